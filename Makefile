@@ -1,0 +1,46 @@
+# The two commands of the quick start:
+#   make play   installs what is missing, builds and starts the game
+#   make test   installs what is missing, builds and runs every test
+JOBS ?= $(shell nproc)
+
+.PHONY: play test deps build build-tsan build-nosdl format-check lint sim bench clean
+
+play: build
+	./build/default/bin/galewright $(ARGS)
+
+test: build format-check
+	ctest --preset default -j $(JOBS)
+	$(MAKE) build-tsan
+	ctest --preset tsan -j $(JOBS)
+	$(MAKE) build-nosdl
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@cmake --preset default >/dev/null
+	cmake --build --preset default -j $(JOBS)
+
+build-tsan: deps
+	@cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS)
+
+# The game library and the headless runner must build without any SDL package.
+build-nosdl: deps
+	@cmake --preset nosdl >/dev/null
+	cmake --build --preset nosdl -j $(JOBS) --target galewright_game galewright-sim
+
+format-check: deps
+	@scripts/check-format.sh
+
+lint: build
+	@scripts/run-clang-tidy.sh
+
+sim: build
+	./build/default/bin/galewright-sim $(ARGS)
+
+bench: build
+	./build/default/bin/galewright_bench
+
+clean:
+	rm -rf build

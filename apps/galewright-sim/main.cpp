@@ -1,0 +1,100 @@
+// galewright-sim: plays the game headless on the manual clock and prints one
+// JSON object with the outcome.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "HeadlessRun.h"
+#include "platform/CommandLine.h"
+#include "platform/Resources.h"
+
+using galewright::platform::CommandLine;
+
+namespace {
+
+// A scratch data folder for one run, removed at the end, so a bot never
+// touches a player's progress.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "galewright-sim-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+  private:
+    std::filesystem::path _path;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cli(
+        "galewright-sim",
+        "Plays Galewright headless on the manual clock and prints one JSON object.",
+        {
+            {"ticks", CommandLine::Kind::Count, "N", "simulation ticks to run (default 300)"},
+            {"seed", CommandLine::Kind::Seed, "S", "seed of the random generators (default 1)"},
+            {"scenario", CommandLine::Kind::Text, "NAME",
+             "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay"},
+            {"data-dir", CommandLine::Kind::Text, "DIR",
+             "data folder to use (default: a scratch folder removed afterwards)"},
+            {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
+        });
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (auto error = cli.Parse(args)) {
+        std::cerr << *error << '\n';
+        return 2;
+    }
+    if (cli.Has("help")) {
+        std::cout << cli.HelpText();
+        return 0;
+    }
+
+    galewright::sim::HeadlessOptions options;
+    options.ticks = cli.Count("ticks", options.ticks);
+    options.seed = cli.Seed("seed", options.seed);
+    options.verbose = cli.Has("verbose");
+    if (cli.Has("scenario")) {
+        const std::string name = cli.Text("scenario");
+        const auto scenario = galewright::core::ParseGameScenario(name);
+        if (!scenario) {
+            std::cerr
+                << "galewright-sim: invalid value '" << name
+                << "' for --scenario (expected Realistic, GlobalWarming, RealisticFreeplay or "
+                   "GlobalWarmingFreeplay)\n";
+            return 2;
+        }
+        options.scenario = *scenario;
+    }
+
+    ScratchFolder scratch;
+    if (cli.Has("data-dir")) {
+        options.dataFolder = cli.Text("data-dir");
+    } else if (scratch.Path().empty()) {
+        std::cerr << "galewright-sim: cannot create a scratch data folder\n";
+        return 1;
+    } else {
+        options.dataFolder = scratch.Path();
+    }
+
+    try {
+        std::cout << galewright::sim::RunHeadless(options).dump(2) << '\n';
+    } catch (const std::exception& e) {
+        std::cerr << "galewright-sim: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "core/GameScenario.h"
+
+#include <array>
+#include <utility>
+
+namespace galewright::core {
+
+namespace {
+constexpr std::array<std::pair<GameScenario, std::string_view>, 4> kNames{{
+    {GameScenario::Realistic, "Realistic"},
+    {GameScenario::GlobalWarming, "GlobalWarming"},
+    {GameScenario::RealisticFreeplay, "RealisticFreeplay"},
+    {GameScenario::GlobalWarmingFreeplay, "GlobalWarmingFreeplay"},
+}};
+}  // namespace
+
+std::string_view ToString(GameScenario scenario) {
+    for (const auto& [value, name] : kNames) {
+        if (value == scenario) return name;
+    }
+    return "Realistic";
+}
+
+std::optional<GameScenario> ParseGameScenario(std::string_view name) {
+    for (const auto& [value, text] : kNames) {
+        if (text == name) return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace galewright::core

@@ -1,0 +1,114 @@
+#include "platform/CommandLine.h"
+
+#include <charconv>
+
+namespace galewright::platform {
+
+namespace {
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CommandLine::CommandLine(std::string program, std::string summary, std::vector<Option> options)
+    : _program(std::move(program)), _summary(std::move(summary)), _options(std::move(options)) {
+    _options.push_back({"help", Kind::Flag, "", "show this help and exit"});
+}
+
+const CommandLine::Option* CommandLine::Find(std::string_view name) const {
+    for (const auto& option : _options) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        if (arg.size() < 3 || arg.substr(0, 2) != "--") {
+            return _program + ": unexpected argument '" + std::string(arg) + "' (see --help)";
+        }
+        arg.remove_prefix(2);
+        std::optional<std::string_view> inlineValue;
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const Option* option = Find(arg);
+        if (!option) return _program + ": unknown option '--" + std::string(arg) + "' (see --help)";
+        if (option->kind == Kind::Flag) {
+            if (inlineValue) return _program + ": option '--" + option->name + "' takes no value";
+            _values[option->name] = "";
+            continue;
+        }
+        std::string_view value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return _program + ": option '--" + option->name + "' needs a value " +
+                   option->valueName;
+        }
+        if (option->kind == Kind::Count) {
+            const auto n = ParseNumber<std::int64_t>(value);
+            if (!n || *n < 0) {
+                return _program + ": invalid value '" + std::string(value) + "' for --" +
+                       option->name + " (expected a whole number, 0 or more)";
+            }
+        } else if (option->kind == Kind::Seed) {
+            if (!ParseNumber<std::uint64_t>(value)) {
+                return _program + ": invalid value '" + std::string(value) + "' for --" +
+                       option->name + " (expected a whole number from 0 to 18446744073709551615)";
+            }
+        } else if (value.empty()) {
+            return _program + ": option '--" + option->name + "' needs a non-empty value";
+        }
+        _values[option->name] = std::string(value);
+    }
+    return std::nullopt;
+}
+
+bool CommandLine::Has(std::string_view name) const {
+    return _values.find(name) != _values.end();
+}
+
+std::string CommandLine::Text(std::string_view name, std::string fallback) const {
+    const auto it = _values.find(name);
+    return it == _values.end() ? std::move(fallback) : it->second;
+}
+
+std::int64_t CommandLine::Count(std::string_view name, std::int64_t fallback) const {
+    const auto it = _values.find(name);
+    if (it == _values.end()) return fallback;
+    return ParseNumber<std::int64_t>(it->second).value_or(fallback);
+}
+
+std::uint64_t CommandLine::Seed(std::string_view name, std::uint64_t fallback) const {
+    const auto it = _values.find(name);
+    if (it == _values.end()) return fallback;
+    return ParseNumber<std::uint64_t>(it->second).value_or(fallback);
+}
+
+std::string CommandLine::HelpText() const {
+    std::string text = "Usage: " + _program + " [options]\n" + _summary + "\n\nOptions:\n";
+    for (const auto& option : _options) {
+        std::string left = "  --" + option.name;
+        if (!option.valueName.empty()) left += " " + option.valueName;
+        if (left.size() < 24)
+            left.resize(24, ' ');
+        else
+            left += "  ";
+        text += left + option.help + "\n";
+    }
+    return text;
+}
+
+}  // namespace galewright::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace galewright::platform {
+
+// A small command-line parser for the game's executables: "--name value" and
+// "--name=value" options, flags without values, and a generated --help text.
+// Every problem is reported as one line that names the option.
+class CommandLine {
+  public:
+    enum class Kind { Flag, Text, Count, Seed };
+
+    struct Option {
+        std::string name;  // without the leading dashes
+        Kind kind;
+        std::string valueName;  // shown in --help ("N", "FILE")
+        std::string help;
+    };
+
+    // program is the executable's name used in messages.
+    CommandLine(std::string program, std::string summary, std::vector<Option> options);
+
+    // Parses the arguments (without argv[0]). Returns an error line on failure.
+    std::optional<std::string> Parse(const std::vector<std::string_view>& args);
+
+    // True when the flag or option was given.
+    [[nodiscard]] bool Has(std::string_view name) const;
+    // The text of an option, or the fallback.
+    [[nodiscard]] std::string Text(std::string_view name, std::string fallback = {}) const;
+    // The value of a Count option (a whole number, 0 or more), or the fallback.
+    [[nodiscard]] std::int64_t Count(std::string_view name, std::int64_t fallback) const;
+    // The value of a Seed option (an unsigned 64-bit number), or the fallback.
+    [[nodiscard]] std::uint64_t Seed(std::string_view name, std::uint64_t fallback) const;
+    // The --help text.
+    [[nodiscard]] std::string HelpText() const;
+
+  private:
+    [[nodiscard]] const Option* Find(std::string_view name) const;
+
+    std::string _program;
+    std::string _summary;
+    std::vector<Option> _options;
+    std::map<std::string, std::string, std::less<>> _values;
+};
+
+}  // namespace galewright::platform

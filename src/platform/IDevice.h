@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+namespace galewright::platform {
+
+// What the game asks of the device beyond drawing: keeping the screen on and
+// quitting. The window layer implements it; headless runs use NullDevice.
+class IDevice {
+  public:
+    virtual ~IDevice() = default;
+    // Keeps the screen from sleeping for as long as the app runs.
+    virtual void DisableScreenSleep() = 0;
+    // Asks the app to end after the current frame.
+    virtual void Quit() = 0;
+};
+
+// A device that does nothing: for tests and the headless runner.
+class NullDevice final : public IDevice {
+  public:
+    void DisableScreenSleep() override { screenSleepDisabled = true; }
+    void Quit() override { quitRequested = true; }
+
+    bool screenSleepDisabled = false;
+    bool quitRequested = false;
+};
+
+// Loads scenes by name. Loading is asynchronous: the current scene keeps
+// running until the new one replaces it after the frame.
+class ISceneLoader {
+  public:
+    virtual ~ISceneLoader() = default;
+    // Starts loading the named scene ("menu", "main") without blocking.
+    virtual void LoadSceneAsync(std::string_view sceneName) = 0;
+};
+
+}  // namespace galewright::platform

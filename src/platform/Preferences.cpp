@@ -1,0 +1,47 @@
+#include "platform/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+
+namespace galewright::platform {
+
+Preferences::Preferences(std::filesystem::path file, Log& log) : _file(std::move(file)), _log(log) {
+    const auto text = ReadWholeFile(_file);
+    if (!text) return;
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        _log.Warning("preferences file " + _file.string() +
+                     " is not a JSON object; using default settings");
+        return;
+    }
+    for (const auto& [key, value] : json.items()) {
+        if (value.is_number()) {
+            _values[key] = value.get<float>();
+        } else {
+            _log.Warning("preferences file " + _file.string() + ": value of \"" + key +
+                         "\" is not a number; ignored");
+        }
+    }
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    const auto it = _values.find(key);
+    return it == _values.end() ? fallback : it->second;
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return _values.find(key) != _values.end();
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    _values[std::string(key)] = value;
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [k, v] : _values) json[k] = v;
+    if (auto error = WriteFileAtomically(_file, json.dump(2) + "\n")) {
+        _log.Error("cannot save preferences: " + *error);
+    }
+}
+
+}  // namespace galewright::platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace galewright::platform::sdl {
+
+// Deleters so that every SDL handle is owned by a unique_ptr.
+struct SdlDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+template <typename T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+// SDL itself, its window and renderer: a resizable, high-DPI-aware window with
+// an accelerated renderer, or SDL's software renderer where there is none.
+class SdlApp {
+  public:
+    // Opens the window; throws std::runtime_error with SDL's reason on failure.
+    SdlApp(const std::string& title, int width, int height);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    [[nodiscard]] SDL_Window* Window() const { return _window.get(); }
+    [[nodiscard]] SDL_Renderer* Renderer() const { return _renderer.get(); }
+    // True when the renderer is SDL's software renderer.
+    [[nodiscard]] bool Software() const { return _software; }
+    // Size of the drawable area in pixels.
+    [[nodiscard]] SDL_Point OutputSize() const;
+
+  private:
+    SdlPtr<SDL_Window> _window;
+    SdlPtr<SDL_Renderer> _renderer;
+    bool _software = false;
+};
+
+}  // namespace galewright::platform::sdl

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/IDevice.h"
+#include "platform/Log.h"
+#include "platform/MessageChannel.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SignalBus.h"
+#include "services/FeatureLogger.h"
+
+namespace galewright::scenes {
+
+// The application-wide composition root: everything that lives for the whole
+// run and is shared by both scenes. Built once at start-up, in the order of
+// the members below.
+class AppServices {
+  public:
+    // What the application hands in: the platform it runs on.
+    struct Platform {
+        platform::Log& log;
+        const platform::IClock& clock;
+        platform::IDevice& device;
+        platform::Resources resources;
+        platform::DataFolder dataFolder;
+        // The run's master generator; every consumer gets a stream forked from it.
+        platform::Random random;
+        // Whether to write the log file into the data folder.
+        bool writeLogFile = true;
+    };
+
+    explicit AppServices(Platform platform);
+    AppServices(const AppServices&) = delete;
+    AppServices& operator=(const AppServices&) = delete;
+
+    [[nodiscard]] platform::Log& Log() { return _log; }
+    [[nodiscard]] const platform::IClock& Clock() const { return _clock; }
+    [[nodiscard]] platform::IDevice& Device() { return _device; }
+    [[nodiscard]] const platform::Resources& Resources() const { return _resources; }
+    [[nodiscard]] const platform::DataFolder& DataFolder() const { return _dataFolder; }
+    [[nodiscard]] platform::Preferences& Preferences() { return *_preferences; }
+    // A new random stream for one consumer; drawn in construction order, so a
+    // seeded run repeats exactly.
+    [[nodiscard]] platform::Random ForkRandom() { return _random.Fork(); }
+
+    // The signal bus with the whole catalogue declared.
+    [[nodiscard]] platform::SignalBus& Signals() { return _signals; }
+    // The application-wide message channel.
+    [[nodiscard]] platform::MessageChannel& Messages() { return _messages; }
+    // The game-wide feature logger ("Galewright", level Warning).
+    [[nodiscard]] services::IFeatureLogger& FeatureLogger() { return *_featureLogger; }
+
+  private:
+    platform::Log& _log;
+    const platform::IClock& _clock;
+    platform::IDevice& _device;
+    platform::Resources _resources;
+    platform::DataFolder _dataFolder;
+    platform::Random _random;
+    std::unique_ptr<platform::Preferences> _preferences;
+    platform::SignalBus _signals;
+    platform::MessageChannel _messages;
+    std::unique_ptr<services::FeatureLogger> _featureLogger;
+};
+
+}  // namespace galewright::scenes

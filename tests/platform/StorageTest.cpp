@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Resources.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::platform {
+namespace {
+
+using galewright::testing::LogCapture;
+using galewright::testing::TempDir;
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST(AtomicFileTest, ReplacesWholeAndKeepsThePreviousFileAsBackup) {
+    TempDir dir;
+    const auto file = dir.Path() / "save" / "progress.dat";
+    EXPECT_FALSE(WriteFileAtomically(file, "first", true));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".bak"));  // nothing to back up yet
+    EXPECT_FALSE(WriteFileAtomically(file, "second", true));
+    EXPECT_EQ(ReadWholeFile(file), "second");
+    EXPECT_EQ(ReadWholeFile(file.string() + ".bak"), "first");
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(AtomicFileTest, ReportsAFolderThatCannotBeMade) {
+    TempDir dir;
+    WriteText(dir.Path() / "blocker", "a file where a folder should be");
+    const auto error = WriteFileAtomically(dir.Path() / "blocker" / "x.json", "{}");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("blocker"), std::string::npos);
+}
+
+TEST(ResourcesTest, PathsMustStayInsideTheAssetsFolder) {
+    struct Case {
+        const char* path;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"Quests/Realistic/Cat1", true},
+        {"Skills", true},
+        {"../secret", false},
+        {"Quests/../../etc", false},
+        {"/etc/passwd", false},
+        {"", false},
+        {"Quests//Cat1", false},
+        {"Quests\\Cat1", false},
+        {".hidden/x", false},
+        {"Quests/", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path;
+    }
+}
+
+TEST(ResourcesTest, LoadsAndListsByResourcePath) {
+    TempDir dir;
+    WriteText(dir.Path() / "Quests" / "Cat1" / "b.json", "{\"id\":2}");
+    WriteText(dir.Path() / "Quests" / "Cat1" / "a.json", "{\"id\":1}");
+    WriteText(dir.Path() / "Quests" / "Cat1" / "notes.txt", "not a quest");
+    Resources resources(dir.Path());
+    EXPECT_EQ(resources.LoadText("Quests/Cat1/a"), "{\"id\":1}");
+    EXPECT_FALSE(resources.LoadText("Quests/Cat1/missing"));
+    EXPECT_FALSE(resources.LoadText("../outside"));
+    EXPECT_EQ(resources.List("Quests/Cat1"),
+              (std::vector<std::string>{"Quests/Cat1/a", "Quests/Cat1/b"}));
+    EXPECT_TRUE(resources.List("Nowhere").empty());
+    try {
+        (void)resources.RequireText("Prefabs/UI/SummaryUI");
+        FAIL() << "a missing resource must throw";
+    } catch (const ResourceError& e) {
+        EXPECT_NE(std::string(e.what()).find("Prefabs/UI/SummaryUI"), std::string::npos);
+    }
+}
+
+TEST(PreferencesTest, ValuesSurviveARestart) {
+    TempDir dir;
+    Log log;
+    LogCapture capture(log);
+    const auto file = dir.Path() / "preferences.json";
+    {
+        Preferences prefs(file, log);
+        EXPECT_FLOAT_EQ(prefs.GetFloat("SoundVolume", 0.8f), 0.8f);
+        prefs.SetFloat("SoundVolume", 0.25f);
+        prefs.SetFloat("MusicVolume", 0.0f);
+    }
+    Preferences reloaded(file, log);
+    EXPECT_FLOAT_EQ(reloaded.GetFloat("SoundVolume", 0.8f), 0.25f);
+    EXPECT_TRUE(reloaded.HasKey("MusicVolume"));
+    EXPECT_FLOAT_EQ(reloaded.GetFloat("MusicVolume", 1.0f), 0.0f);
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST(PreferencesTest, DamagedFileIsReportedAndNotOverwrittenUntilASave) {
+    TempDir dir;
+    Log log;
+    LogCapture capture(log);
+    const auto file = dir.Path() / "preferences.json";
+    WriteText(file, "{ \"SoundVolume\": 0.5, \"MusicVolume\": \"loud\" }");
+    Preferences withBadValue(file, log);
+    EXPECT_FLOAT_EQ(withBadValue.GetFloat("SoundVolume", 1.0f), 0.5f);
+    EXPECT_TRUE(capture.Contains("\"MusicVolume\" is not a number"));
+
+    WriteText(file, "{ broken");
+    Preferences broken(file, log);
+    EXPECT_FLOAT_EQ(broken.GetFloat("SoundVolume", 1.0f), 1.0f);
+    EXPECT_TRUE(capture.Contains("is not a JSON object"));
+    EXPECT_EQ(ReadWholeFile(file), "{ broken");
+}
+
+}  // namespace
+}  // namespace galewright::platform

@@ -1,0 +1,91 @@
+// The game library on its own, without SDL: builds the application services
+// and a game scene headless, plays it, and leaves for the menu.
+#include "scenes/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "core/signals/SignalCatalogue.h"
+#include "platform/Clock.h"
+#include "platform/IDevice.h"
+#include "platform/Log.h"
+#include "scenes/AppServices.h"
+#include "scenes/MenuScene.h"
+#include "scenes/SceneDirector.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::scenes {
+namespace {
+
+using namespace galewright::signals;
+
+class GameSceneTest : public ::testing::Test {
+  protected:
+    GameSceneTest()
+        : capture(log),
+          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
+               platform::DataFolder(dataDir.Path()), platform::Random(1), true}),
+          director(app) {
+        core::PlayerGameData::ResetForNewRun();
+    }
+    ~GameSceneTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    testing::TempDir dataDir;
+    platform::Log log;
+    testing::LogCapture capture;
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    AppServices app;
+    SceneDirector director;
+};
+
+TEST_F(GameSceneTest, AppServicesDeclareTheWholeCatalogueAndWriteTheLogFile) {
+    auto& bus = app.Signals();
+    EXPECT_TRUE(bus.IsDeclared<GameReadySignal>());
+    EXPECT_TRUE(bus.IsDeclared<AreaDamageSignal>());
+    EXPECT_TRUE(bus.IsDeclared<CloudDrainedSignal>());
+    EXPECT_TRUE(bus.IsDeclared<PlayScenarioQuestSignal>());
+    EXPECT_TRUE(bus.IsDeclared<SocialNewScoreSignal>());
+    app.FeatureLogger().Warning("hello");
+    EXPECT_TRUE(capture.Contains("Galewright: hello"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir.Path() / "galewright.log"));
+}
+
+TEST_F(GameSceneTest, GameSceneRunsHeadlessAndReturnsToTheMenu) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto* game = dynamic_cast<GameScene*>(director.Current());
+    ASSERT_NE(game, nullptr);
+    EXPECT_TRUE(device.screenSleepDisabled);
+    for (int i = 0; i < 300; ++i) {
+        clock.Advance();
+        director.Frame();
+    }
+    EXPECT_EQ(game->GameManager().SimulationTicks(), 300);
+
+    int announcements = 0;
+    auto sub = app.Messages().Receive<core::SceneLoadMessage>(
+        [&](const core::SceneLoadMessage&) { ++announcements; });
+    app.Signals().Fire(MainMenuSignal{});
+    EXPECT_EQ(director.Current(), game);  // the game keeps running until the frame ends
+    clock.Advance();
+    director.Frame();
+    EXPECT_EQ(announcements, 1);
+    ASSERT_NE(director.Current(), nullptr);
+    EXPECT_EQ(director.Current()->Name(), "menu");
+    // The scene's subscriptions went with it.
+    EXPECT_EQ(app.Signals().SubscriberCount<GameOverSignal>(), 0u);
+}
+
+TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {
+    director.LoadSceneAsync(core::kMenuSceneName);
+    director.ApplyPendingLoad();
+    director.LoadSceneAsync("credits");
+    EXPECT_FALSE(director.ApplyPendingLoad());
+    EXPECT_EQ(director.Current()->Name(), "menu");
+    EXPECT_TRUE(capture.Contains("unknown scene \"credits\""));
+}
+
+}  // namespace
+}  // namespace galewright::scenes
