@@ -27,6 +27,7 @@ build-tsan: deps
 
 # The game library and the headless runner must build without any SDL package.
 build-nosdl: deps
+	@scripts/check-layering.sh
 	@cmake --preset nosdl >/dev/null
 	cmake --build --preset nosdl -j $(JOBS) --target galewright_game galewright-sim
 

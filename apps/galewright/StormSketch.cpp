@@ -34,8 +34,7 @@ void DrawStormSketch(SDL_Renderer* renderer, SDL_Point size, double simulatedSec
     const int quad[] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, nullptr, ocean.data(), 4, quad, 6);
 
-    // Cloud bands: four arms of a logarithmic spiral, thick near the eye and
-    // thinning outwards, turning counter-clockwise as time passes.
+    // Cloud bands: four spiral arms, thick near the eye and thinning outwards.
     const float cx = w * 0.5f;
     const float cy = h * 0.5f;
     const float radius = std::min(w, h) * 0.38f;
@@ -55,7 +54,7 @@ void DrawStormSketch(SDL_Renderer* renderer, SDL_Point size, double simulatedSec
         for (int i = 0; i <= kSteps; ++i) {
             const float t = static_cast<float>(i) / kSteps;
             const float r = radius * (0.12f + 0.88f * t);
-            const float angle = base - t * 4.2f;
+            const float angle = base + t * 4.2f;
             const float width = (1.0f - t) * radius * 0.22f + 2.0f;
             const float nx = std::cos(angle);
             const float ny = std::sin(angle);
