@@ -10,6 +10,7 @@ play: build
 
 test: build format-check
 	ctest --preset default -j $(JOBS)
+	@scripts/run-clang-tidy.sh
 	$(MAKE) build-tsan
 	ctest --preset tsan -j $(JOBS)
 	$(MAKE) build-nosdl

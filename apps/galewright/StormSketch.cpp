@@ -11,8 +11,8 @@ namespace {
 
 SDL_Color Mix(SDL_Color a, SDL_Color b, float t) {
     auto lerp = [t](Uint8 x, Uint8 y) {
-        return static_cast<Uint8>(
-            std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+        return static_cast<Uint8>(std::lround(static_cast<float>(x) +
+                                              (static_cast<float>(y) - static_cast<float>(x)) * t));
     };
     return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
 }

@@ -11,7 +11,7 @@ ThreadIntervalTimer::ThreadIntervalTimer(Action onTimerInterval, int min, int ma
       _onTimerInterval(std::move(onTimerInterval)),
       _min(min),
       _max(max),
-      _random(std::move(random)) {}
+      _random(random) {}
 
 ThreadIntervalTimer::ThreadIntervalTimer(Action onTimerInterval, float intervalSeconds,
                                          const platform::IClock& clock)

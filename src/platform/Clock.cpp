@@ -44,14 +44,14 @@ void ManualClock::AdvanceUtc(double seconds) {
 }
 
 double ManualClock::Time() const {
-    return static_cast<double>(_frames) / 30.0 + _otherSeconds;
+    return static_cast<double>(_frames) / kFramesPerSecond + _otherSeconds;
 }
 
 UtcTime ManualClock::UtcNow() const {
     const auto frames = _utcFrames.load(std::memory_order_relaxed);
     const double other = _utcOtherSeconds.load(std::memory_order_relaxed);
-    // 1/30 s is 100000/3 microseconds: multiply before dividing to stay exact.
-    const std::int64_t micros = (frames * 100000) / 3 + std::llround(other * 1e6);
+    // Multiply before dividing so that whole frames stay exact to the microsecond.
+    const std::int64_t micros = (frames * 1000000) / kFramesPerSecond + std::llround(other * 1e6);
     return _utcStart + std::chrono::microseconds(micros);
 }
 

@@ -55,8 +55,9 @@ class RealClock final : public IClock {
 // UTC time starts at a fixed instant so that runs are reproducible.
 class ManualClock final : public IClock {
   public:
-    // Seconds of one headless frame: the game's normal tick length.
-    static constexpr double kFrameSeconds = 1.0 / 30.0;
+    // Headless frames per second, and the seconds of one: the game's normal tick length.
+    static constexpr int kFramesPerSecond = 30;
+    static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
 
     ManualClock();
     // Starts the UTC clock at the given instant.

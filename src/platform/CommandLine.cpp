@@ -80,9 +80,9 @@ bool CommandLine::Has(std::string_view name) const {
     return _values.find(name) != _values.end();
 }
 
-std::string CommandLine::Text(std::string_view name, std::string fallback) const {
+std::string CommandLine::Text(std::string_view name, const std::string& fallback) const {
     const auto it = _values.find(name);
-    return it == _values.end() ? std::move(fallback) : it->second;
+    return it == _values.end() ? fallback : it->second;
 }
 
 std::int64_t CommandLine::Count(std::string_view name, std::int64_t fallback) const {

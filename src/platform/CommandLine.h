@@ -32,7 +32,7 @@ class CommandLine {
     // True when the flag or option was given.
     [[nodiscard]] bool Has(std::string_view name) const;
     // The text of an option, or the fallback.
-    [[nodiscard]] std::string Text(std::string_view name, std::string fallback = {}) const;
+    [[nodiscard]] std::string Text(std::string_view name, const std::string& fallback = {}) const;
     // The value of a Count option (a whole number, 0 or more), or the fallback.
     [[nodiscard]] std::int64_t Count(std::string_view name, std::int64_t fallback) const;
     // The value of a Seed option (an unsigned 64-bit number), or the fallback.

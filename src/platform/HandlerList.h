@@ -36,8 +36,9 @@ class HandlerList {
             auto state = weakState.lock();
             auto e = weakEntry.lock();
             if (!state || !e) return;
+            // The handler itself may be the one running: it is destroyed by
+            // the compaction after the delivery, never during its own call.
             e->alive = false;
-            e->handler = nullptr;
             if (state->depth == 0) Compact(*state);
         });
     }
@@ -48,7 +49,9 @@ class HandlerList {
         const std::size_t count = state->entries.size();
         ++state->depth;
         for (std::size_t i = 0; i < count; ++i) {
-            auto entry = state->entries[i];
+            // Entries are only erased once no delivery runs, so the pointer
+            // stays valid even if the handler unsubscribes or subscribes.
+            Entry* entry = state->entries[i].get();
             if (entry->alive) entry->handler(args...);
         }
         if (--state->depth == 0) Compact(*state);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,20 @@ TEST_F(SignalBusTest, SubscriptionEndsWithItsHandleAndChangesDuringDeliveryAreSa
     first.Reset();
     added.Reset();
     EXPECT_EQ(bus.SubscriberCount<Ping>(), 0u);
+}
+
+TEST_F(SignalBusTest, HandlerMayEndItsOwnSubscriptionWhileRunning) {
+    // A one-shot listener: its captured state must survive until it returns.
+    Subscription once;
+    auto text = std::make_shared<std::string>("once");
+    once = bus.Subscribe<Ping>([this, &once, text] {
+        once.Reset();
+        calls.push_back(*text);
+    });
+    text.reset();
+    bus.Fire(Ping{0});
+    bus.Fire(Ping{0});
+    EXPECT_EQ(calls, (std::vector<std::string>{"once"}));
 }
 
 TEST_F(SignalBusTest, ScopeEndsAllItsSubscriptions) {
