@@ -23,7 +23,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
 
     scenes::AppServices app({log, clock, device, platform::Resources::Locate(),
                              platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true});
+                             platform::Random(options.seed), true, true});
     scenes::SceneDirector director(app);
     director.LoadSceneAsync(core::kGameSceneName);
     director.ApplyPendingLoad();

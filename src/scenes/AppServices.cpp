@@ -10,7 +10,8 @@ AppServices::AppServices(Platform platform)
       _device(platform.device),
       _resources(std::move(platform.resources)),
       _dataFolder(std::move(platform.dataFolder)),
-      _random(platform.random) {
+      _random(platform.random),
+      _deterministicWorkers(platform.deterministicWorkers) {
     if (const std::string error = _dataFolder.Ensure(); !error.empty()) {
         _log.Error(error);
     } else if (platform.writeLogFile) {

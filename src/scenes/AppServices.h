@@ -31,6 +31,9 @@ class AppServices {
         platform::Random random;
         // Whether to write the log file into the data folder.
         bool writeLogFile = true;
+        // Run the background workers' passes inline, one after another, so
+        // that a seeded run repeats exactly (tests and the headless runner).
+        bool deterministicWorkers = false;
     };
 
     explicit AppServices(Platform platform);
@@ -46,6 +49,8 @@ class AppServices {
     // A new random stream for one consumer; drawn in construction order, so a
     // seeded run repeats exactly.
     [[nodiscard]] platform::Random ForkRandom() { return _random.Fork(); }
+    // True when the workers run inline instead of on their threads.
+    [[nodiscard]] bool DeterministicWorkers() const { return _deterministicWorkers; }
 
     // The signal bus with the whole catalogue declared.
     [[nodiscard]] platform::SignalBus& Signals() { return _signals; }
@@ -61,6 +66,7 @@ class AppServices {
     platform::Resources _resources;
     platform::DataFolder _dataFolder;
     platform::Random _random;
+    bool _deterministicWorkers;
     std::unique_ptr<platform::Preferences> _preferences;
     platform::SignalBus _signals;
     platform::MessageChannel _messages;

@@ -10,7 +10,16 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     // before any object that reads it is made.
     _initManager = std::make_unique<core::InitManager>(nullptr);
 
+    _workerManager = std::make_unique<workers::WorkerManager>(
+        std::vector<workers::BaseWorker*>{}, app.DeterministicWorkers()
+                                                 ? workers::WorkerManager::Mode::Deterministic
+                                                 : workers::WorkerManager::Mode::Threaded);
+
     core::GameManager::Systems systems;
+    systems.workerManager = _workerManager.get();
+    systems.startWorkers = [this] {
+        _workerManager->Start();
+    };
     _gameManager = std::make_unique<core::GameManager>(
         app.Signals(), app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);

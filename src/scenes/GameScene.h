@@ -8,6 +8,7 @@
 #include "core/InitManager.h"
 #include "platform/Routines.h"
 #include "scenes/IScene.h"
+#include "workers/WorkerManager.h"
 
 namespace galewright::scenes {
 
@@ -28,6 +29,7 @@ class GameScene final : public IScene {
     void Frame() override;
 
     [[nodiscard]] core::GameManager& GameManager() { return *_gameManager; }
+    [[nodiscard]] workers::WorkerManager& WorkerManager() { return *_workerManager; }
     [[nodiscard]] core::GameSpeedButton& FastForwardButton() { return _fastForwardButton; }
     [[nodiscard]] core::GameSpeedButton& PlayPauseButton() { return _playPauseButton; }
     // Per-frame routines of the scene's objects; they end with the scene.
@@ -41,6 +43,9 @@ class GameScene final : public IScene {
     core::GameSpeedButton _playPauseButton;
     // Constructed first so that a quest is selected before anything reads it.
     std::unique_ptr<core::InitManager> _initManager;
+    // Declared after the workers it drives, so that it stops their threads
+    // before they are destroyed.
+    std::unique_ptr<workers::WorkerManager> _workerManager;
     std::unique_ptr<core::GameManager> _gameManager;
 };
 

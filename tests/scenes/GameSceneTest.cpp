@@ -25,7 +25,7 @@ class GameSceneTest : public ::testing::Test {
     GameSceneTest()
         : capture(log),
           app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(1), true}),
+               platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
           director(app) {
         core::PlayerGameData::ResetForNewRun();
     }
