@@ -4,7 +4,7 @@
 
 namespace galewright::core {
 
-InitManager::InitManager(std::shared_ptr<const progression::Quest> configuredQuest) {
+InitManager::InitManager(std::shared_ptr<progression::Quest> configuredQuest) {
     if (!PlayerGameData::CurrentQuest) PlayerGameData::CurrentQuest = std::move(configuredQuest);
 }
 

@@ -16,7 +16,7 @@ class InitManager {
   public:
     // configuredQuest is the tracker's configured quest; may be null while the
     // scene has no tracker.
-    explicit InitManager(std::shared_ptr<const progression::Quest> configuredQuest);
+    explicit InitManager(std::shared_ptr<progression::Quest> configuredQuest);
     // Nothing to do: the work happens at construction.
     void Initialize() {}
 };

@@ -5,7 +5,7 @@
 namespace galewright::core {
 
 core::GameScenario PlayerGameData::GameScenario = core::GameScenario::Realistic;
-std::shared_ptr<const progression::Quest> PlayerGameData::CurrentQuest;
+std::shared_ptr<progression::Quest> PlayerGameData::CurrentQuest;
 
 const std::array<core::GameScenario, 2> PlayerGameData::_freePlayScenarios{
     core::GameScenario::GlobalWarmingFreeplay, core::GameScenario::RealisticFreeplay};

@@ -21,7 +21,7 @@ class PlayerGameData {
     static core::GameScenario GameScenario;
     // Quest being played; null for free play started from the menu until the
     // game scene's InitManager fills it in.
-    static std::shared_ptr<const progression::Quest> CurrentQuest;
+    static std::shared_ptr<progression::Quest> CurrentQuest;
 
     // True in both free-play scenarios.
     static bool CurrentGameScenarioIsFreePlay();

@@ -123,7 +123,7 @@ std::optional<std::string> SaveGameFile::ReadInto(const std::filesystem::path& f
         return file.filename().string() +
                " failed its integrity check (damaged, or saved with another password)";
     }
-    plain.resize(static_cast<std::size_t>(total + written));
+    plain.resize(static_cast<std::size_t>(total) + static_cast<std::size_t>(written));
     auto parsed = nlohmann::ordered_json::parse(plain, nullptr, false);
     OPENSSL_cleanse(plain.data(), plain.size());
     if (!parsed.is_object()) return file.filename().string() + " holds no readable values";
@@ -234,7 +234,7 @@ std::optional<std::string> SaveGameFile::Save() {
                             tag.data()) == 1;
     OPENSSL_cleanse(plain.data(), plain.size());
     if (!ok) return "cannot encrypt the save file";
-    cipher.resize(static_cast<std::size_t>(total + written));
+    cipher.resize(static_cast<std::size_t>(total) + static_cast<std::size_t>(written));
     out += cipher;
     out += tag;
     return WriteFileAtomically(_file, out, true);

@@ -19,7 +19,7 @@ struct PlayScenarioSignal {
 // A quest of the scenario is to start.
 struct PlayScenarioQuestSignal {
     const core::GameScenario Scenario;
-    const std::shared_ptr<const progression::Quest> Quest;
+    const std::shared_ptr<progression::Quest> Quest;
 };
 // Back to the previous menu page.
 struct PageBackSignal {};

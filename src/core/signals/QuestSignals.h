@@ -10,11 +10,11 @@ namespace galewright::signals {
 
 // Every goal of the quest is complete.
 struct QuestCompleteSignal {
-    const std::shared_ptr<const progression::Quest> Quest;
+    const std::shared_ptr<progression::Quest> Quest;
 };
 // The quest can no longer be completed (the storm died).
 struct QuestFailedSignal {
-    const std::shared_ptr<const progression::Quest> Quest;
+    const std::shared_ptr<progression::Quest> Quest;
     const std::string Reason;
 };
 // One goal of the quest became complete.

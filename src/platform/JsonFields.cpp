@@ -1,0 +1,162 @@
+#include "platform/JsonFields.h"
+
+#include <limits>
+
+namespace galewright::platform {
+
+namespace {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+DataLoadError::DataLoadError(const std::vector<std::string>& problems)
+    : std::runtime_error(JoinLines(problems)), _problems(problems) {}
+
+std::string_view JsonTypeName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "object";
+        case nlohmann::json::value_t::array:
+            return "array";
+        case nlohmann::json::value_t::string:
+            return "string";
+        case nlohmann::json::value_t::boolean:
+            return "boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+            return "integer";
+        case nlohmann::json::value_t::number_float:
+            return "number";
+        default:
+            return "value";
+    }
+}
+
+std::string JsonFields::Pointer(const std::string& at, std::string_view key) {
+    std::string escaped;
+    for (const char c : key) {
+        if (c == '~') {
+            escaped += "~0";
+        } else if (c == '/') {
+            escaped += "~1";
+        } else {
+            escaped += c;
+        }
+    }
+    return at + "/" + escaped;
+}
+
+void JsonFields::Problem(const std::string& pointer, const std::string& what) {
+    _problems.push_back(_file + ": " + (pointer.empty() ? std::string("/") : pointer) + ": " +
+                        what);
+}
+
+void JsonFields::ThrowIfProblems() const {
+    if (!_problems.empty()) throw DataLoadError(_problems);
+}
+
+std::optional<nlohmann::json> JsonFields::Parse(std::string_view text) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Problem("", std::string("not valid JSON (") + e.what() + ")");
+        return std::nullopt;
+    }
+}
+
+const nlohmann::json* JsonFields::Member(const nlohmann::json& object, const std::string& at,
+                                         std::string_view key, bool required) {
+    if (!object.is_object()) {
+        Problem(at, "expected an object, found " + std::string(JsonTypeName(object)));
+        return nullptr;
+    }
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        if (required) Problem(Pointer(at, key), "missing");
+        return nullptr;
+    }
+    return &*it;
+}
+
+std::optional<std::int32_t> JsonFields::RequireInt(const nlohmann::json& object,
+                                                   const std::string& at, std::string_view key) {
+    const nlohmann::json* value = Member(object, at, key, true);
+    if (!value) return std::nullopt;
+    if (value->is_number_integer()) {
+        const auto n = value->get<std::int64_t>();
+        if (n >= std::numeric_limits<std::int32_t>::min() &&
+            n <= std::numeric_limits<std::int32_t>::max()) {
+            return static_cast<std::int32_t>(n);
+        }
+    }
+    Problem(Pointer(at, key),
+            "expected a 32-bit whole number, found " +
+                (value->is_number() ? value->dump() : std::string(JsonTypeName(*value))));
+    return std::nullopt;
+}
+
+std::int32_t JsonFields::OptionalInt(const nlohmann::json& object, const std::string& at,
+                                     std::string_view key, std::int32_t fallback) {
+    if (!object.is_object() || !object.contains(key)) return fallback;
+    return RequireInt(object, at, key).value_or(fallback);
+}
+
+std::optional<float> JsonFields::RequireFloat(const nlohmann::json& object, const std::string& at,
+                                              std::string_view key) {
+    const nlohmann::json* value = Member(object, at, key, true);
+    if (!value) return std::nullopt;
+    if (value->is_number()) return value->get<float>();
+    Problem(Pointer(at, key), "expected a number, found " + std::string(JsonTypeName(*value)));
+    return std::nullopt;
+}
+
+float JsonFields::OptionalFloat(const nlohmann::json& object, const std::string& at,
+                                std::string_view key, float fallback) {
+    if (!object.is_object() || !object.contains(key)) return fallback;
+    return RequireFloat(object, at, key).value_or(fallback);
+}
+
+std::optional<std::string> JsonFields::RequireString(const nlohmann::json& object,
+                                                     const std::string& at, std::string_view key) {
+    const nlohmann::json* value = Member(object, at, key, true);
+    if (!value) return std::nullopt;
+    if (value->is_string()) return value->get<std::string>();
+    Problem(Pointer(at, key), "expected a string, found " + std::string(JsonTypeName(*value)));
+    return std::nullopt;
+}
+
+std::string JsonFields::OptionalString(const nlohmann::json& object, const std::string& at,
+                                       std::string_view key, std::string fallback) {
+    if (!object.is_object() || !object.contains(key)) return fallback;
+    return RequireString(object, at, key).value_or(std::move(fallback));
+}
+
+bool JsonFields::OptionalBool(const nlohmann::json& object, const std::string& at,
+                              std::string_view key, bool fallback) {
+    if (!object.is_object() || !object.contains(key)) return fallback;
+    const nlohmann::json& value = object.at(key);
+    if (value.is_boolean()) return value.get<bool>();
+    Problem(Pointer(at, key), "expected true or false, found " + std::string(JsonTypeName(value)));
+    return fallback;
+}
+
+const nlohmann::json* JsonFields::RequireArray(const nlohmann::json& object, const std::string& at,
+                                               std::string_view key) {
+    const nlohmann::json* value = Member(object, at, key, true);
+    if (!value) return nullptr;
+    if (value->is_array()) return value;
+    Problem(Pointer(at, key), "expected an array, found " + std::string(JsonTypeName(*value)));
+    return nullptr;
+}
+
+}  // namespace galewright::platform

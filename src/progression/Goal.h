@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "progression/GoalType.h"
+
+namespace galewright::damage {
+class PlayerArea;
+}
+namespace galewright::ui {
+class AreaIndicatorController;
+}
+
+namespace galewright::progression {
+
+// One goal of a quest: authored parameters, and the progress of the current
+// game, which the quest tracker resets and updates.
+class Goal {
+  public:
+    Goal() = default;
+    virtual ~Goal() = default;
+    Goal(const Goal&) = default;
+    Goal& operator=(const Goal&) = default;
+
+    // Hook for goals with effects of their own; none has any yet.
+    virtual void Apply() {}
+
+    // Authored.
+    std::string name;  // display text, unique within its quest
+    GoalType type = GoalType::HurricaneCategory;
+    std::int32_t value = 0;
+    std::int32_t value2 = 0;
+    std::string textValue;  // area or country name for the place-bound types
+
+    // Progress of the current game.
+    bool completed = false;
+    damage::PlayerArea* goalArea = nullptr;
+    std::int64_t totalAreaDamage = 0;
+    std::int64_t totalAreaKills = 0;
+    std::int64_t totalAreaEvacuated = 0;
+    std::int64_t totalAreaPrepared = 0;
+    std::int64_t totalFloodDamage = 0;
+    std::int64_t totalStructureDamage = 0;
+    std::map<std::int32_t, std::string> areasHit;
+    std::map<std::string, std::string> countriesHit;
+    std::map<std::string, std::string> provincesHit;
+    ui::AreaIndicatorController* AreaIndicator = nullptr;
+};
+
+}  // namespace galewright::progression
