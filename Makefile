@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds and runs every test
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps build build-tsan build-nosdl format-check lint sim bench clean
+.PHONY: play test deps build build-tsan build-nosdl format-check lint sim bench clean regen-maps
 
 play: build
 	./build/default/bin/galewright $(ARGS)
@@ -43,6 +43,10 @@ sim: build
 
 bench: build
 	./build/default/bin/galewright_bench
+
+# Rebuilds assets/Maps from the pinned geography packages (not needed to build or test).
+regen-maps:
+	@scripts/regen-maps.sh
 
 clean:
 	rm -rf build

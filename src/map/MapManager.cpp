@@ -1,0 +1,267 @@
+#include "map/MapManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+
+#include "core/Consts.h"
+#include "core/PlayerGameData.h"
+#include "core/signals/GameSignals.h"
+#include "map/MapDataError.h"
+#include "map/MapDataFile.h"
+#include "map/MapHelper.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SignalBus.h"
+#include "platform/worldmap/WorldMapKit.h"
+
+namespace galewright::map {
+
+namespace {
+
+constexpr std::string_view kRealisticMapData = "Maps/Realistic/Realistic";
+constexpr std::string_view kGlobalWarmingMapData = "Maps/GlobalWarming/GlobalWarming";
+constexpr std::string_view kMapDataExtension = ".json";
+
+std::int64_t ElapsedMilliseconds(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
+Position2 WorldPosition(platform::MapPoint map) {
+    const auto world = platform::WorldMapKit::MapToWorld(map, 0.0f);
+    return {world[0], world[1]};
+}
+
+}  // namespace
+
+MapManager::MapManager(platform::SignalBus& signalBus, const AreaFactory& playerAreaFactory,
+                       MapHelper& mapHelper, platform::WorldMapKit& map,
+                       const platform::Resources& resources, platform::Log& log)
+    : _playerAreaFactory(playerAreaFactory),
+      _mapHelper(mapHelper),
+      _map(map),
+      _resources(resources),
+      _log(log),
+      _countriesToUseProvinces(kCountriesToUseProvinces.begin(), kCountriesToUseProvinces.end()) {
+    _resetSubscription = signalBus.Subscribe<signals::GameResetSignal>([this] { Reset(); });
+}
+
+void MapManager::Reset() {
+    ClearAreas();
+    LoadMap();
+}
+
+void MapManager::ClearAreas() {
+    _areaByName.clear();
+    _areaList.clear();
+}
+
+std::string MapManager::LoadScenarioWorld() {
+    if (!core::PlayerGameData::CurrentGameScenarioIsGlobalWarming()) {
+        return std::string(kRealisticMapData);
+    }
+    using Kit = platform::WorldMapKit;
+    const auto load = [&](std::string_view file) {
+        const std::string path = std::string(Kit::kGlobalWarmingFolder) + std::string(file);
+        return std::pair(_resources.RequireText(path, Kit::kTextExtension),
+                         path + std::string(Kit::kTextExtension));
+    };
+    const auto countries = load(Kit::kCountriesFile);
+    const auto provinces = load(Kit::kProvincesFile);
+    const auto cities = load(Kit::kCitiesFile);
+    const auto attributes = load(Kit::kAttributesFile);
+    _map.SetEarthStyle(platform::EarthStyle::GlobalWarming);
+    _map.SetCountriesText(countries.first, countries.second);
+    _map.SetProvincesText(provinces.first, provinces.second);
+    _map.SetCitiesText(cities.first, cities.second);
+    _map.SetCountryAttributesText(attributes.first, attributes.second);
+    _map.Redraw();
+    return std::string(kGlobalWarmingMapData);
+}
+
+void MapManager::LoadMap() {
+    ClearAreas();
+    const std::string resource = LoadScenarioWorld();
+    const std::string fileName = resource + std::string(kMapDataExtension);
+    const auto text = _resources.LoadText(resource, kMapDataExtension);
+    if (!text) throw MapDataError(fmt::format("{}: the map data file is missing", fileName));
+    _areas = MapDataFile::Read(*text, fileName);
+    GenerateMapDataFromFile();
+}
+
+void MapManager::GenerateMapDataFromFile() {
+    const auto start = std::chrono::steady_clock::now();
+    ClearAreas();
+    try {
+        for (const AreaFileData& record : _areas) {
+            auto area = _playerAreaFactory.Create(record);
+            if (!_areaByName.emplace(record.Name, area.get()).second) {
+                throw MapDataError(fmt::format("area name \"{}\" is used twice", record.Name));
+            }
+            for (const CityFileData& city : record.Cities) {
+                if (!area->AddPlayerCity(city)) {
+                    throw MapDataError(fmt::format("city id {} is used twice in area \"{}\"",
+                                                   city.Id, record.Name));
+                }
+            }
+            _areaList.push_back(std::move(area));
+        }
+    } catch (...) {
+        ClearAreas();
+        throw;
+    }
+    _log.Info(fmt::format("time to load data {0}", ElapsedMilliseconds(start)));
+}
+
+damage::PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
+    for (const auto& area : _areaList) {
+        if (auto* city = area->FindCity(id)) return city;
+    }
+    return nullptr;
+}
+
+damage::PlayerArea* MapManager::FindArea(std::string_view name) const {
+    const auto it = _areaByName.find(std::string(name));
+    return it == _areaByName.end() ? nullptr : it->second;
+}
+
+damage::PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
+    const std::string country = GetCountryByWorldPosition(x, y, z);
+    const std::string province = GetProvinceByWorldPosition(x, y, z);
+    if (auto* area = FindArea(country); area != nullptr && !country.empty()) return area;
+    if (auto* area = FindArea(province); area != nullptr && !province.empty()) return area;
+    return nullptr;
+}
+
+std::string MapManager::GetCountryByWorldPosition(float x, float y, float z) const {
+    const auto* country = _map.CountryAt(platform::WorldMapKit::WorldToMap(x, y, z));
+    return country == nullptr ? std::string() : country->name;
+}
+
+std::string MapManager::GetProvinceByWorldPosition(float x, float y, float z) const {
+    const auto* province = _map.ProvinceAt(platform::WorldMapKit::WorldToMap(x, y, z));
+    return province == nullptr ? std::string() : province->name;
+}
+
+AreaRect MapManager::MapRectToWorldRect(const platform::MapRect& mapRect) {
+    AreaRect rect;
+    rect.Position = WorldPosition({mapRect.x, mapRect.y});
+    rect.Size = {mapRect.width * platform::WorldMapKit::kWorldWidth,
+                 mapRect.height * platform::WorldMapKit::kWorldHeight};
+    return rect;
+}
+
+CityFileData MapManager::MakeCityRecord(const platform::MapCity& city, float perCapitaGDP,
+                                        float heightSample) {
+    const float wealth =
+        std::clamp(perCapitaGDP / static_cast<float>(core::Consts::maxGDP), 0.35f, 1.0f);
+    CityFileData record;
+    record.Id = city.id;
+    record.Name = city.name;
+    record.Population = city.population;
+    record.Position = WorldPosition(city.position);
+    record.Height = heightSample * 10.0f;
+    record.TotalStructureHealth = static_cast<std::int64_t>(wealth * 100000.0f);
+    record.TotalFloodHealth =
+        record.Height <= core::Consts::minFloodHeight ? record.TotalStructureHealth : 0;
+    return record;
+}
+
+std::vector<AreaFileData> MapManager::GenerateMapDataFile(const std::filesystem::path& folder) {
+    const auto start = std::chrono::steady_clock::now();
+    ClearAreas();
+    std::vector<AreaFileData> areas;
+    std::unordered_map<std::string, std::size_t> byName;
+    int cityCount = 0;
+    int areaCount = 0;
+    for (const platform::MapCity& city : _map.Cities()) {
+        const platform::MapRegion* country = _map.Country(city.countryIndex);
+        if (country == nullptr) {
+            _log.Error(fmt::format("city {} names country index {}, which the map does not have",
+                                   city.name, city.countryIndex));
+            continue;
+        }
+        const platform::MapRegion* province = _map.Province(city.province, country->name);
+        int gdp = 1000;
+        if (auto text = _map.CountryAttribute(*country, "gdp")) {
+            std::erase(*text, '"');
+            const auto* end = text->data() + text->size();
+            const auto [ptr, ec] = std::from_chars(text->data(), end, gdp);
+            if (ec != std::errc() || ptr != end || text->empty()) {
+                throw MapDataError(fmt::format("country \"{}\": gdp \"{}\" is not an integer",
+                                               country->name, *text));
+            }
+        } else {
+            _log.Info(fmt::format("no gdp for country {0}", country->name));
+        }
+        if (province == nullptr) {
+            _log.Error("could not find country or province for city " + city.name +
+                       " that claims province " + city.province);
+            continue;
+        }
+        const bool useProvince =
+            std::find(_countriesToUseProvinces.begin(), _countriesToUseProvinces.end(),
+                      country->name) != _countriesToUseProvinces.end();
+        const platform::MapRegion& region = useProvince ? *province : *country;
+        auto it = byName.find(region.name);
+        if (it == byName.end()) {
+            AreaFileData area;
+            area.Id = region.id;
+            area.Name = region.name;
+            area.Country = country->name;
+            area.PerCapitaGDP = static_cast<float>(gdp);
+            area.Position = WorldPosition(region.center);
+            area.AreaType =
+                useProvince ? damage::PlayerAreaType::Province : damage::PlayerAreaType::Country;
+            area.AreaRect = MapRectToWorldRect(region.bounds);
+            it = byName.emplace(region.name, areas.size()).first;
+            areas.push_back(std::move(area));
+            ++areaCount;
+        }
+        AreaFileData& area = areas[it->second];
+        const float height = _mapHelper.CalculateHeight(city.position);
+        const bool known = std::any_of(area.Cities.begin(), area.Cities.end(),
+                                       [&](const CityFileData& c) { return c.Id == city.id; });
+        if (known) continue;
+        area.Cities.push_back(MakeCityRecord(city, area.PerCapitaGDP, height));
+        ++cityCount;
+    }
+    _log.Info(fmt::format("time to load data {0}", ElapsedMilliseconds(start)));
+    _log.Info(fmt::format("cities: {0} areas: {1}", cityCount, areaCount));
+    if (auto error =
+            platform::WriteFileAtomically(folder / "areas.json", MapDataFile::Write(areas))) {
+        throw platform::ResourceError(*error);
+    }
+    return areas;
+}
+
+void MapManager::WriteCityStats(const std::filesystem::path& folder, int countries, int provinces,
+                                int cities, int errors, int minGdp, int maxGdp, int avgGdp,
+                                float minHeight, float maxHeight, float avgHeight) {
+    const std::string text = fmt::format(
+        "countries={}\nprovinces={}\ncities={}\nerrors={}\nminGDP={}\nmaxGDP={}\navgGDP={}\n"
+        "minHeight={}\nmaxHeight={}\navgHeight={}\n",
+        countries, provinces, cities, errors, minGdp, maxGdp, avgGdp, minHeight, maxHeight,
+        avgHeight);
+    const auto file = folder / "Assets" / "Resources" / "cityStats.txt";
+    std::filesystem::create_directories(file.parent_path());
+    if (auto error = platform::WriteFileAtomically(file, text))
+        throw platform::ResourceError(*error);
+}
+
+void MapManager::WriteCityDataToFile(const std::filesystem::path& folder,
+                                     const damage::PlayerCity& city) {
+    const auto file = folder / "Assets" / "Resources" / "test.txt";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::app);
+    out << fmt::format("<city id={}>\n\t<name value={}/>\n\t<height value={}/>\n</city>\n\n",
+                       city.Id(), city.Name(), city.Height());
+}
+
+}  // namespace galewright::map

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "damage/PlayerArea.h"
+#include "map/AreaFileData.h"
+#include "platform/Factory.h"
+#include "platform/Subscription.h"
+#include "platform/worldmap/MapRegion.h"
+
+namespace galewright::platform {
+class Log;
+class Resources;
+class SignalBus;
+class WorldMapKit;
+}  // namespace galewright::platform
+
+namespace galewright::map {
+
+class MapHelper;
+
+// Owns the playable map: the areas (countries, or provinces of the countries
+// split into provinces) and their cities, built from the current scenario's
+// map data file, and the lookups of what lies under a world position.
+class MapManager {
+  public:
+    using AreaFactory = platform::Factory<damage::PlayerArea, const AreaFileData&>;
+    // The countries that are split into province areas, in this order.
+    static constexpr std::array<std::string_view, 7> kCountriesToUseProvinces = {
+        "United States of America", "Cuba", "Mexico", "Brazil", "Venezuela", "Guyana", "Colombia"};
+
+    // Stores its collaborators and subscribes Reset to GameResetSignal;
+    // nothing is loaded yet.
+    MapManager(platform::SignalBus& signalBus, const AreaFactory& playerAreaFactory,
+               MapHelper& mapHelper, platform::WorldMapKit& map,
+               const platform::Resources& resources, platform::Log& log);
+    MapManager(const MapManager&) = delete;
+    MapManager& operator=(const MapManager&) = delete;
+
+    // Throws away every area and loads the map again.
+    void Reset();
+    // Hands the kit the scenario's world and builds every area and city from
+    // its map data file. Throws platform::ResourceError (a MapDataError or
+    // MapKitError) naming the file and the problem; Areas is then empty.
+    void LoadMap();
+    // Builds Areas from the records last read.
+    void GenerateMapDataFromFile();
+
+    // The city with the id in the first area that has it, or null.
+    [[nodiscard]] damage::PlayerCity* FindPlayerCity(std::int32_t id) const;
+    // The area under a world position (its country's area, else its
+    // province's), or null over the sea and over countries without an area.
+    [[nodiscard]] damage::PlayerArea* GetCurrentArea(float x, float y, float z = 0.0f) const;
+    // The country's name at a world position, or "".
+    [[nodiscard]] std::string GetCountryByWorldPosition(float x, float y, float z = 0.0f) const;
+    // The province's name at a world position, or "".
+    [[nodiscard]] std::string GetProvinceByWorldPosition(float x, float y, float z = 0.0f) const;
+    // A rectangle in map coordinates as a world rectangle.
+    [[nodiscard]] static AreaRect MapRectToWorldRect(const platform::MapRect& mapRect);
+
+    // Every area in play, in file order.
+    [[nodiscard]] const std::vector<std::unique_ptr<damage::PlayerArea>>& Areas() const {
+        return _areaList;
+    }
+    // The area of that name, or null.
+    [[nodiscard]] damage::PlayerArea* FindArea(std::string_view name) const;
+    // The countries whose provinces are the areas.
+    [[nodiscard]] const std::vector<std::string>& CountriesToUseProvinces() const {
+        return _countriesToUseProvinces;
+    }
+
+    // Tool: walks the kit's cities and writes the map data file of the world
+    // in the kit as "areas.json" in the folder. Returns the records written.
+    std::vector<AreaFileData> GenerateMapDataFile(const std::filesystem::path& folder);
+    // The record of one city of an area with the given per-capita GDP and a
+    // height sample from 0 to 1.
+    [[nodiscard]] static CityFileData MakeCityRecord(const platform::MapCity& city,
+                                                     float perCapitaGDP, float heightSample);
+    // Tool: writes the statistics file "Assets/Resources/cityStats.txt" in the folder.
+    static void WriteCityStats(const std::filesystem::path& folder, int countries, int provinces,
+                               int cities, int errors, int minGdp, int maxGdp, int avgGdp,
+                               float minHeight, float maxHeight, float avgHeight);
+    // Tool: appends one city's id, name and height to "Assets/Resources/test.txt" in the folder.
+    static void WriteCityDataToFile(const std::filesystem::path& folder,
+                                    const damage::PlayerCity& city);
+
+    // Hands the kit the current scenario's world (the global-warming
+    // geometry and earth style, or the default world as it is); returns the
+    // resource path of the scenario's map data file.
+    std::string LoadScenarioWorld();
+
+  private:
+    void ClearAreas();
+
+    const AreaFactory& _playerAreaFactory;
+    MapHelper& _mapHelper;
+    platform::WorldMapKit& _map;
+    const platform::Resources& _resources;
+    platform::Log& _log;
+    std::vector<AreaFileData> _areas;
+    std::vector<std::string> _countriesToUseProvinces;
+    std::vector<std::unique_ptr<damage::PlayerArea>> _areaList;
+    std::unordered_map<std::string, damage::PlayerArea*> _areaByName;
+    platform::Subscription _resetSubscription;
+};
+
+}  // namespace galewright::map

@@ -1,0 +1,284 @@
+#include "platform/worldmap/MapKitFormat.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/worldmap/MapKitError.h"
+
+namespace galewright::platform {
+
+namespace {
+
+constexpr std::string_view kRegionsHeader = "galewright-map-regions 1";
+constexpr std::string_view kCitiesHeader = "galewright-map-cities 1";
+constexpr std::string_view kAttributesHeader = "galewright-map-attributes 1";
+
+std::int64_t Quantize(float value) {
+    return std::llround(static_cast<double>(value) * MapKitFormat::kCoordinateScale);
+}
+
+float Dequantize(std::int64_t value) {
+    return static_cast<float>(static_cast<double>(value) / MapKitFormat::kCoordinateScale);
+}
+
+// Walks a text line by line and turns every problem into a MapKitError that
+// names the file and the line.
+class LineReader {
+  public:
+    LineReader(std::string_view text, std::string_view fileName)
+        : _text(text), _fileName(fileName) {}
+
+    std::string_view Next(std::string_view expected) {
+        if (_pos >= _text.size())
+            Fail(fmt::format("expected {}, found the end of the file", expected));
+        const auto end = _text.find('\n', _pos);
+        const auto stop = end == std::string_view::npos ? _text.size() : end;
+        std::string_view line = _text.substr(_pos, stop - _pos);
+        _pos = stop + 1;
+        ++_line;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    }
+
+    [[noreturn]] void Fail(std::string_view what) const {
+        throw MapKitError(fmt::format("{}: line {}: {}", _fileName, _line, what));
+    }
+
+    template <typename T>
+    T Number(std::string_view field, std::string_view what) const {
+        T value{};
+        const auto* first = field.data();
+        const auto* last = field.data() + field.size();
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        if (ec != std::errc() || ptr != last || field.empty()) {
+            Fail(fmt::format("expected {} as a number, found \"{}\"", what, field));
+        }
+        return value;
+    }
+
+    void Header(std::string_view header) {
+        if (Next(header) != header) Fail(fmt::format("expected the header \"{}\"", header));
+    }
+
+    std::size_t Count(std::string_view what) {
+        const auto count = Number<std::int64_t>(Next(what), what);
+        if (count < 0) Fail(fmt::format("expected {} to be zero or more", what));
+        return static_cast<std::size_t>(count);
+    }
+
+  private:
+    std::string_view _text;
+    std::string_view _fileName;
+    std::size_t _pos = 0;
+    int _line = 0;
+};
+
+std::vector<std::string_view> Split(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = line.find(separator, start);
+        if (end == std::string_view::npos) {
+            fields.push_back(line.substr(start));
+            return fields;
+        }
+        fields.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+void ExpectFields(const LineReader& reader, const std::vector<std::string_view>& fields,
+                  std::size_t count, std::string_view what) {
+    if (fields.size() != count) {
+        reader.Fail(fmt::format("expected {} with {} tab-separated fields, found {}", what, count,
+                                fields.size()));
+    }
+}
+
+void ComputeBounds(MapRegion& region) {
+    float minX = std::numeric_limits<float>::max();
+    float minY = minX;
+    float maxX = std::numeric_limits<float>::lowest();
+    float maxY = maxX;
+    for (const auto& ring : region.rings) {
+        for (const auto& p : ring) {
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+    }
+    if (minX > maxX) {
+        region.bounds = {region.center.x, region.center.y, 0.0f, 0.0f};
+    } else {
+        region.bounds = {minX, minY, maxX - minX, maxY - minY};
+    }
+}
+
+}  // namespace
+
+std::string MapKitFormat::WriteRegions(const std::vector<MapRegion>& regions) {
+    std::string out;
+    out.reserve(regions.size() * 256);
+    fmt::format_to(std::back_inserter(out), "{}\n{}\n", kRegionsHeader, regions.size());
+    for (const auto& region : regions) {
+        fmt::format_to(std::back_inserter(out), "{}\t{}\t{}\t{}\t{}\t{}\t{}\n", region.id,
+                       region.name, region.country, Quantize(region.center.x),
+                       Quantize(region.center.y), region.rings.size(), region.triangles.size());
+        for (const auto& ring : region.rings) {
+            fmt::format_to(std::back_inserter(out), "{}", ring.size());
+            std::int64_t px = 0;
+            std::int64_t py = 0;
+            for (const auto& p : ring) {
+                const std::int64_t x = Quantize(p.x);
+                const std::int64_t y = Quantize(p.y);
+                fmt::format_to(std::back_inserter(out), " {} {}", x - px, y - py);
+                px = x;
+                py = y;
+            }
+            out += '\n';
+        }
+        if (!region.triangles.empty()) {
+            for (std::size_t i = 0; i < region.triangles.size(); ++i) {
+                fmt::format_to(std::back_inserter(out), "{}{}", i == 0 ? "" : " ",
+                               region.triangles[i]);
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::vector<MapRegion> MapKitFormat::ReadRegions(std::string_view text, std::string_view fileName) {
+    LineReader reader(text, fileName);
+    reader.Header(kRegionsHeader);
+    const std::size_t count = reader.Count("the number of regions");
+    std::vector<MapRegion> regions;
+    regions.reserve(count);
+    for (std::size_t r = 0; r < count; ++r) {
+        const auto fields = Split(reader.Next("a region line"), '\t');
+        ExpectFields(reader, fields, 7, "a region line");
+        MapRegion region;
+        region.id = reader.Number<std::int32_t>(fields[0], "the region id");
+        region.name = std::string(fields[1]);
+        region.country = std::string(fields[2]);
+        if (region.name.empty()) reader.Fail("expected a region name, found an empty field");
+        region.center = {Dequantize(reader.Number<std::int64_t>(fields[3], "the centre x")),
+                         Dequantize(reader.Number<std::int64_t>(fields[4], "the centre y"))};
+        const auto ringCount = reader.Number<std::uint32_t>(fields[5], "the ring count");
+        const auto triangleCount = reader.Number<std::uint32_t>(fields[6], "the triangle count");
+        std::size_t vertexCount = 0;
+        for (std::uint32_t k = 0; k < ringCount; ++k) {
+            const auto values = Split(reader.Next("a ring line"), ' ');
+            const auto n = reader.Number<std::uint32_t>(values[0], "the vertex count");
+            if (values.size() != 1 + 2 * static_cast<std::size_t>(n) || n < 3) {
+                reader.Fail(fmt::format("expected a ring of at least 3 vertices with {} numbers",
+                                        2 * static_cast<std::size_t>(n)));
+            }
+            std::vector<MapPoint> ring(n);
+            std::int64_t x = 0;
+            std::int64_t y = 0;
+            for (std::uint32_t i = 0; i < n; ++i) {
+                x += reader.Number<std::int64_t>(values[1 + 2 * i], "a coordinate");
+                y += reader.Number<std::int64_t>(values[2 + 2 * i], "a coordinate");
+                ring[i] = {Dequantize(x), Dequantize(y)};
+            }
+            vertexCount += n;
+            region.rings.push_back(std::move(ring));
+        }
+        if (triangleCount > 0) {
+            const auto values = Split(reader.Next("a triangle line"), ' ');
+            if (values.size() != triangleCount || triangleCount % 3 != 0) {
+                reader.Fail(fmt::format("expected {} triangle indices", triangleCount));
+            }
+            region.triangles.reserve(triangleCount);
+            for (const auto value : values) {
+                const auto index = reader.Number<std::uint32_t>(value, "a triangle index");
+                if (index >= vertexCount) reader.Fail("expected a triangle index of a vertex");
+                region.triangles.push_back(index);
+            }
+        }
+        ComputeBounds(region);
+        regions.push_back(std::move(region));
+    }
+    return regions;
+}
+
+std::string MapKitFormat::WriteCities(const std::vector<MapCity>& cities) {
+    std::string out;
+    fmt::format_to(std::back_inserter(out), "{}\n{}\n", kCitiesHeader, cities.size());
+    for (const auto& city : cities) {
+        fmt::format_to(std::back_inserter(out), "{}\t{}\t{}\t{}\t{}\t{}\t{}\n", city.id, city.name,
+                       city.population, city.countryIndex, city.province, Quantize(city.position.x),
+                       Quantize(city.position.y));
+    }
+    return out;
+}
+
+std::vector<MapCity> MapKitFormat::ReadCities(std::string_view text, std::string_view fileName) {
+    LineReader reader(text, fileName);
+    reader.Header(kCitiesHeader);
+    const std::size_t count = reader.Count("the number of cities");
+    std::vector<MapCity> cities;
+    cities.reserve(count);
+    for (std::size_t c = 0; c < count; ++c) {
+        const auto fields = Split(reader.Next("a city line"), '\t');
+        ExpectFields(reader, fields, 7, "a city line");
+        MapCity city;
+        city.id = reader.Number<std::int32_t>(fields[0], "the city id");
+        city.name = std::string(fields[1]);
+        city.population = reader.Number<std::int32_t>(fields[2], "the population");
+        city.countryIndex = reader.Number<std::int32_t>(fields[3], "the country index");
+        city.province = std::string(fields[4]);
+        city.position = {Dequantize(reader.Number<std::int64_t>(fields[5], "the x position")),
+                         Dequantize(reader.Number<std::int64_t>(fields[6], "the y position"))};
+        cities.push_back(std::move(city));
+    }
+    return cities;
+}
+
+std::string MapKitFormat::WriteAttributes(
+    const std::vector<std::pair<std::string, CountryAttributes>>& countries) {
+    std::string out;
+    fmt::format_to(std::back_inserter(out), "{}\n{}\n", kAttributesHeader, countries.size());
+    for (const auto& [name, attributes] : countries) {
+        out += name;
+        for (const auto& [key, value] : attributes) {
+            fmt::format_to(std::back_inserter(out), "\t{}={}", key, value);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::map<std::string, CountryAttributes, std::less<>> MapKitFormat::ReadAttributes(
+    std::string_view text, std::string_view fileName) {
+    LineReader reader(text, fileName);
+    reader.Header(kAttributesHeader);
+    const std::size_t count = reader.Count("the number of countries");
+    std::map<std::string, CountryAttributes, std::less<>> result;
+    for (std::size_t c = 0; c < count; ++c) {
+        const auto fields = Split(reader.Next("a country line"), '\t');
+        if (fields[0].empty()) reader.Fail("expected a country name, found an empty field");
+        CountryAttributes attributes;
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            const auto eq = fields[i].find('=');
+            if (eq == std::string_view::npos || eq == 0) {
+                reader.Fail(fmt::format("expected key=value, found \"{}\"", fields[i]));
+            }
+            attributes.emplace(std::string(fields[i].substr(0, eq)),
+                               std::string(fields[i].substr(eq + 1)));
+        }
+        if (!result.emplace(std::string(fields[0]), std::move(attributes)).second) {
+            reader.Fail(fmt::format("country \"{}\" is listed twice", fields[0]));
+        }
+    }
+    return result;
+}
+
+}  // namespace galewright::platform

@@ -1,0 +1,148 @@
+#include "platform/worldmap/RegionGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace galewright::platform {
+
+namespace {
+
+constexpr float kCellWidth = 1.0f / static_cast<float>(RegionGrid::kColumns);
+constexpr float kCellHeight = 1.0f / static_cast<float>(RegionGrid::kRows);
+
+int ColumnOf(float x) {
+    return std::clamp(static_cast<int>(std::floor((x + 0.5f) * RegionGrid::kColumns)), 0,
+                      RegionGrid::kColumns - 1);
+}
+
+int RowOf(float y) {
+    return std::clamp(static_cast<int>(std::floor((y + 0.5f) * RegionGrid::kRows)), 0,
+                      RegionGrid::kRows - 1);
+}
+
+float CenterX(int column) {
+    return (static_cast<float>(column) + 0.5f) * kCellWidth - 0.5f;
+}
+
+float CenterY(int row) {
+    return (static_cast<float>(row) + 0.5f) * kCellHeight - 0.5f;
+}
+
+double Orientation(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// One cell's claim by one region, before the grid is packed: either an edge
+// crossing the cell or the note that the cell's centre lies inside.
+struct Record {
+    std::uint32_t cell;
+    std::uint32_t region;
+    std::int64_t edge;  // -1: centre inside
+};
+
+}  // namespace
+
+RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
+    std::vector<Record> records;
+    std::vector<Edge> edges;
+    std::vector<std::vector<float>> crossings(kRows);
+    for (std::uint32_t r = 0; r < regions.size(); ++r) {
+        for (auto& row : crossings) row.clear();
+        for (const auto& ring : regions[r].rings) {
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const MapPoint a = ring[i == 0 ? ring.size() - 1 : i - 1];
+                const MapPoint b = ring[i];
+                const auto edgeIndex = static_cast<std::int64_t>(edges.size());
+                edges.push_back({a.x, a.y, b.x, b.y});
+                const int c0 = ColumnOf(std::min(a.x, b.x));
+                const int c1 = ColumnOf(std::max(a.x, b.x));
+                const int r0 = RowOf(std::min(a.y, b.y));
+                const int r1 = RowOf(std::max(a.y, b.y));
+                for (int row = r0; row <= r1; ++row) {
+                    for (int column = c0; column <= c1; ++column) {
+                        records.push_back(
+                            {static_cast<std::uint32_t>(row * kColumns + column), r, edgeIndex});
+                    }
+                    // The centre line of this row: where the edge crosses it.
+                    const float cy = CenterY(row);
+                    if ((a.y > cy) != (b.y > cy)) {
+                        crossings[static_cast<std::size_t>(row)].push_back(
+                            a.x + (b.x - a.x) * (cy - a.y) / (b.y - a.y));
+                    }
+                }
+            }
+        }
+        for (int row = 0; row < kRows; ++row) {
+            auto& xs = crossings[static_cast<std::size_t>(row)];
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+                for (int column = ColumnOf(xs[k]); column <= ColumnOf(xs[k + 1]); ++column) {
+                    const float cx = CenterX(column);
+                    if (cx > xs[k] && cx < xs[k + 1]) {
+                        records.push_back(
+                            {static_cast<std::uint32_t>(row * kColumns + column), r, -1});
+                    }
+                }
+            }
+        }
+    }
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        if (a.cell != b.cell) return a.cell < b.cell;
+        if (a.region != b.region) return a.region < b.region;
+        return a.edge < b.edge;
+    });
+
+    _cellStart.assign(static_cast<std::size_t>(kColumns) * kRows + 1, 0);
+    std::size_t i = 0;
+    for (std::uint32_t cell = 0; cell < kColumns * kRows; ++cell) {
+        _cellStart[cell] = static_cast<std::uint32_t>(_entries.size());
+        while (i < records.size() && records[i].cell == cell) {
+            Entry entry{records[i].region, static_cast<std::uint32_t>(_edges.size()), 0, false};
+            while (i < records.size() && records[i].cell == cell &&
+                   records[i].region == entry.region) {
+                if (records[i].edge < 0) {
+                    entry.centerInside = true;
+                } else {
+                    _edges.push_back(edges[static_cast<std::size_t>(records[i].edge)]);
+                }
+                ++i;
+            }
+            entry.edgeEnd = static_cast<std::uint32_t>(_edges.size());
+            _entries.push_back(entry);
+        }
+    }
+    _cellStart.back() = static_cast<std::uint32_t>(_entries.size());
+}
+
+int RegionGrid::RegionAt(MapPoint point) const {
+    if (_cellStart.empty()) return -1;
+    if (!(point.x >= -0.5f && point.x < 0.5f && point.y >= -0.5f && point.y < 0.5f)) return -1;
+    const int column = ColumnOf(point.x);
+    const int row = RowOf(point.y);
+    const auto cell = static_cast<std::size_t>(row * kColumns + column);
+    const double cx = static_cast<double>(CenterX(column));
+    const double cy = static_cast<double>(CenterY(row));
+    const double px = static_cast<double>(point.x);
+    const double py = static_cast<double>(point.y);
+    for (std::uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
+        const Entry& entry = _entries[e];
+        bool inside = entry.centerInside;
+        for (std::uint32_t k = entry.edgeBegin; k < entry.edgeEnd; ++k) {
+            const Edge& edge = _edges[k];
+            const double ax = static_cast<double>(edge.ax);
+            const double ay = static_cast<double>(edge.ay);
+            const double bx = static_cast<double>(edge.bx);
+            const double by = static_cast<double>(edge.by);
+            const double d1 = Orientation(ax, ay, bx, by, cx, cy);
+            const double d2 = Orientation(ax, ay, bx, by, px, py);
+            if ((d1 > 0.0) == (d2 > 0.0)) continue;
+            const double d3 = Orientation(cx, cy, px, py, ax, ay);
+            const double d4 = Orientation(cx, cy, px, py, bx, by);
+            if ((d3 > 0.0) != (d4 > 0.0)) inside = !inside;
+        }
+        if (inside) return static_cast<int>(entry.region);
+    }
+    return -1;
+}
+
+}  // namespace galewright::platform

@@ -1,0 +1,103 @@
+#include "platform/worldmap/WorldMapKit.h"
+
+#include "platform/Resources.h"
+
+namespace galewright::platform {
+
+namespace {
+
+std::string ProvinceKey(std::string_view name, std::string_view country) {
+    std::string key(country);
+    key += '\n';
+    key += name;
+    return key;
+}
+
+}  // namespace
+
+MapPoint WorldMapKit::WorldToMap(float x, float y, float /*z*/) {
+    return {x / kWorldWidth, y / kWorldHeight};
+}
+
+std::array<float, 3> WorldMapKit::MapToWorld(MapPoint map, float height) {
+    return {map.x * kWorldWidth, map.y * kWorldHeight, height};
+}
+
+void WorldMapKit::LoadDefaultWorld(const Resources& resources) {
+    const auto load = [&](std::string_view file) {
+        const std::string path = std::string(kDefaultWorldFolder) + std::string(file);
+        return std::pair(resources.RequireText(path, kTextExtension),
+                         path + std::string(kTextExtension));
+    };
+    const auto [countries, countriesName] = load(kCountriesFile);
+    SetCountriesText(countries, countriesName);
+    const auto [provinces, provincesName] = load(kProvincesFile);
+    SetProvincesText(provinces, provincesName);
+    const auto [cities, citiesName] = load(kCitiesFile);
+    SetCitiesText(cities, citiesName);
+    const auto [attributes, attributesName] = load(kAttributesFile);
+    SetCountryAttributesText(attributes, attributesName);
+    _earthStyle = EarthStyle::Scenic;
+}
+
+void WorldMapKit::SetCountriesText(std::string_view text, std::string_view fileName) {
+    auto countries = MapKitFormat::ReadRegions(text, fileName);
+    _countryGrid = RegionGrid(countries);
+    _countries = std::move(countries);
+}
+
+void WorldMapKit::SetProvincesText(std::string_view text, std::string_view fileName) {
+    auto provinces = MapKitFormat::ReadRegions(text, fileName);
+    std::unordered_map<std::string, std::size_t> byKey;
+    for (std::size_t i = 0; i < provinces.size(); ++i) {
+        byKey.emplace(ProvinceKey(provinces[i].name, provinces[i].country), i);
+    }
+    _provinceGrid = RegionGrid(provinces);
+    _provinces = std::move(provinces);
+    _provinceByKey = std::move(byKey);
+}
+
+void WorldMapKit::SetCitiesText(std::string_view text, std::string_view fileName) {
+    _cities = MapKitFormat::ReadCities(text, fileName);
+}
+
+void WorldMapKit::SetCountryAttributesText(std::string_view text, std::string_view fileName) {
+    _attributes = MapKitFormat::ReadAttributes(text, fileName);
+}
+
+std::string WorldMapKit::EarthTexturePath() const {
+    const std::string_view folder =
+        _earthStyle == EarthStyle::GlobalWarming ? kGlobalWarmingFolder : kDefaultWorldFolder;
+    return std::string(folder) + std::string(kScenicTexture);
+}
+
+const MapRegion* WorldMapKit::CountryAt(MapPoint map) const {
+    const int index = _countryGrid.RegionAt(map);
+    return index < 0 ? nullptr : &_countries[static_cast<std::size_t>(index)];
+}
+
+const MapRegion* WorldMapKit::ProvinceAt(MapPoint map) const {
+    const int index = _provinceGrid.RegionAt(map);
+    return index < 0 ? nullptr : &_provinces[static_cast<std::size_t>(index)];
+}
+
+const MapRegion* WorldMapKit::Country(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= _countries.size()) return nullptr;
+    return &_countries[static_cast<std::size_t>(index)];
+}
+
+const MapRegion* WorldMapKit::Province(std::string_view name, std::string_view countryName) const {
+    const auto it = _provinceByKey.find(ProvinceKey(name, countryName));
+    return it == _provinceByKey.end() ? nullptr : &_provinces[it->second];
+}
+
+std::optional<std::string> WorldMapKit::CountryAttribute(const MapRegion& country,
+                                                         std::string_view key) const {
+    const auto it = _attributes.find(country.name);
+    if (it == _attributes.end()) return std::nullopt;
+    const auto value = it->second.find(key);
+    if (value == it->second.end()) return std::nullopt;
+    return value->second;
+}
+
+}  // namespace galewright::platform

@@ -1,0 +1,743 @@
+// Turns the pinned geography inputs into the world-map kit's own files for
+// both worlds: the realistic one and the one with a raised sea.
+//
+//   galewright-mapkit-convert --provinces build.json --countries naturalearth_lowres
+//       --cities cities500.txt --admin1 admin1.json --relief etopo5.cdf --out assets/Maps
+#include <fmt/format.h>
+#include <geos_c.h>
+#include <netcdf.h>
+#include <png.h>
+#include <shapefil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Geos.h"
+#include "map/MapManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/worldmap/MapKitFormat.h"
+#include "platform/worldmap/WorldMapKit.h"
+
+namespace fs = std::filesystem;
+using galewright::platform::CountryAttributes;
+using galewright::platform::MapCity;
+using galewright::platform::MapKitFormat;
+using galewright::platform::MapPoint;
+using galewright::platform::MapRegion;
+using galewright::platform::WorldMapKit;
+using namespace galewright::tools;
+
+namespace {
+
+// Simplification tolerances in degrees: provinces keep the detail of the
+// closest zoom, countries (drawn filled) need less.
+constexpr double kProvinceTolerance = 0.03;
+constexpr double kCountryTolerance = 0.05;
+// Cities: every city of this size, and in the storm's home basin (the Gulf of
+// Mexico, the Caribbean, Central America and the south-east of the United
+// States) every town of the smaller size.
+constexpr std::int64_t kWorldCityPopulation = 50000;
+constexpr std::int64_t kBasinCityPopulation = 5000;
+constexpr double kBasinWest = -100.0, kBasinEast = -58.0, kBasinSouth = 5.0, kBasinNorth = 36.0;
+// Sea level of the warmed world, in metres above today's.
+constexpr double kSeaRise = 40.0;
+// Earth textures.
+constexpr int kTextureWidth = 2048;
+constexpr int kTextureHeight = 1024;
+// Height scale: metres to 0..1 on a log scale, so that the low coast, where
+// floods happen, gets most of the range.
+constexpr double kMaxHeight = 6000.0;
+
+void GeosMessage(const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    std::cerr << "GEOS: " << buffer << '\n';
+}
+
+// ETOPO5 relief: metres above sea level on a 5' grid.
+struct Relief {
+    int width = 0, height = 0;
+    double lon0 = 0, dlon = 1, lat0 = 0, dlat = 1;
+    std::vector<float> values;
+
+    float At(int x, int y) const {
+        x = ((x % width) + width) % width;
+        y = std::clamp(y, 0, height - 1);
+        return values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+    void Cell(double lon, double lat, int& x, int& y) const {
+        double dx = (lon - lon0) / dlon;
+        dx = std::fmod(std::fmod(dx, width) + width, width);
+        x = static_cast<int>(std::lround(dx)) % width;
+        y = static_cast<int>(std::lround((lat - lat0) / dlat));
+    }
+    float Elevation(double lon, double lat) const {
+        int x = 0, y = 0;
+        Cell(lon, lat, x, y);
+        return At(x, y);
+    }
+    float Max3x3(double lon, double lat) const {
+        int x = 0, y = 0;
+        Cell(lon, lat, x, y);
+        float best = -1e9f;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) best = std::max(best, At(x + dx, y + dy));
+        return best;
+    }
+};
+
+void Check(int status, const char* what) {
+    if (status != NC_NOERR)
+        throw std::runtime_error(fmt::format("{}: {}", what, nc_strerror(status)));
+}
+
+Relief LoadRelief(const fs::path& file) {
+    int nc = 0;
+    Check(nc_open(file.c_str(), NC_NOWRITE, &nc), "opening the relief file");
+    Relief relief;
+    const auto axis = [&](const char* name, std::vector<double>& values) {
+        int var = 0, dim = 0;
+        std::size_t length = 0;
+        Check(nc_inq_varid(nc, name, &var), name);
+        Check(nc_inq_vardimid(nc, var, &dim), name);
+        Check(nc_inq_dimlen(nc, dim, &length), name);
+        values.resize(length);
+        Check(nc_get_var_double(nc, var, values.data()), name);
+    };
+    std::vector<double> xs, ys;
+    axis("ETOPO05_X", xs);
+    axis("ETOPO05_Y", ys);
+    relief.width = static_cast<int>(xs.size());
+    relief.height = static_cast<int>(ys.size());
+    relief.lon0 = xs[0];
+    relief.dlon = xs[1] - xs[0];
+    relief.lat0 = ys[0];
+    relief.dlat = ys[1] - ys[0];
+    int var = 0;
+    Check(nc_inq_varid(nc, "ROSE", &var), "ROSE");
+    relief.values.resize(xs.size() * ys.size());
+    Check(nc_get_var_float(nc, var, relief.values.data()), "ROSE");
+    nc_close(nc);
+    return relief;
+}
+
+struct Province {
+    std::int32_t id = 0;
+    std::string name;
+    std::string country;
+    std::string countryCode;  // adm0_a3
+    std::string iso2;
+    std::string admin1Code;  // GeoNames "CC.XX"
+    MapPoint center;
+    Geometry exact;
+    Geometry simple;
+};
+
+std::vector<DegreeRing> RingsOf(const nlohmann::json& polygon) {
+    std::vector<DegreeRing> rings;
+    for (const auto& ring : polygon) {
+        DegreeRing r;
+        for (const auto& p : ring) r.emplace_back(p[0].get<double>(), p[1].get<double>());
+        if (r.size() > 1 && r.front() == r.back()) r.pop_back();
+        if (r.size() >= 3) rings.push_back(std::move(r));
+    }
+    return rings;
+}
+
+Geometry GeometryOf(const nlohmann::json& geometry) {
+    std::vector<Geometry> polygons;
+    const auto& coordinates = geometry.at("coordinates");
+    if (geometry.at("type") == "Polygon") {
+        auto rings = RingsOf(coordinates);
+        if (!rings.empty()) polygons.push_back(MakePolygon(rings));
+    } else {
+        for (const auto& polygon : coordinates) {
+            auto rings = RingsOf(polygon);
+            if (!rings.empty()) polygons.push_back(MakePolygon(rings));
+        }
+    }
+    Geometry g = MakeMultiPolygon(std::move(polygons));
+    if (GEOSisValid(g.get()) != 1) g = Take(GEOSMakeValid(g.get()), "make valid");
+    return g;
+}
+
+std::string Text(const nlohmann::json& properties, const char* key) {
+    const auto it = properties.find(key);
+    if (it == properties.end() || !it->is_string()) return {};
+    return it->get<std::string>();
+}
+
+// Tabs and line ends would break the kit's line format.
+std::string Clean(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return s;
+}
+
+std::vector<Province> LoadProvinces(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot open " + file.string());
+    const auto json = nlohmann::json::parse(in);
+    std::vector<Province> provinces;
+    for (const auto& feature : json.at("features")) {
+        const auto& p = feature.at("properties");
+        Province province;
+        province.name = Clean(Text(p, "name"));
+        if (province.name.empty()) continue;  // the nameless remainders of a few countries
+        province.country = Clean(Text(p, "admin"));
+        province.countryCode = Text(p, "adm0_a3");
+        province.iso2 = Text(p, "iso_a2");
+        province.admin1Code = Text(p, "gn_a1_code");
+        province.id = static_cast<std::int32_t>(p.at("ne_id").get<std::int64_t>());
+        province.center =
+            DegreesToMap(p.at("longitude").get<double>(), p.at("latitude").get<double>());
+        province.exact = GeometryOf(feature.at("geometry"));
+        provinces.push_back(std::move(province));
+    }
+    // Area names must never merge two places: a province that is an area of
+    // its own, and whose name another such province or another country also
+    // has, is named with its country ("Georgia (United States of America)").
+    const auto& split = galewright::map::MapManager::kCountriesToUseProvinces;
+    const auto isArea = [&](const Province& p) {
+        return std::find(split.begin(), split.end(), p.country) != split.end();
+    };
+    std::map<std::string, int> uses;
+    std::set<std::string> countryNames;
+    for (const auto& p : provinces) {
+        if (isArea(p)) ++uses[p.name];
+        countryNames.insert(p.country);
+    }
+    for (auto& p : provinces) {
+        if (isArea(p) &&
+            (uses[p.name] > 1 || (countryNames.count(p.name) != 0 && p.name != p.country))) {
+            p.name = fmt::format("{} ({})", p.name, p.country);
+        }
+    }
+    return provinces;
+}
+
+struct CountryInfo {
+    std::string name;
+    std::string iso3;
+    double population = 0;
+    double gdpMillions = 0;
+};
+
+std::vector<CountryInfo> LoadCountryInfo(const fs::path& base) {
+    DBFHandle dbf = DBFOpen((base.string() + ".dbf").c_str(), "rb");
+    if (dbf == nullptr) throw std::runtime_error("cannot open " + base.string() + ".dbf");
+    const int name = DBFGetFieldIndex(dbf, "name");
+    const int iso = DBFGetFieldIndex(dbf, "iso_a3");
+    const int pop = DBFGetFieldIndex(dbf, "pop_est");
+    const int gdp = DBFGetFieldIndex(dbf, "gdp_md_est");
+    std::vector<CountryInfo> out;
+    for (int i = 0; i < DBFGetRecordCount(dbf); ++i) {
+        out.push_back({DBFReadStringAttribute(dbf, i, name), DBFReadStringAttribute(dbf, i, iso),
+                       DBFReadDoubleAttribute(dbf, i, pop), DBFReadDoubleAttribute(dbf, i, gdp)});
+    }
+    DBFClose(dbf);
+    return out;
+}
+
+Geometry Simplify(const GEOSGeometry* g, double tolerance) {
+    return Take(GEOSTopologyPreserveSimplify(g, tolerance), "simplify");
+}
+
+std::size_t untriangulatedParts = 0;
+
+template <typename Key>
+void AppendTriangles(const GEOSGeometry& triangles,
+                     const std::unordered_map<std::uint64_t, std::uint32_t>& index, const Key& key,
+                     std::vector<std::uint32_t>& out);
+
+// Fills a region's rings from a geometry; with triangles, also the triangles
+// of every polygon as indices of the region's vertices.
+void FillRegion(MapRegion& region, const GEOSGeometry& g, bool triangulate) {
+    region.rings.clear();
+    region.triangles.clear();
+    for (auto& polygon : PolygonsToMap(g)) {
+        for (auto& ring : polygon) region.rings.push_back(std::move(ring));
+    }
+    if (!triangulate) return;
+    // Vertices are matched by their stored (quantised) coordinates.
+    const auto key = [](double x, double y) {
+        const auto qx = std::llround(x / 360.0 * MapKitFormat::kCoordinateScale);
+        const auto qy = std::llround(y / 180.0 * MapKitFormat::kCoordinateScale);
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(qx)) << 32) |
+               static_cast<std::uint32_t>(qy);
+    };
+    std::unordered_map<std::uint64_t, std::uint32_t> index;
+    std::uint32_t next = 0;
+    for (const auto& ring : region.rings) {
+        for (const auto& p : ring) {
+            index.emplace(key(static_cast<double>(p.x) * 360.0, static_cast<double>(p.y) * 180.0),
+                          next);
+            ++next;
+        }
+    }
+    // Part by part, so that a part GEOS cannot triangulate only loses its own fill.
+    for (int part = 0; part < GEOSGetNumGeometries(&g); ++part) {
+        Geometry triangles(GEOSConstrainedDelaunayTriangulation(GEOSGetGeometryN(&g, part)));
+        if (triangles == nullptr) {
+            ++untriangulatedParts;
+            continue;
+        }
+        AppendTriangles(*triangles, index, key, region.triangles);
+    }
+}
+
+template <typename Key>
+void AppendTriangles(const GEOSGeometry& triangles,
+                     const std::unordered_map<std::uint64_t, std::uint32_t>& index, const Key& key,
+                     std::vector<std::uint32_t>& out) {
+    const int n = GEOSGetNumGeometries(&triangles);
+    for (int i = 0; i < n; ++i) {
+        const GEOSGeometry* t = GEOSGetExteriorRing(GEOSGetGeometryN(&triangles, i));
+        const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq(t);
+        std::uint32_t ids[3];
+        bool ok = true;
+        for (unsigned k = 0; k < 3; ++k) {
+            double x = 0, y = 0;
+            GEOSCoordSeq_getXY(seq, k, &x, &y);
+            const auto it = index.find(key(x, y));
+            if (it == index.end()) {
+                ok = false;
+                break;
+            }
+            ids[k] = it->second;
+        }
+        if (ok) out.insert(out.end(), ids, ids + 3);
+    }
+}
+
+struct City {
+    MapCity kit;
+    double lon = 0, lat = 0;
+    double elevation = 0;
+};
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto end = line.find('\t', start);
+        fields.push_back(
+            line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return fields;
+        start = end + 1;
+    }
+}
+
+// The land of a set of polygons on the texture grid (row 0 south): a pixel is
+// land when its centre lies inside a polygon by the even-odd rule.
+std::vector<std::uint8_t> Rasterize(const std::vector<MapRegion>& regions) {
+    std::vector<std::uint8_t> land(static_cast<std::size_t>(kTextureWidth) * kTextureHeight, 0);
+    std::vector<std::vector<float>> rows(kTextureHeight);
+    for (const auto& region : regions) {
+        for (auto& r : rows) r.clear();
+        for (const auto& ring : region.rings) {
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const MapPoint a = ring[i == 0 ? ring.size() - 1 : i - 1];
+                const MapPoint b = ring[i];
+                const int y0 = std::max(
+                    0, static_cast<int>(std::floor((std::min(a.y, b.y) + 0.5f) * kTextureHeight)));
+                const int y1 = std::min(
+                    kTextureHeight - 1,
+                    static_cast<int>(std::floor((std::max(a.y, b.y) + 0.5f) * kTextureHeight)));
+                for (int y = y0; y <= y1; ++y) {
+                    const float cy = (static_cast<float>(y) + 0.5f) / kTextureHeight - 0.5f;
+                    if ((a.y > cy) != (b.y > cy))
+                        rows[static_cast<std::size_t>(y)].push_back(a.x + (b.x - a.x) * (cy - a.y) /
+                                                                              (b.y - a.y));
+                }
+            }
+        }
+        for (int y = 0; y < kTextureHeight; ++y) {
+            auto& xs = rows[static_cast<std::size_t>(y)];
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+                const int x0 =
+                    std::max(0, static_cast<int>(std::ceil((xs[k] + 0.5f) * kTextureWidth - 0.5f)));
+                const int x1 = std::min(
+                    kTextureWidth - 1,
+                    static_cast<int>(std::floor((xs[k + 1] + 0.5f) * kTextureWidth - 0.5f)));
+                for (int x = x0; x <= x1; ++x)
+                    land[static_cast<std::size_t>(y) * kTextureWidth +
+                         static_cast<std::size_t>(x)] = 1;
+            }
+        }
+    }
+    return land;
+}
+
+double PixelLongitude(int x) {
+    return (x + 0.5) / kTextureWidth * 360.0 - 180.0;
+}
+double PixelLatitude(int y) {
+    return (y + 0.5) / kTextureHeight * 180.0 - 90.0;
+}
+
+std::uint8_t HeightByte(double metres) {
+    const double h = std::log1p(std::max(0.0, metres)) / std::log1p(kMaxHeight);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(h, 0.0, 1.0) * 255.0));
+}
+
+void WritePng(const fs::path& file, int format, const std::vector<std::uint8_t>& pixels,
+              int channels, const std::vector<std::uint8_t>* colormap = nullptr) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kTextureWidth;
+    image.height = kTextureHeight;
+    image.format = static_cast<png_uint_32>(format);
+    if (colormap != nullptr)
+        image.colormap_entries = static_cast<png_uint_32>(colormap->size() / 3);
+    // Row 0 of the buffer is the south: written bottom-up, so the picture has north at the top.
+    const png_int_32 stride = -kTextureWidth * channels;
+    if (png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), stride,
+                                colormap != nullptr ? colormap->data() : nullptr) == 0) {
+        throw std::runtime_error(fmt::format("{}: {}", file.string(), image.message));
+    }
+}
+
+// A world as the kit stores it.
+struct World {
+    std::vector<MapRegion> countries;
+    std::vector<MapRegion> provinces;
+    std::vector<MapCity> cities;
+    std::vector<std::pair<std::string, CountryAttributes>> attributes;
+};
+
+void WriteText(const fs::path& file, const std::string& text) {
+    if (auto error = galewright::platform::WriteFileAtomically(file, text))
+        throw std::runtime_error(*error);
+}
+
+void WriteWorld(const fs::path& folder, const World& world, const Relief& relief,
+                const std::vector<City>& cities, double seaRise) {
+    fs::create_directories(folder);
+    const auto name = [&](std::string_view file) {
+        return folder / (std::string(file) + std::string(WorldMapKit::kTextExtension));
+    };
+    WriteText(name(WorldMapKit::kCountriesFile), MapKitFormat::WriteRegions(world.countries));
+    WriteText(name(WorldMapKit::kProvincesFile), MapKitFormat::WriteRegions(world.provinces));
+    WriteText(name(WorldMapKit::kCitiesFile), MapKitFormat::WriteCities(world.cities));
+    WriteText(name(WorldMapKit::kAttributesFile), MapKitFormat::WriteAttributes(world.attributes));
+
+    // Data texture: alpha 255 on land and 0 on water, height in grey (read as red).
+    const auto land = Rasterize(world.provinces);
+    std::vector<std::uint8_t> data(land.size() * 2, 0);
+    std::vector<std::uint8_t> picture(land.size(), 0);
+    for (int y = 0; y < kTextureHeight; ++y) {
+        for (int x = 0; x < kTextureWidth; ++x) {
+            const std::size_t i =
+                static_cast<std::size_t>(y) * kTextureWidth + static_cast<std::size_t>(x);
+            const double e =
+                static_cast<double>(relief.Elevation(PixelLongitude(x), PixelLatitude(y))) -
+                seaRise;
+            if (land[i] != 0) {
+                data[2 * i] = HeightByte(e);
+                data[2 * i + 1] = 255;
+                // Land colours 8..15 by height band.
+                picture[i] = static_cast<std::uint8_t>(8 + std::min(7, data[2 * i] / 32));
+            } else {
+                // Water colours 0..6 by depth; 7 is land lost to the sea.
+                picture[i] = e > 0 ? 7 : static_cast<std::uint8_t>(std::min(6.0, -e / 1000.0));
+            }
+        }
+    }
+    // Every city's own height on its pixel, the largest city winning a shared
+    // pixel; a real city is never at exactly 0, which would mean it cannot flood.
+    std::vector<const City*> byPopulation;
+    for (const auto& c : cities) byPopulation.push_back(&c);
+    std::stable_sort(byPopulation.begin(), byPopulation.end(), [](const City* a, const City* b) {
+        return a->kit.population < b->kit.population;
+    });
+    for (const City* c : byPopulation) {
+        const int x = std::clamp(static_cast<int>((c->kit.position.x + 0.5f) * kTextureWidth), 0,
+                                 kTextureWidth - 1);
+        const int y = std::clamp(static_cast<int>((c->kit.position.y + 0.5f) * kTextureHeight), 0,
+                                 kTextureHeight - 1);
+        const std::size_t i =
+            static_cast<std::size_t>(y) * kTextureWidth + static_cast<std::size_t>(x);
+        data[2 * i] = std::max<std::uint8_t>(1, HeightByte(c->elevation - seaRise));
+    }
+    WritePng(folder / (std::string(WorldMapKit::kDataTexture) + ".png"), PNG_FORMAT_GA, data, 2);
+    const std::vector<std::uint8_t> colours = {
+        28,  74,  130, 24,  66,  120, 21,  59,  110, 18,  52,  100,
+        15,  46,  90,  12,  40,  80,  10,  34,  70,  96,  150, 190,  // flooded land
+        92,  140, 74,  118, 152, 84,  146, 160, 96,  170, 160, 104,
+        160, 136, 96,  140, 116, 90,  150, 140, 130, 235, 235, 240};
+    WritePng(folder / (std::string(WorldMapKit::kScenicTexture) + ".png"), PNG_FORMAT_RGB_COLORMAP,
+             picture, 1, &colours);
+}
+
+std::map<std::string, std::string> Arguments(int argc, char** argv) {
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
+    for (const char* key :
+         {"--provinces", "--countries", "--cities", "--admin1", "--relief", "--out"}) {
+        if (args.count(key) == 0) throw std::runtime_error(std::string("missing ") + key);
+    }
+    return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    initGEOS(GeosMessage, GeosMessage);
+    const auto args = Arguments(argc, argv);
+    const fs::path out = args.at("--out");
+
+    const Relief relief = LoadRelief(args.at("--relief"));
+    std::vector<Province> provinces = LoadProvinces(args.at("--provinces"));
+    std::cout << "provinces: " << provinces.size() << '\n';
+    const auto infos = LoadCountryInfo(args.at("--countries"));
+
+    // Countries: the union of their provinces, in name order.
+    std::map<std::string, std::vector<std::size_t>> byCountry;
+    for (std::size_t i = 0; i < provinces.size(); ++i) byCountry[provinces[i].country].push_back(i);
+    std::vector<std::string> countryNames;
+    for (const auto& [name, members] : byCountry) countryNames.push_back(name);
+    std::map<std::string, int> countryIndex;
+    for (std::size_t i = 0; i < countryNames.size(); ++i)
+        countryIndex[countryNames[i]] = static_cast<int>(i);
+
+    std::vector<Geometry> countryExact;
+    World real;
+    for (std::size_t c = 0; c < countryNames.size(); ++c) {
+        const auto& members = byCountry[countryNames[c]];
+        std::vector<GEOSGeometry*> parts;
+        for (const auto i : members) parts.push_back(GEOSGeom_clone(provinces[i].exact.get()));
+        Geometry collection = Take(GEOSGeom_createCollection(GEOS_GEOMETRYCOLLECTION, parts.data(),
+                                                             static_cast<unsigned>(parts.size())),
+                                   "collection");
+        Geometry united = Take(GEOSUnaryUnion(collection.get()), "union");
+        MapRegion region;
+        region.id = static_cast<std::int32_t>(c + 1);
+        region.name = countryNames[c];
+        region.country = countryNames[c];
+        // The centre of the largest part, so that far islands do not pull it to sea.
+        const GEOSGeometry* largest = united.get();
+        double best = -1;
+        for (int k = 0; k < GEOSGetNumGeometries(united.get()); ++k) {
+            double area = 0;
+            GEOSArea(GEOSGetGeometryN(united.get(), k), &area);
+            if (area > best) {
+                best = area;
+                largest = GEOSGetGeometryN(united.get(), k);
+            }
+        }
+        Geometry point = Take(GEOSPointOnSurface(largest), "centre");
+        double x = 0, y = 0;
+        GEOSGeomGetX(point.get(), &x);
+        GEOSGeomGetY(point.get(), &y);
+        region.center = DegreesToMap(x, y);
+        FillRegion(region, *Simplify(united.get(), kCountryTolerance), true);
+        real.countries.push_back(std::move(region));
+        countryExact.push_back(std::move(united));
+
+        const std::string& code = provinces[members.front()].countryCode;
+        const CountryInfo* info = nullptr;
+        for (const auto& candidate : infos) {
+            if (candidate.iso3 == code) info = &candidate;
+        }
+        for (const auto& candidate : infos) {
+            if (info == nullptr && candidate.name == countryNames[c]) info = &candidate;
+        }
+        CountryAttributes attributes;
+        attributes["iso_a3"] = code;
+        if (info != nullptr && info->population > 0 && info->gdpMillions > 0) {
+            attributes["gdp"] =
+                fmt::format("{}", std::llround(info->gdpMillions * 1e6 / info->population));
+            attributes["pop_est"] = fmt::format("{}", std::llround(info->population));
+            attributes["gdp_md_est"] = fmt::format("{}", std::llround(info->gdpMillions));
+        }
+        real.attributes.emplace_back(countryNames[c], std::move(attributes));
+    }
+    std::cout << "countries: " << real.countries.size() << '\n';
+
+    for (auto& p : provinces) {
+        p.simple = Simplify(p.exact.get(), kProvinceTolerance);
+        MapRegion region;
+        region.id = p.id;
+        region.name = p.name;
+        region.country = p.country;
+        region.center = p.center;
+        FillRegion(region, *p.simple, false);
+        real.provinces.push_back(std::move(region));
+    }
+
+    // Admin-1 names of the cities' table, for provinces whose codes differ.
+    std::unordered_map<std::string, std::string> admin1Names;
+    {
+        std::ifstream in(args.at("--admin1"));
+        for (const auto& entry : nlohmann::json::parse(in))
+            admin1Names[entry.at("code")] = entry.at("name");
+    }
+    std::unordered_map<std::string, std::string> countryOfIso2;
+    for (const auto& p : provinces)
+        if (p.iso2.size() == 2) countryOfIso2.emplace(p.iso2, p.country);
+
+    std::vector<City> cities;
+    std::size_t unplaced = 0;
+    {
+        std::ifstream in(args.at("--cities"));
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto f = SplitTabs(line);
+            if (f.size() < 19 || f[6] != "P") continue;
+            if (f[7] == "PPLX" || f[7] == "PPLH" || f[7] == "PPLQ" || f[7] == "PPLW" ||
+                f[7] == "PPLCH")
+                continue;
+            const double lat = std::stod(f[4]);
+            const double lon = std::stod(f[5]);
+            const std::int64_t population = f[14].empty() ? 0 : std::stoll(f[14]);
+            const bool basin =
+                lon > kBasinWest && lon < kBasinEast && lat > kBasinSouth && lat < kBasinNorth;
+            if (population < (basin ? kBasinCityPopulation : kWorldCityPopulation)) continue;
+
+            const auto point = Take(GEOSGeom_createPointFromXY(lon, lat), "point");
+            std::string country;
+            if (const auto it = countryOfIso2.find(f[8]); it != countryOfIso2.end())
+                country = it->second;
+            if (country.empty()) {
+                for (std::size_t c = 0; c < countryNames.size() && country.empty(); ++c)
+                    if (GEOSContains(countryExact[c].get(), point.get()) == 1)
+                        country = countryNames[c];
+            }
+            if (country.empty()) {
+                ++unplaced;
+                continue;
+            }
+            // Province: by GeoNames code, by admin-1 name, by position, else the nearest.
+            const std::string code = f[8] + "." + f[10];
+            const std::string admin1 =
+                admin1Names.count(code) != 0 ? admin1Names[code] : std::string();
+            const Province* province = nullptr;
+            const auto& members = byCountry[country];
+            for (const auto i : members)
+                if (province == nullptr && provinces[i].admin1Code == code)
+                    province = &provinces[i];
+            for (const auto i : members)
+                if (province == nullptr && !admin1.empty() && provinces[i].name == admin1)
+                    province = &provinces[i];
+            for (const auto i : members)
+                if (province == nullptr && GEOSContains(provinces[i].exact.get(), point.get()) == 1)
+                    province = &provinces[i];
+            double nearest = 1e9;
+            for (const auto i : members) {
+                if (province != nullptr && nearest >= 1e9) break;
+                double d = 0;
+                GEOSDistance(provinces[i].simple.get(), point.get(), &d);
+                if (d < nearest && d < 1.0) {
+                    nearest = d;
+                    province = &provinces[i];
+                }
+            }
+            if (province == nullptr) {
+                ++unplaced;
+                continue;
+            }
+            City city;
+            city.kit.id = std::stoi(f[0]);
+            city.kit.name = Clean(f[1]);
+            city.kit.population =
+                static_cast<std::int32_t>(std::min<std::int64_t>(population, INT32_MAX));
+            city.kit.countryIndex = countryIndex[country];
+            city.kit.province = province->name;
+            city.kit.position = DegreesToMap(lon, lat);
+            city.lon = lon;
+            city.lat = lat;
+            if (!f[15].empty()) {
+                city.elevation = std::stod(f[15]);
+            } else if (!f[16].empty() && std::stod(f[16]) > -9000) {
+                city.elevation = std::stod(f[16]);
+            } else {
+                city.elevation = static_cast<double>(relief.Max3x3(lon, lat));
+            }
+            cities.push_back(std::move(city));
+        }
+    }
+    std::size_t basinCities = 0;
+    for (const auto& c : cities) {
+        real.cities.push_back(c.kit);
+        if (c.lon > kBasinWest && c.lon < kBasinEast && c.lat > kBasinSouth && c.lat < kBasinNorth)
+            ++basinCities;
+    }
+    std::cout << "cities: " << cities.size() << " (basin " << basinCities << ", not placed "
+              << unplaced << ")\n";
+    WriteWorld(out / "Realistic", real, relief, cities, 0.0);
+
+    // The warmed world: the land that the raised sea covers, as cell-sized
+    // boxes of the texture grid, is cut out of every province and country.
+    std::vector<Geometry> boxes;
+    const auto land = Rasterize(real.provinces);
+    const double cw = 360.0 / kTextureWidth, ch = 180.0 / kTextureHeight;
+    for (int y = 0; y < kTextureHeight; ++y) {
+        int runStart = -1;
+        for (int x = 0; x <= kTextureWidth; ++x) {
+            const bool flooded =
+                x < kTextureWidth &&
+                land[static_cast<std::size_t>(y) * kTextureWidth + static_cast<std::size_t>(x)] !=
+                    0 &&
+                static_cast<double>(relief.Elevation(PixelLongitude(x), PixelLatitude(y))) <=
+                    kSeaRise;
+            if (flooded && runStart < 0) runStart = x;
+            if (!flooded && runStart >= 0) {
+                const double x0 = runStart * cw - 180.0, x1 = x * cw - 180.0;
+                const double y0 = y * ch - 90.0, y1 = (y + 1) * ch - 90.0;
+                boxes.push_back(MakePolygon({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}));
+                runStart = -1;
+            }
+        }
+    }
+    const Geometry seaBoxes = MakeMultiPolygon(std::move(boxes));
+    const Geometry sea = Take(GEOSUnaryUnion(seaBoxes.get()), "sea union");
+    World warm;
+    warm.attributes = real.attributes;
+    const auto cut = [&](const GEOSGeometry* g, double tolerance) {
+        Geometry dry = Take(GEOSDifference(g, sea.get()), "difference");
+        return Simplify(dry.get(), tolerance);
+    };
+    for (std::size_t c = 0; c < countryNames.size(); ++c) {
+        MapRegion region = real.countries[c];
+        FillRegion(region, *cut(countryExact[c].get(), kCountryTolerance), true);
+        warm.countries.push_back(std::move(region));
+    }
+    for (std::size_t i = 0; i < provinces.size(); ++i) {
+        MapRegion region = real.provinces[i];
+        FillRegion(region, *cut(provinces[i].simple.get(), kProvinceTolerance), false);
+        warm.provinces.push_back(std::move(region));
+    }
+    std::vector<City> warmCities;
+    for (const auto& c : cities)
+        if (c.elevation > kSeaRise) warmCities.push_back(c);
+    for (const auto& c : warmCities) warm.cities.push_back(c.kit);
+    std::cout << "global warming cities: " << warmCities.size() << " ("
+              << cities.size() - warmCities.size() << " under the sea)\n";
+    WriteWorld(out / "GlobalWarming", warm, relief, warmCities, kSeaRise);
+    std::cout << "polygon parts left without triangles: " << untriangulatedParts << '\n';
+    finishGEOS();
+    return 0;
+} catch (const std::exception& e) {
+    std::cerr << "galewright-mapkit-convert: " << e.what() << '\n';
+    return 1;
+}
