@@ -52,6 +52,8 @@ constexpr double kCountryTolerance = 0.05;
 constexpr std::int64_t kWorldCityPopulation = 50000;
 constexpr std::int64_t kBasinCityPopulation = 5000;
 constexpr double kBasinWest = -100.0, kBasinEast = -58.0, kBasinSouth = 5.0, kBasinNorth = 36.0;
+// Radius in degrees of the land kept around a city that simplification put at sea.
+constexpr double kCityLandRadius = 0.02;
 // Sea level of the warmed world, in metres above today's.
 constexpr double kSeaRise = 40.0;
 // Earth textures.
@@ -331,6 +333,7 @@ struct City {
     MapCity kit;
     double lon = 0, lat = 0;
     double elevation = 0;
+    std::size_t provinceIndex = 0;
 };
 
 std::vector<std::string> SplitTabs(const std::string& line) {
@@ -521,6 +524,7 @@ int main(int argc, char** argv) try {
         countryIndex[countryNames[i]] = static_cast<int>(i);
 
     std::vector<Geometry> countryExact;
+    std::vector<Geometry> countrySimple;
     World real;
     for (std::size_t c = 0; c < countryNames.size(); ++c) {
         const auto& members = byCountry[countryNames[c]];
@@ -550,7 +554,7 @@ int main(int argc, char** argv) try {
         GEOSGeomGetX(point.get(), &x);
         GEOSGeomGetY(point.get(), &y);
         region.center = DegreesToMap(x, y);
-        FillRegion(region, *Simplify(united.get(), kCountryTolerance), true);
+        countrySimple.push_back(Simplify(united.get(), kCountryTolerance));
         real.countries.push_back(std::move(region));
         countryExact.push_back(std::move(united));
 
@@ -581,7 +585,6 @@ int main(int argc, char** argv) try {
         region.name = p.name;
         region.country = p.country;
         region.center = p.center;
-        FillRegion(region, *p.simple, false);
         real.provinces.push_back(std::move(region));
     }
 
@@ -663,6 +666,7 @@ int main(int argc, char** argv) try {
                 static_cast<std::int32_t>(std::min<std::int64_t>(population, INT32_MAX));
             city.kit.countryIndex = countryIndex[country];
             city.kit.province = province->name;
+            city.provinceIndex = static_cast<std::size_t>(province - provinces.data());
             city.kit.position = DegreesToMap(lon, lat);
             city.lon = lon;
             city.lat = lat;
@@ -676,6 +680,28 @@ int main(int argc, char** argv) try {
             cities.push_back(std::move(city));
         }
     }
+    // A simplified coast can leave a harbour city at sea; its province and
+    // country take in a small disc around it, so the city stays on its land.
+    std::size_t patched = 0;
+    const auto keepOnLand = [&](Geometry& simple, const City& c) {
+        const auto point = Take(GEOSGeom_createPointFromXY(c.lon, c.lat), "point");
+        if (GEOSContains(simple.get(), point.get()) == 1) return;
+        const auto disc = Take(GEOSBuffer(point.get(), kCityLandRadius, 4), "buffer");
+        simple = Take(GEOSUnion(simple.get(), disc.get()), "union");
+        ++patched;
+    };
+    for (const auto& c : cities) {
+        keepOnLand(provinces[c.provinceIndex].simple, c);
+        keepOnLand(countrySimple[static_cast<std::size_t>(c.kit.countryIndex)], c);
+    }
+    std::cout << "borders widened around " << patched << " coastal cities\n";
+    for (std::size_t c = 0; c < countryNames.size(); ++c) {
+        FillRegion(real.countries[c], *countrySimple[c], true);
+    }
+    for (std::size_t i = 0; i < provinces.size(); ++i) {
+        FillRegion(real.provinces[i], *provinces[i].simple, false);
+    }
+
     std::size_t basinCities = 0;
     for (const auto& c : cities) {
         real.cities.push_back(c.kit);
@@ -719,7 +745,7 @@ int main(int argc, char** argv) try {
     };
     for (std::size_t c = 0; c < countryNames.size(); ++c) {
         MapRegion region = real.countries[c];
-        FillRegion(region, *cut(countryExact[c].get(), kCountryTolerance), true);
+        FillRegion(region, *cut(countrySimple[c].get(), kCountryTolerance), true);
         warm.countries.push_back(std::move(region));
     }
     for (std::size_t i = 0; i < provinces.size(); ++i) {

@@ -1,0 +1,304 @@
+// MapManager on the committed map of the realistic world, and on small
+// fixtures where a real map cannot show the case.
+#include "map/MapManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/PlayerGameData.h"
+#include "core/signals/GameSignals.h"
+#include "core/signals/SignalCatalogue.h"
+#include "map/MapDataError.h"
+#include "map/MapHelper.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SignalBus.h"
+#include "platform/worldmap/MapKitFormat.h"
+#include "platform/worldmap/WorldMapKit.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::map {
+namespace {
+
+using damage::PlayerAreaType;
+
+// World position of a longitude and latitude.
+std::array<float, 2> World(float longitude, float latitude) {
+    return {longitude / 360.0f * 400.0f, latitude / 180.0f * 200.0f};
+}
+
+platform::SignalBus& DeclaredBus(platform::SignalBus& bus) {
+    signals::DeclareAllSignals(bus);
+    return bus;
+}
+
+// One manager over a kit; the realistic kit is loaded once for all tests.
+class MapManagerTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        realKit = std::make_unique<platform::WorldMapKit>();
+        realKit->LoadDefaultWorld(platform::Resources(testing::AssetsFolder()));
+    }
+    static void TearDownTestSuite() { realKit.reset(); }
+
+    explicit MapManagerTest(platform::Resources res = platform::Resources(testing::AssetsFolder()),
+                            platform::WorldMapKit* kit = nullptr)
+        : capture(log),
+          resources(std::move(res)),
+          helper(resources),
+          factory([](const AreaFileData& d) { return std::make_unique<damage::PlayerArea>(d); }),
+          manager(DeclaredBus(bus), factory, helper, kit ? *kit : *realKit, resources, log) {
+        core::PlayerGameData::ResetForNewRun();
+    }
+    ~MapManagerTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    damage::PlayerArea* AreaAt(float longitude, float latitude) {
+        const auto p = World(longitude, latitude);
+        return manager.GetCurrentArea(p[0], p[1]);
+    }
+
+    static inline std::unique_ptr<platform::WorldMapKit> realKit;
+    platform::Log log;
+    testing::LogCapture capture;
+    platform::Resources resources;
+    platform::SignalBus bus;
+    MapHelper helper;
+    MapManager::AreaFactory factory;
+    MapManager manager;
+};
+
+TEST_F(MapManagerTest, RealPlacesLieInTheirAreasAndFloodByHeight) {
+    manager.LoadMap();
+    EXPECT_TRUE(capture.Contains("time to load data "));
+    struct Case {
+        std::int32_t cityId;  // GeoNames id
+        const char* area;
+        const char* country;
+        PlayerAreaType type;
+        bool floods;
+    };
+    const Case cases[] = {
+        {4164138, "Florida", "United States of America", PlayerAreaType::Province, true},  // Miami
+        {4335045, "Louisiana", "United States of America", PlayerAreaType::Province, true},
+        {4699066, "Texas", "United States of America", PlayerAreaType::Province, true},  // Houston
+        {3553478, "Ciudad de la Habana", "Cuba", PlayerAreaType::Province, true},        // Havana
+        {3530597, "Distrito Federal (Mexico)", "Mexico", PlayerAreaType::Province, false},
+        {2988507, "France", "France", PlayerAreaType::Country, false},  // Paris, on its hill
+    };
+    for (const auto& c : cases) {
+        damage::PlayerCity* city = manager.FindPlayerCity(c.cityId);
+        ASSERT_NE(city, nullptr) << c.cityId;
+        damage::PlayerArea* area = manager.FindArea(c.area);
+        ASSERT_NE(area, nullptr) << c.area;
+        EXPECT_EQ(area->FindCity(c.cityId), city) << city->Name();
+        EXPECT_EQ(area->Country(), c.country);
+        EXPECT_EQ(area->AreaType(), c.type);
+        EXPECT_EQ(manager.GetCurrentArea(city->Position().X, city->Position().Y), area)
+            << city->Name();
+        EXPECT_GT(city->Height(), 0.0f) << city->Name();
+        if (c.floods) {
+            EXPECT_LE(city->Height(), 5.0f) << city->Name();
+            EXPECT_EQ(city->TotalFloodHealth(), city->TotalStructureHealth()) << city->Name();
+        }
+    }
+    EXPECT_GT(manager.FindPlayerCity(3530597)->Height(), 8.0f);  // Mexico City
+    EXPECT_EQ(manager.FindPlayerCity(3530597)->TotalFloodHealth(), 0);
+    EXPECT_EQ(manager.FindPlayerCity(-1), nullptr);
+}
+
+TEST_F(MapManagerTest, OpenSeaHasNoNamesAndNoAreaAndSplitCountriesAnswerWithProvinces) {
+    manager.LoadMap();
+    for (const auto& [lon, lat] : {std::pair{-90.0f, 25.0f}, std::pair{-40.0f, 30.0f}}) {
+        const auto p = World(lon, lat);
+        EXPECT_EQ(manager.GetCountryByWorldPosition(p[0], p[1]), "");
+        EXPECT_EQ(manager.GetProvinceByWorldPosition(p[0], p[1]), "");
+        EXPECT_EQ(manager.GetCurrentArea(p[0], p[1]), nullptr);
+    }
+    damage::PlayerArea* france = AreaAt(2.5f, 46.5f);
+    ASSERT_NE(france, nullptr);
+    EXPECT_EQ(france->Name(), "France");
+    EXPECT_EQ(france->AreaType(), PlayerAreaType::Country);
+
+    damage::PlayerArea* mexican = AreaAt(-102.0f, 23.5f);
+    ASSERT_NE(mexican, nullptr);
+    EXPECT_EQ(mexican->Country(), "Mexico");
+    EXPECT_EQ(mexican->AreaType(), PlayerAreaType::Province);
+    EXPECT_EQ(manager.FindArea("Mexico"), nullptr);
+    const auto p = World(-102.0f, 23.5f);
+    EXPECT_EQ(manager.GetCountryByWorldPosition(p[0], p[1]), "Mexico");
+    EXPECT_EQ(manager.GetProvinceByWorldPosition(p[0], p[1]), mexican->Name());
+}
+
+TEST_F(MapManagerTest, ResetRebuildsEveryAreaWithTheSameNames) {
+    manager.LoadMap();
+    const damage::PlayerArea* before = manager.FindArea("Florida");
+    ASSERT_NE(before, nullptr);
+    const std::size_t count = manager.Areas().size();
+    const std::int32_t id = before->Id();
+    const damage::PlayerCity* miami = manager.FindPlayerCity(4164138);
+    ASSERT_TRUE(bus.Fire(signals::GameResetSignal{}));
+    const damage::PlayerArea* after = manager.FindArea("Florida");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(manager.FindPlayerCity(4164138), miami);
+    EXPECT_EQ(manager.Areas().size(), count);
+    EXPECT_EQ(after->Id(), id);
+    EXPECT_EQ(after->Population(), [&] {
+        std::int64_t sum = 0;
+        for (const auto* city : after->Cities()) sum += city->Population();
+        return sum;
+    }());
+}
+
+TEST_F(MapManagerTest, GlobalWarmingHandsTheKitTheFloodedWorld) {
+    platform::WorldMapKit kit;
+    kit.LoadDefaultWorld(resources);
+    MapManager warm(bus, factory, helper, kit, resources, log);
+    core::PlayerGameData::GameScenario = core::GameScenario::GlobalWarmingFreeplay;
+    warm.LoadMap();
+    EXPECT_EQ(kit.CurrentEarthStyle(), platform::EarthStyle::GlobalWarming);
+    EXPECT_EQ(kit.RedrawCount(), 1);
+    EXPECT_EQ(warm.FindPlayerCity(4164138), nullptr);  // Miami is under the sea
+    EXPECT_NE(warm.FindPlayerCity(3530597), nullptr);  // Mexico City is not
+    EXPECT_LT(kit.Cities().size(), realKit->Cities().size());
+    EXPECT_NE(warm.FindArea("Florida"), nullptr);
+}
+
+TEST_F(MapManagerTest, CommittedMapDataIsWhatTheGeneratorWritesFromTheCommittedKit) {
+    helper.GenerateMapData();
+    testing::TempDir out;
+    manager.GenerateMapDataFile(out.Path());
+    const auto written = platform::ReadWholeFile(out.Path() / "areas.json");
+    const auto committed = resources.LoadText("Maps/Realistic/Realistic");
+    ASSERT_TRUE(written && committed);
+    EXPECT_TRUE(*written == *committed) << "run make regen-maps";
+    EXPECT_TRUE(capture.Contains("cities: "));
+}
+
+// Made before the manager, which is given the folder.
+struct FixtureFolder {
+    testing::TempDir folder;
+};
+
+// A map data folder with files written by the test.
+class MapFileFixtureTest : public FixtureFolder, public MapManagerTest {
+  protected:
+    MapFileFixtureTest() : MapManagerTest(platform::Resources(folder.Path())) {}
+
+    void WriteMap(const std::string& text) {
+        std::filesystem::create_directories(folder.Path() / "Maps" / "Realistic");
+        ASSERT_FALSE(
+            platform::WriteFileAtomically(folder.Path() / "Maps/Realistic/Realistic.json", text));
+    }
+};
+
+TEST_F(MapFileFixtureTest, AnEmptyCitiesListGivesAnEmptyAreaAndBadFilesStopTheLoad) {
+    WriteMap(R"([{"Id":1,"Name":"Quietland","Country":"Quietland","PerCapitaGDP":1000,)"
+             R"("Position":{"X":0,"Y":0},"AreaType":1,)"
+             R"("AreaRect":{"Position":{"X":0,"Y":0},"Size":{"X":1,"Y":1}},"Cities":[]}])");
+    manager.LoadMap();
+    ASSERT_EQ(manager.Areas().size(), 1u);
+    EXPECT_TRUE(manager.Areas()[0]->Cities().empty());
+    EXPECT_EQ(manager.Areas()[0]->Population(), 0);
+    EXPECT_EQ(manager.Areas()[0]->TotalStructureHealth(), 0);
+
+    WriteMap(R"([{"Id":1}])");
+    EXPECT_THROW(manager.LoadMap(), MapDataError);
+    EXPECT_TRUE(manager.Areas().empty());
+
+    std::filesystem::remove(folder.Path() / "Maps/Realistic/Realistic.json");
+    try {
+        manager.LoadMap();
+        ADD_FAILURE() << "loaded a missing map";
+    } catch (const MapDataError& e) {
+        EXPECT_STREQ(e.what(), "Maps/Realistic/Realistic.json: the map data file is missing");
+    }
+}
+
+TEST_F(MapFileFixtureTest, GeneratorSkipsCitiesWithoutProvinceAndDefaultsMissingGdp) {
+    platform::WorldMapKit kit;
+    platform::MapRegion land;
+    land.id = 3;
+    land.name = "Tideland";
+    land.country = "Tideland";
+    land.rings = {{{0.1f, 0.1f}, {0.2f, 0.1f}, {0.2f, 0.2f}, {0.1f, 0.2f}}};
+    platform::MapRegion shore = land;
+    shore.id = 30;
+    shore.name = "Shore";
+    kit.SetCountriesText(platform::MapKitFormat::WriteRegions({land}), "countries");
+    kit.SetProvincesText(platform::MapKitFormat::WriteRegions({shore}), "provinces");
+    kit.SetCountryAttributesText(platform::MapKitFormat::WriteAttributes({}), "attributes");
+    kit.SetCitiesText(
+        platform::MapKitFormat::WriteCities({{1, "Harbour", 900, 0, "Shore", {0.15f, 0.15f}},
+                                             {2, "Lost", 800, 0, "Nowhere", {0.15f, 0.15f}},
+                                             {1, "Harbour", 900, 0, "Shore", {0.15f, 0.15f}}}),
+        "cities");
+    MapManager generator(bus, factory, helper, kit, resources, log);
+    const auto areas = generator.GenerateMapDataFile(folder.Path());
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].Name, "Tideland");
+    EXPECT_EQ(areas[0].AreaType, PlayerAreaType::Country);
+    EXPECT_FLOAT_EQ(areas[0].PerCapitaGDP, 1000.0f);
+    EXPECT_FLOAT_EQ(areas[0].AreaRect.Size.X, 40.0f);
+    ASSERT_EQ(areas[0].Cities.size(), 1u);
+    EXPECT_EQ(areas[0].Cities[0].TotalStructureHealth, 35000);
+    EXPECT_TRUE(capture.Contains("no gdp for country Tideland"));
+    EXPECT_TRUE(capture.Contains(
+        "could not find country or province for city Lost that claims province Nowhere"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "areas.json"));
+}
+
+TEST(MapHelperTest, SamplesHeightInRedAndWaterInAlpha) {
+    // 2 by 2: row 0 is the south. Alpha 15 is water, 16 is land.
+    std::vector<std::uint8_t> rgba = {10, 0, 0, 15,  255, 0, 0, 16,  //
+                                      51, 0, 0, 255, 0,   0, 0, 0};
+    const platform::Resources none{std::filesystem::path("unused")};
+    MapHelper helper(none);
+    helper.SetTexture(platform::EarthTexture(2, 2, std::move(rgba)));
+    EXPECT_FLOAT_EQ(helper.CalculateHeight({-0.25f, -0.25f}), 10.0f / 255.0f);
+    EXPECT_FLOAT_EQ(helper.CalculateHeight({0.25f, -0.25f}), 1.0f);
+    EXPECT_FLOAT_EQ(helper.CalculateHeight({-0.5f, 0.25f}), 0.2f);
+    EXPECT_FLOAT_EQ(helper.CalculateHeight({0.5f, 0.0f}), 0.0f);
+    EXPECT_FLOAT_EQ(helper.CalculateHeight({0.0f, 0.5f}), 0.0f);
+    EXPECT_TRUE(helper.ContainsWater({-50.0f, -50.0f, 0.0f}));
+    EXPECT_TRUE(helper.CalculateIsOverLand({50.0f, -50.0f, 0.0f}));
+    EXPECT_TRUE(helper.CalculateIsOverLand({-50.0f, 50.0f, 7.0f}));
+    EXPECT_TRUE(helper.ContainsWater({50.0f, 50.0f, 0.0f}));
+    EXPECT_FALSE(helper.ContainsWater({200.0f, 0.0f, 0.0f}));
+}
+
+TEST(MapRecordTest, WealthAndHeightGiveHealthAndFloodHealth) {
+    struct Case {
+        float gdp;
+        float height;
+        std::int64_t structure;
+        float mapHeight;
+        std::int64_t flood;
+    };
+    const Case cases[] = {
+        {10000.0f, 0.5f, 35000, 5.0f, 35000},
+        {150000.0f, 0.51f, 100000, 5.1f, 0},
+        {37500.0f, 0.0f, 50000, 0.0f, 50000},
+        {75000.0f, 1.0f, 100000, 10.0f, 0},
+    };
+    const platform::MapCity city{9, "Tide Town", 1200, 0, "Coast", {0.25f, -0.1f}};
+    for (const auto& c : cases) {
+        const CityFileData record = MapManager::MakeCityRecord(city, c.gdp, c.height);
+        EXPECT_EQ(record.TotalStructureHealth, c.structure) << c.gdp;
+        EXPECT_FLOAT_EQ(record.Height, c.mapHeight);
+        EXPECT_EQ(record.TotalFloodHealth, c.flood) << c.height;
+        EXPECT_FLOAT_EQ(record.Position.X, 100.0f);
+        EXPECT_FLOAT_EQ(record.Position.Y, -20.0f);
+        EXPECT_EQ(record.Population, 1200);
+    }
+    const AreaRect rect = MapManager::MapRectToWorldRect({-0.5f, 0.25f, 0.1f, 0.2f});
+    EXPECT_FLOAT_EQ(rect.Position.X, -200.0f);
+    EXPECT_FLOAT_EQ(rect.Position.Y, 50.0f);
+    EXPECT_FLOAT_EQ(rect.Size.X, 40.0f);
+    EXPECT_FLOAT_EQ(rect.Size.Y, 40.0f);
+}
+
+}  // namespace
+}  // namespace galewright::map

@@ -1,0 +1,161 @@
+// The world-map kit's file format and its grid lookup, on small fixtures.
+#include "platform/worldmap/WorldMapKit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/worldmap/MapKitError.h"
+#include "platform/worldmap/MapKitFormat.h"
+#include "platform/worldmap/RegionGrid.h"
+
+namespace galewright::platform {
+namespace {
+
+// A concave "C" with a hole in its back, crossing several grid cells, and a
+// small square province elsewhere.
+std::vector<MapRegion> Fixture() {
+    MapRegion c;
+    c.id = 7;
+    c.name = "Notchland";
+    c.country = "Notchland";
+    c.center = {0.01f, 0.01f};
+    c.rings = {{{0.0f, 0.0f},
+                {0.03f, 0.0f},
+                {0.03f, 0.005f},
+                {0.01f, 0.005f},
+                {0.01f, 0.015f},
+                {0.03f, 0.015f},
+                {0.03f, 0.02f},
+                {0.0f, 0.02f}},
+               {{0.002f, 0.008f}, {0.002f, 0.012f}, {0.006f, 0.012f}, {0.006f, 0.008f}}};
+    c.triangles = {0, 1, 2};
+    MapRegion square;
+    square.id = -3;
+    square.name = "Square Isle";
+    square.country = "Notchland";
+    square.center = {-0.2f, 0.1f};
+    square.rings = {{{-0.21f, 0.09f}, {-0.19f, 0.09f}, {-0.19f, 0.11f}, {-0.21f, 0.11f}}};
+    return {c, square};
+}
+
+bool EvenOdd(const MapRegion& region, MapPoint p) {
+    bool inside = false;
+    for (const auto& ring : region.rings) {
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
+                p.x < ring[i].x +
+                          (ring[j].x - ring[i].x) * (p.y - ring[i].y) / (ring[j].y - ring[i].y)) {
+                inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+TEST(MapKitFormatTest, RegionsCitiesAndAttributesSurviveAWriteAndARead) {
+    const auto regions = Fixture();
+    const auto read = MapKitFormat::ReadRegions(MapKitFormat::WriteRegions(regions), "fixture");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].name, "Notchland");
+    EXPECT_EQ(read[1].id, -3);
+    ASSERT_EQ(read[0].rings.size(), 2u);
+    EXPECT_FLOAT_EQ(read[0].rings[0][4].y, 0.015f);
+    EXPECT_EQ(read[0].triangles, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(read[1].bounds.x, -0.21f);
+    EXPECT_FLOAT_EQ(read[1].bounds.height, 0.02f);
+
+    const std::vector<MapCity> cities = {
+        {42, "Port Notch", 12345, 0, "Square Isle", {-0.2f, 0.1f}}};
+    const auto readCities = MapKitFormat::ReadCities(MapKitFormat::WriteCities(cities), "c");
+    ASSERT_EQ(readCities.size(), 1u);
+    EXPECT_EQ(readCities[0].province, "Square Isle");
+    EXPECT_EQ(readCities[0].population, 12345);
+
+    const auto attributes = MapKitFormat::ReadAttributes(
+        MapKitFormat::WriteAttributes({{"Notchland", {{"gdp", "12000"}}}}), "a");
+    EXPECT_EQ(attributes.at("Notchland").at("gdp"), "12000");
+}
+
+TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
+    const std::string good = MapKitFormat::WriteRegions(Fixture());
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"galewright-map-cities 1\n0\n", "line 1: expected the header"},
+        {"galewright-map-regions 1\nmany\n", "line 2: expected the number of regions"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n2 0 0 1 1\n",
+         "line 4: expected a ring"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\n", "line 3: expected a region line with 7"},
+        {"galewright-map-regions 1\n2\n5\tA\tA\t0\t0\t0\t0\n",
+         "expected a region line, found the end"},
+        {good.substr(0, good.size() / 2), "fixture.txt: line"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)MapKitFormat::ReadRegions(c.text, "fixture.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const MapKitError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("fixture.txt"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(
+        (void)MapKitFormat::ReadCities("galewright-map-cities 1\n1\n1\tX\tlots\t0\tP\t0\t0\n", "c"),
+        MapKitError);
+}
+
+TEST(RegionGridTest, AgreesWithTheEvenOddRuleInsideNotchesHolesAndAcrossCells) {
+    const auto regions = MapKitFormat::ReadRegions(MapKitFormat::WriteRegions(Fixture()), "f");
+    const RegionGrid grid(regions);
+    int inside = 0;
+    // A lattice finer than the grid cells and offset from the vertices.
+    for (int i = 0; i < 400; ++i) {
+        for (int j = 0; j < 300; ++j) {
+            const MapPoint p{-0.005f + 0.0000971f * static_cast<float>(i),
+                             -0.003f + 0.0000873f * static_cast<float>(j)};
+            const int expected = EvenOdd(regions[0], p) ? 0 : -1;
+            ASSERT_EQ(grid.RegionAt(p), expected) << p.x << ", " << p.y;
+            inside += expected == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(grid.RegionAt({-0.2f, 0.1f}), 1);
+    EXPECT_EQ(grid.RegionAt({0.02f, 0.01f}), -1);   // in the notch
+    EXPECT_EQ(grid.RegionAt({0.004f, 0.01f}), -1);  // in the hole
+    EXPECT_EQ(grid.RegionAt({0.5f, 0.0f}), -1);     // off the map
+    EXPECT_EQ(RegionGrid().RegionAt({0.0f, 0.0f}), -1);
+}
+
+TEST(WorldMapKitTest, ConvertsPositionsAndLooksUpByNameAndPosition) {
+    EXPECT_FLOAT_EQ(WorldMapKit::WorldToMap(200.0f, -50.0f, 3.0f).x, 0.5f);
+    EXPECT_FLOAT_EQ(WorldMapKit::WorldToMap(200.0f, -50.0f, 3.0f).y, -0.25f);
+    EXPECT_FLOAT_EQ(WorldMapKit::MapToWorld({-0.25f, 0.1f}, 0.0f)[0], -100.0f);
+    EXPECT_FLOAT_EQ(WorldMapKit::MapToWorld({-0.25f, 0.1f}, 0.0f)[1], 20.0f);
+
+    WorldMapKit kit;
+    const auto regions = Fixture();
+    kit.SetCountriesText(MapKitFormat::WriteRegions({regions[0]}), "countries");
+    kit.SetProvincesText(MapKitFormat::WriteRegions({regions[1]}), "provinces");
+    kit.SetCountryAttributesText(MapKitFormat::WriteAttributes({{"Notchland", {{"gdp", "9"}}}}),
+                                 "a");
+    ASSERT_NE(kit.CountryAt({0.001f, 0.001f}), nullptr);
+    EXPECT_EQ(kit.CountryAt({0.001f, 0.001f})->name, "Notchland");
+    EXPECT_EQ(kit.ProvinceAt({0.001f, 0.001f}), nullptr);
+    EXPECT_EQ(kit.ProvinceAt({-0.2f, 0.1f})->name, "Square Isle");
+    EXPECT_NE(kit.Province("Square Isle", "Notchland"), nullptr);
+    EXPECT_EQ(kit.Province("Square Isle", "Elsewhere"), nullptr);
+    EXPECT_EQ(kit.CountryAttribute(*kit.Country(0), "gdp"), "9");
+    EXPECT_EQ(kit.CountryAttribute(*kit.Country(0), "pop_est"), std::nullopt);
+    EXPECT_EQ(kit.Country(1), nullptr);
+
+    EXPECT_EQ(kit.EarthTexturePath(), "Maps/Realistic/EarthScenic");
+    kit.SetEarthStyle(EarthStyle::GlobalWarming);
+    EXPECT_EQ(kit.EarthTexturePath(), "Maps/GlobalWarming/EarthScenic");
+}
+
+}  // namespace
+}  // namespace galewright::platform
