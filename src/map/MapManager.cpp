@@ -53,11 +53,14 @@ MapManager::MapManager(platform::SignalBus& signalBus, const AreaFactory& player
 }
 
 void MapManager::Reset() {
+    if (_waitUntilWorkersParked) _waitUntilWorkersParked();
     ClearAreas();
     LoadMap();
 }
 
 void MapManager::ClearAreas() {
+    _areaByCountry.clear();
+    _areaByProvince.clear();
     _areaByName.clear();
     _areaList.clear();
 }
@@ -116,7 +119,17 @@ void MapManager::GenerateMapDataFromFile() {
         ClearAreas();
         throw;
     }
+    IndexAreasByRegion();
     _log.Info(fmt::format("time to load data {0}", ElapsedMilliseconds(start)));
+}
+
+void MapManager::IndexAreasByRegion() {
+    _areaByCountry.clear();
+    for (const auto& country : _map.Countries()) _areaByCountry.push_back(FindArea(country.name));
+    _areaByProvince.clear();
+    for (const auto& province : _map.Provinces()) {
+        _areaByProvince.push_back(FindArea(province.name));
+    }
 }
 
 damage::PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
@@ -132,6 +145,23 @@ damage::PlayerArea* MapManager::FindArea(std::string_view name) const {
 }
 
 damage::PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
+    const platform::MapPoint point = platform::WorldMapKit::WorldToMap(x, y, z);
+    const platform::MapRegion* countryRegion = _map.CountryAt(point);
+    const platform::MapRegion* provinceRegion = _map.ProvinceAt(point);
+    if (_areaByCountry.size() == _map.Countries().size() &&
+        _areaByProvince.size() == _map.Provinces().size()) {
+        if (countryRegion != nullptr) {
+            auto* area =
+                _areaByCountry[static_cast<std::size_t>(countryRegion - _map.Countries().data())];
+            if (area != nullptr) return area;
+        }
+        if (provinceRegion != nullptr) {
+            return _areaByProvince[static_cast<std::size_t>(provinceRegion -
+                                                            _map.Provinces().data())];
+        }
+        return nullptr;
+    }
+    // The kit's world changed since the load: look the names up.
     const std::string country = GetCountryByWorldPosition(x, y, z);
     const std::string province = GetProvinceByWorldPosition(x, y, z);
     if (auto* area = FindArea(country); area != nullptr && !country.empty()) return area;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,11 @@ class MapManager {
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
 
+    // Sets what Reset waits for before it clears the areas: the scene passes
+    // the wait until every worker's pass has finished, since workers read areas.
+    void SetResetGuard(std::function<void()> waitUntilWorkersParked) {
+        _waitUntilWorkersParked = std::move(waitUntilWorkersParked);
+    }
     // Throws away every area and loads the map again.
     void Reset();
     // Hands the kit the scenario's world and builds every area and city from
@@ -98,6 +104,7 @@ class MapManager {
 
   private:
     void ClearAreas();
+    void IndexAreasByRegion();
 
     const AreaFactory& _playerAreaFactory;
     MapHelper& _mapHelper;
@@ -108,6 +115,11 @@ class MapManager {
     std::vector<std::string> _countriesToUseProvinces;
     std::vector<std::unique_ptr<damage::PlayerArea>> _areaList;
     std::unordered_map<std::string, damage::PlayerArea*> _areaByName;
+    // The area named like each of the kit's countries and provinces (or
+    // null), so that the lookup under the storm compares no strings.
+    std::vector<damage::PlayerArea*> _areaByCountry;
+    std::vector<damage::PlayerArea*> _areaByProvince;
+    std::function<void()> _waitUntilWorkersParked;
     platform::Subscription _resetSubscription;
 };
 

@@ -1,6 +1,7 @@
 #include "scenes/SceneDirector.h"
 
 #include "core/SceneLoadMessage.h"
+#include "platform/Resources.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
@@ -32,7 +33,16 @@ bool SceneDirector::ApplyPendingLoad() {
     // The old scene goes first: its subscriptions and threads end before the
     // new scene subscribes.
     _current.reset();
-    _current = MakeScene(name);
+    try {
+        _current = MakeScene(name);
+    } catch (const platform::ResourceError& e) {
+        // A scene whose data cannot be loaded does not start; the player is
+        // back in the menu and the log says which file is wrong and how.
+        _app.Log().Error("cannot start scene \"" + name + "\": " + e.what());
+        if (name == core::kMenuSceneName) throw;
+        _current = MakeScene(core::kMenuSceneName);
+        return false;
+    }
     return true;
 }
 

@@ -24,7 +24,8 @@ class SceneDirector final : public platform::ISceneLoader {
     // Asks for the named scene; it is built by the next ApplyPendingLoad.
     void LoadSceneAsync(std::string_view sceneName) override;
     // Discards the current scene and builds the pending one, if any. Returns
-    // false, and keeps the current scene, for an unknown scene name.
+    // false, and keeps the current scene, for an unknown scene name; returns
+    // false and shows the menu when the scene's data cannot be loaded.
     bool ApplyPendingLoad();
     // Runs the current scene's frame, then applies a pending load.
     void Frame();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/SignalCatalogue.h"
@@ -76,6 +79,40 @@ TEST_F(GameSceneTest, GameSceneRunsHeadlessAndReturnsToTheMenu) {
     EXPECT_EQ(director.Current()->Name(), "menu");
     // The scene's subscriptions went with it.
     EXPECT_EQ(app.Signals().SubscriberCount<GameOverSignal>(), 0u);
+}
+
+TEST_F(GameSceneTest, GameSceneLoadsTheMapAndABrokenMapFileKeepsThePlayerInTheMenu) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto* game = dynamic_cast<GameScene*>(director.Current());
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(game->MapManager().FindArea("Florida"), nullptr);
+
+    // The same assets with a map data file whose first area has no position.
+    testing::TempDir assets;
+    for (const auto& entry : std::filesystem::directory_iterator(testing::AssetsFolder())) {
+        std::filesystem::create_symlink(entry.path(), assets.Path() / entry.path().filename());
+    }
+    std::filesystem::remove(assets.Path() / "Maps");
+    std::filesystem::create_directories(assets.Path() / "Maps" / "Realistic");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testing::AssetsFolder() / "Maps" / "Realistic")) {
+        std::filesystem::create_symlink(
+            entry.path(), assets.Path() / "Maps" / "Realistic" / entry.path().filename());
+    }
+    const auto broken = assets.Path() / "Maps" / "Realistic" / "Realistic.json";
+    std::filesystem::remove(broken);
+    std::ofstream(broken) << R"([{"Id":1,"Name":"A","Country":"A","PerCapitaGDP":1,"AreaType":1}])";
+    AppServices brokenApp({log, clock, device, platform::Resources(assets.Path()),
+                           platform::DataFolder(dataDir.Path()), platform::Random(1), false});
+    SceneDirector brokenDirector(brokenApp);
+    brokenDirector.LoadSceneAsync(core::kGameSceneName);
+    EXPECT_FALSE(brokenDirector.ApplyPendingLoad());
+    ASSERT_NE(brokenDirector.Current(), nullptr);
+    EXPECT_EQ(brokenDirector.Current()->Name(), "menu");
+    EXPECT_TRUE(
+        capture.Contains("cannot start scene \"main\": Maps/Realistic/Realistic.json: /0/Position: "
+                         "expected a value"));
 }
 
 TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <stdexcept>
+#include "platform/Resources.h"
 
 namespace galewright::platform {
 
 // Thrown when a world-map kit file cannot be read; the message names the file,
 // the line and what was expected there.
-class MapKitError : public std::runtime_error {
+class MapKitError : public ResourceError {
   public:
-    using std::runtime_error::runtime_error;
+    using ResourceError::ResourceError;
 };
 
 }  // namespace galewright::platform
