@@ -250,6 +250,7 @@ std::vector<CountryInfo> LoadCountryInfo(const fs::path& base) {
     const int pop = DBFGetFieldIndex(dbf, "pop_est");
     const int gdp = DBFGetFieldIndex(dbf, "gdp_md_est");
     std::vector<CountryInfo> out;
+    out.reserve(static_cast<std::size_t>(DBFGetRecordCount(dbf)));
     for (int i = 0; i < DBFGetRecordCount(dbf); ++i) {
         out.push_back({DBFReadStringAttribute(dbf, i, name), DBFReadStringAttribute(dbf, i, iso),
                        DBFReadDoubleAttribute(dbf, i, pop), DBFReadDoubleAttribute(dbf, i, gdp)});
@@ -469,6 +470,7 @@ void WriteWorld(const fs::path& folder, const World& world, const Relief& relief
     // Every city's own height on its pixel, the largest city winning a shared
     // pixel; a real city is never at exactly 0, which would mean it cannot flood.
     std::vector<const City*> byPopulation;
+    byPopulation.reserve(cities.size());
     for (const auto& c : cities) byPopulation.push_back(&c);
     std::stable_sort(byPopulation.begin(), byPopulation.end(), [](const City* a, const City* b) {
         return a->kit.population < b->kit.population;
@@ -518,6 +520,7 @@ int main(int argc, char** argv) try {
     std::map<std::string, std::vector<std::size_t>> byCountry;
     for (std::size_t i = 0; i < provinces.size(); ++i) byCountry[provinces[i].country].push_back(i);
     std::vector<std::string> countryNames;
+    countryNames.reserve(byCountry.size());
     for (const auto& [name, members] : byCountry) countryNames.push_back(name);
     std::map<std::string, int> countryIndex;
     for (std::size_t i = 0; i < countryNames.size(); ++i)

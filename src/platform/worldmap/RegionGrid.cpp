@@ -92,12 +92,14 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
         return a.edge < b.edge;
     });
 
-    _cellStart.assign(static_cast<std::size_t>(kColumns) * kRows + 1, 0);
+    _cells.assign(static_cast<std::size_t>(kColumns) * kRows, kEmptyCell);
     std::size_t i = 0;
-    for (std::uint32_t cell = 0; cell < kColumns * kRows; ++cell) {
-        _cellStart[cell] = static_cast<std::uint32_t>(_entries.size());
+    while (i < records.size()) {
+        const std::uint32_t cell = records[i].cell;
+        const auto first = static_cast<std::uint32_t>(_entries.size());
         while (i < records.size() && records[i].cell == cell) {
-            Entry entry{records[i].region, static_cast<std::uint32_t>(_edges.size()), 0, false};
+            Entry entry{records[i].region, static_cast<std::uint32_t>(_edges.size()), 0, false,
+                        false};
             while (i < records.size() && records[i].cell == cell &&
                    records[i].region == entry.region) {
                 if (records[i].edge < 0) {
@@ -110,21 +112,35 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
             entry.edgeEnd = static_cast<std::uint32_t>(_edges.size());
             _entries.push_back(entry);
         }
+        _entries.back().lastOfCell = true;
+        const Entry& head = _entries[first];
+        if (head.centerInside && head.edgeBegin == head.edgeEnd) {
+            // The first region covers the cell, and the first region wins.
+            _cells[cell] = kWholeCell | head.region;
+            _edges.resize(head.edgeEnd);
+            _entries.resize(first);
+        } else {
+            _cells[cell] = first;
+        }
     }
-    _cellStart.back() = static_cast<std::uint32_t>(_entries.size());
+    _entries.shrink_to_fit();
+    _edges.shrink_to_fit();
 }
 
 int RegionGrid::RegionAt(MapPoint point) const {
-    if (_cellStart.empty()) return -1;
+    if (_cells.empty()) return -1;
     if (!(point.x >= -0.5f && point.x < 0.5f && point.y >= -0.5f && point.y < 0.5f)) return -1;
     const int column = ColumnOf(point.x);
     const int row = RowOf(point.y);
-    const auto cell = static_cast<std::size_t>(row * kColumns + column);
+    const std::uint32_t word =
+        _cells[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+    if (word == kEmptyCell) return -1;
+    if ((word & kWholeCell) != 0) return static_cast<int>(word & ~kWholeCell);
     const double cx = static_cast<double>(CenterX(column));
     const double cy = static_cast<double>(CenterY(row));
     const double px = static_cast<double>(point.x);
     const double py = static_cast<double>(point.y);
-    for (std::uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
+    for (std::uint32_t e = word;; ++e) {
         const Entry& entry = _entries[e];
         bool inside = entry.centerInside;
         for (std::uint32_t k = entry.edgeBegin; k < entry.edgeEnd; ++k) {
@@ -141,8 +157,8 @@ int RegionGrid::RegionAt(MapPoint point) const {
             if ((d3 > 0.0) != (d4 > 0.0)) inside = !inside;
         }
         if (inside) return static_cast<int>(entry.region);
+        if (entry.lastOfCell) return -1;
     }
-    return -1;
 }
 
 }  // namespace galewright::platform

@@ -37,9 +37,15 @@ class RegionGrid {
         std::uint32_t edgeBegin;
         std::uint32_t edgeEnd;
         bool centerInside;
+        bool lastOfCell;
     };
+    // A cell's word: no region, one region over the whole cell (flag and the
+    // region's index), or the index of the cell's first entry. Most lookups,
+    // at sea or well inland, end with this one read.
+    static constexpr std::uint32_t kEmptyCell = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kWholeCell = 0x80000000u;
 
-    std::vector<std::uint32_t> _cellStart;
+    std::vector<std::uint32_t> _cells;
     std::vector<Entry> _entries;
     std::vector<Edge> _edges;
 };
