@@ -51,6 +51,15 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     out["simulatedSeconds"] =
         static_cast<double>(game.SimulationTicks()) * static_cast<double>(core::Consts::timeStep);
     out["wallClockSeconds"] = clock.Time();
+
+    const auto& mapManager = scene.MapManager();
+    std::size_t cities = 0;
+    for (const auto& area : mapManager.Areas()) cities += area->Cities().size();
+    nlohmann::ordered_json map;
+    map["areas"] = mapManager.Areas().size();
+    map["cities"] = cities;
+    map["earthTexture"] = scene.WorldMap().EarthTexturePath();
+    out["map"] = std::move(map);
     return out;
 }
 

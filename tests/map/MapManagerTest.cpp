@@ -167,13 +167,23 @@ TEST_F(MapManagerTest, GlobalWarmingHandsTheKitTheFloodedWorld) {
 }
 
 TEST_F(MapManagerTest, CommittedMapDataIsWhatTheGeneratorWritesFromTheCommittedKit) {
-    helper.GenerateMapData();
-    testing::TempDir out;
-    manager.GenerateMapDataFile(out.Path());
-    const auto written = platform::ReadWholeFile(out.Path() / "areas.json");
-    const auto committed = resources.LoadText("Maps/Realistic/Realistic");
-    ASSERT_TRUE(written && committed);
-    EXPECT_TRUE(*written == *committed) << "run make regen-maps";
+    const std::pair<core::GameScenario, const char*> worlds[] = {
+        {core::GameScenario::Realistic, "Maps/Realistic/Realistic"},
+        {core::GameScenario::GlobalWarming, "Maps/GlobalWarming/GlobalWarming"}};
+    for (const auto& [scenario, resource] : worlds) {
+        core::PlayerGameData::GameScenario = scenario;
+        platform::WorldMapKit kit;
+        kit.LoadDefaultWorld(resources);
+        MapManager generator(bus, factory, helper, kit, resources, log);
+        EXPECT_EQ(generator.LoadScenarioWorld(), resource);
+        helper.GenerateMapData();
+        testing::TempDir out;
+        generator.GenerateMapDataFile(out.Path());
+        const auto written = platform::ReadWholeFile(out.Path() / "areas.json");
+        const auto committed = resources.LoadText(resource);
+        ASSERT_TRUE(written && committed) << resource;
+        EXPECT_TRUE(*written == *committed) << resource << ": run make regen-maps";
+    }
     EXPECT_TRUE(capture.Contains("cities: "));
 }
 

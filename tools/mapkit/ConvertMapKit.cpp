@@ -743,6 +743,12 @@ int main(int argc, char** argv) try {
     World warm;
     warm.attributes = real.attributes;
     const auto cut = [&](const GEOSGeometry* g, double tolerance) {
+        // Simplified and widened borders can touch themselves; repair first.
+        Geometry valid;
+        if (GEOSisValid(g) != 1) {
+            valid = Take(GEOSMakeValid(g), "make valid");
+            g = valid.get();
+        }
         Geometry dry = Take(GEOSDifference(g, sea.get()), "difference");
         return Simplify(dry.get(), tolerance);
     };

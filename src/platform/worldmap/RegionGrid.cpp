@@ -1,6 +1,7 @@
 #include "platform/worldmap/RegionGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace galewright::platform {
@@ -31,6 +32,10 @@ float CenterY(int row) {
 double Orientation(double ax, double ay, double bx, double by, double cx, double cy) {
     return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
+
+struct Edge {
+    float ax, ay, bx, by;
+};
 
 // One cell's claim by one region, before the grid is packed: either an edge
 // crossing the cell or the note that the cell's centre lies inside.
@@ -96,35 +101,44 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
     std::size_t i = 0;
     while (i < records.size()) {
         const std::uint32_t cell = records[i].cell;
-        const auto first = static_cast<std::uint32_t>(_entries.size());
+        const auto first = static_cast<std::uint32_t>(_blob.size());
+        bool firstEntry = true;
+        std::size_t lastHeader = 0;
         while (i < records.size() && records[i].cell == cell) {
-            Entry entry{records[i].region, static_cast<std::uint32_t>(_edges.size()), 0, false,
-                        false};
-            while (i < records.size() && records[i].cell == cell &&
-                   records[i].region == entry.region) {
+            const std::uint32_t region = records[i].region;
+            bool inside = false;
+            std::vector<std::int64_t> cellEdges;
+            while (i < records.size() && records[i].cell == cell && records[i].region == region) {
                 if (records[i].edge < 0) {
-                    entry.centerInside = true;
+                    inside = true;
                 } else {
-                    _edges.push_back(edges[static_cast<std::size_t>(records[i].edge)]);
+                    cellEdges.push_back(records[i].edge);
                 }
                 ++i;
             }
-            entry.edgeEnd = static_cast<std::uint32_t>(_edges.size());
-            _entries.push_back(entry);
+            if (firstEntry && inside && cellEdges.empty()) {
+                // The first region covers the cell, and the first region wins.
+                _cells[cell] = kWholeCell | region;
+                while (i < records.size() && records[i].cell == cell) ++i;
+                break;
+            }
+            firstEntry = false;
+            lastHeader = _blob.size();
+            _blob.push_back(region | (inside ? kCenterInside : 0u));
+            _blob.push_back(static_cast<std::uint32_t>(cellEdges.size()));
+            for (const auto e : cellEdges) {
+                const Edge& edge = edges[static_cast<std::size_t>(e)];
+                for (const float v : {edge.ax, edge.ay, edge.bx, edge.by}) {
+                    _blob.push_back(std::bit_cast<std::uint32_t>(v));
+                }
+            }
         }
-        _entries.back().lastOfCell = true;
-        const Entry& head = _entries[first];
-        if (head.centerInside && head.edgeBegin == head.edgeEnd) {
-            // The first region covers the cell, and the first region wins.
-            _cells[cell] = kWholeCell | head.region;
-            _edges.resize(head.edgeEnd);
-            _entries.resize(first);
-        } else {
+        if (_cells[cell] == kEmptyCell) {
+            _blob[lastHeader] |= kLastOfCell;
             _cells[cell] = first;
         }
     }
-    _entries.shrink_to_fit();
-    _edges.shrink_to_fit();
+    _blob.shrink_to_fit();
 }
 
 int RegionGrid::RegionAt(MapPoint point) const {
@@ -140,15 +154,17 @@ int RegionGrid::RegionAt(MapPoint point) const {
     const double cy = static_cast<double>(CenterY(row));
     const double px = static_cast<double>(point.x);
     const double py = static_cast<double>(point.y);
-    for (std::uint32_t e = word;; ++e) {
-        const Entry& entry = _entries[e];
-        bool inside = entry.centerInside;
-        for (std::uint32_t k = entry.edgeBegin; k < entry.edgeEnd; ++k) {
-            const Edge& edge = _edges[k];
-            const double ax = static_cast<double>(edge.ax);
-            const double ay = static_cast<double>(edge.ay);
-            const double bx = static_cast<double>(edge.bx);
-            const double by = static_cast<double>(edge.by);
+    const std::uint32_t* p = _blob.data() + word;
+    while (true) {
+        const std::uint32_t header = p[0];
+        const std::uint32_t count = p[1];
+        bool inside = (header & kCenterInside) != 0;
+        const std::uint32_t* edge = p + 2;
+        for (std::uint32_t k = 0; k < count; ++k, edge += 4) {
+            const auto ax = static_cast<double>(std::bit_cast<float>(edge[0]));
+            const auto ay = static_cast<double>(std::bit_cast<float>(edge[1]));
+            const auto bx = static_cast<double>(std::bit_cast<float>(edge[2]));
+            const auto by = static_cast<double>(std::bit_cast<float>(edge[3]));
             const double d1 = Orientation(ax, ay, bx, by, cx, cy);
             const double d2 = Orientation(ax, ay, bx, by, px, py);
             if ((d1 > 0.0) == (d2 > 0.0)) continue;
@@ -156,8 +172,9 @@ int RegionGrid::RegionAt(MapPoint point) const {
             const double d4 = Orientation(cx, cy, px, py, bx, by);
             if ((d3 > 0.0) != (d4 > 0.0)) inside = !inside;
         }
-        if (inside) return static_cast<int>(entry.region);
-        if (entry.lastOfCell) return -1;
+        if (inside) return static_cast<int>(header & kRegionMask);
+        if ((header & kLastOfCell) != 0) return -1;
+        p = edge;
     }
 }
 

@@ -29,25 +29,20 @@ class RegionGrid {
     [[nodiscard]] int RegionAt(MapPoint point) const;
 
   private:
-    struct Edge {
-        float ax, ay, bx, by;
-    };
-    struct Entry {
-        std::uint32_t region;
-        std::uint32_t edgeBegin;
-        std::uint32_t edgeEnd;
-        bool centerInside;
-        bool lastOfCell;
-    };
     // A cell's word: no region, one region over the whole cell (flag and the
-    // region's index), or the index of the cell's first entry. Most lookups,
-    // at sea or well inland, end with this one read.
+    // region's index), or where the cell's entries start in _blob. Most
+    // lookups, at sea or well inland, end with this one read; the others read
+    // one run of memory: per region touching the cell a header (region, centre
+    // inside, last of the cell), the number of edges, then the edges as four
+    // floats each.
     static constexpr std::uint32_t kEmptyCell = 0xFFFFFFFFu;
     static constexpr std::uint32_t kWholeCell = 0x80000000u;
+    static constexpr std::uint32_t kLastOfCell = 0x80000000u;
+    static constexpr std::uint32_t kCenterInside = 0x40000000u;
+    static constexpr std::uint32_t kRegionMask = 0x3FFFFFFFu;
 
     std::vector<std::uint32_t> _cells;
-    std::vector<Entry> _entries;
-    std::vector<Edge> _edges;
+    std::vector<std::uint32_t> _blob;
 };
 
 }  // namespace galewright::platform
