@@ -2,13 +2,30 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/GameSpeedButton.h"
 #include "core/InitManager.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/NoQuestRules.h"
+#include "hurricane/OpenSeaAreaLookup.h"
+#include "platform/ContactWorld.h"
+#include "platform/PointerButton.h"
+#include "platform/Random.h"
 #include "platform/Routines.h"
 #include "scenes/IScene.h"
 #include "workers/WorkerManager.h"
+
+namespace galewright::hurricane {
+class CloudManager;
+class HurricaneController;
+class HurricaneManager;
+class SpawnManager;
+class TurningController;
+class TurningManager;
+class WaterZone;
+}  // namespace galewright::hurricane
 
 namespace galewright::scenes {
 
@@ -19,7 +36,8 @@ class AppServices;
 // discarded.
 class GameScene final : public IScene {
   public:
-    // Builds and initialises the whole scene; the game starts at once.
+    // Builds and initialises the whole scene; the game starts at once. Throws
+    // platform::DataError when the scene layout is broken.
     GameScene(AppServices& app, platform::ISceneLoader& sceneLoader);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
@@ -35,7 +53,24 @@ class GameScene final : public IScene {
     // Per-frame routines of the scene's objects; they end with the scene.
     [[nodiscard]] platform::RoutineRunner& Routines() { return _routines; }
 
+    // The storm, its steering and the weather, for the screens, the headless
+    // runner and tests.
+    [[nodiscard]] hurricane::HurricaneManager& HurricaneManager() { return *_hurricaneManager; }
+    [[nodiscard]] hurricane::HurricaneController& HurricaneController() {
+        return *_hurricaneController;
+    }
+    [[nodiscard]] hurricane::TurningManager& TurningManager() { return *_turningManager; }
+    [[nodiscard]] hurricane::SpawnManager& SpawnManager() { return *_spawnManager; }
+    [[nodiscard]] const std::vector<std::unique_ptr<hurricane::CloudSpawn>>& CloudSpawns() const {
+        return _cloudSpawns;
+    }
+    // The scene objects "TurnLeft" and "TurnRight".
+    [[nodiscard]] platform::PointerButton& TurnLeft() { return _turnLeft; }
+    [[nodiscard]] platform::PointerButton& TurnRight() { return _turnRight; }
+
   private:
+    class ContactStep;
+
     AppServices& _app;
     platform::RoutineRunner _routines;
     // Scene objects named "FastForwardButton" and "PlayPauseButton".
@@ -43,6 +78,25 @@ class GameScene final : public IScene {
     core::GameSpeedButton _playPauseButton;
     // Constructed first so that a quest is selected before anything reads it.
     std::unique_ptr<core::InitManager> _initManager;
+    // Declared before every collider so that it outlives them all.
+    platform::ContactWorld _contacts;
+    // Stand-ins until the map and the quest tracker are connected: open sea
+    // everywhere, no quest.
+    hurricane::OpenSeaAreaLookup _openSea;
+    hurricane::NoQuestRules _noQuest;
+    platform::PointerButton _turnLeft{"TurnLeft"};
+    platform::PointerButton _turnRight{"TurnRight"};
+    std::unique_ptr<hurricane::WaterZone> _waterZone;
+    platform::Random _cloudRandom;
+    std::unique_ptr<hurricane::CloudPool> _cloudPool;
+    std::vector<std::unique_ptr<hurricane::CloudSpawn>> _cloudSpawns;
+    std::unique_ptr<hurricane::CloudManager> _cloudManager;
+    std::unique_ptr<hurricane::SpawnManager> _spawnManager;
+    std::unique_ptr<hurricane::TurningManager> _turningManager;
+    std::unique_ptr<hurricane::TurningController> _turningController;
+    std::unique_ptr<hurricane::HurricaneController> _hurricaneController;
+    std::unique_ptr<hurricane::HurricaneManager> _hurricaneManager;
+    std::unique_ptr<ContactStep> _contactStep;
     // Declared after the workers it drives, so that it stops their threads
     // before they are destroyed.
     std::unique_ptr<workers::WorkerManager> _workerManager;

@@ -1,0 +1,91 @@
+#include "platform/ContactWorld.h"
+
+#include <algorithm>
+
+namespace galewright::platform {
+
+namespace {
+
+bool SerialOrder(const std::pair<Collider*, Collider*>& p,
+                 const std::pair<Collider*, Collider*>& q) {
+    if (p.first->Serial() != q.first->Serial()) return p.first->Serial() < q.first->Serial();
+    return p.second->Serial() < q.second->Serial();
+}
+
+}  // namespace
+
+void ContactWorld::Register(Collider& collider) {
+    collider._serial = _nextSerial++;
+    _colliders.push_back(&collider);
+}
+
+void ContactWorld::Unregister(Collider& collider) {
+    std::erase(_colliders, &collider);
+    std::erase_if(_touching, [&collider](const Pair& p) {
+        return p.first == &collider || p.second == &collider;
+    });
+}
+
+bool ContactWorld::Registered(const Collider* collider) const {
+    return std::find(_colliders.begin(), _colliders.end(), collider) != _colliders.end();
+}
+
+void ContactWorld::Deliver(const Pair& pair, bool start) {
+    auto& [a, b] = pair;
+    const auto& first = start ? a->_onStart : a->_onEnd;
+    if (first) first(*b);
+    const auto& second = start ? b->_onStart : b->_onEnd;
+    if (second) second(*a);
+}
+
+void ContactWorld::EndContactsOf(Collider& collider) {
+    std::vector<Pair> ended;
+    std::erase_if(_touching, [&](const Pair& p) {
+        const bool hit = p.first == &collider || p.second == &collider;
+        if (hit) ended.push_back(p);
+        return hit;
+    });
+    for (const Pair& pair : ended) {
+        if (Registered(pair.first) && Registered(pair.second)) Deliver(pair, false);
+    }
+}
+
+void ContactWorld::Step() {
+    std::vector<Pair> now;
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        Collider* a = _colliders[i];
+        if (!a->Enabled()) continue;
+        for (std::size_t j = i + 1; j < _colliders.size(); ++j) {
+            Collider* b = _colliders[j];
+            if (b->Enabled() && Collider::Overlaps(*a, *b)) now.emplace_back(a, b);
+        }
+    }
+    // Registration order is serial order, so both lists are already sorted.
+    std::vector<Pair> ended;
+    std::vector<Pair> started;
+    std::set_difference(_touching.begin(), _touching.end(), now.begin(), now.end(),
+                        std::back_inserter(ended), SerialOrder);
+    std::set_difference(now.begin(), now.end(), _touching.begin(), _touching.end(),
+                        std::back_inserter(started), SerialOrder);
+    _touching = std::move(now);
+
+    // A handler may switch colliders off (which ends their contacts at once);
+    // such pairs are skipped here.
+    for (const Pair& pair : ended) {
+        if (Registered(pair.first) && Registered(pair.second)) Deliver(pair, false);
+    }
+    for (const Pair& pair : started) {
+        if (std::binary_search(_touching.begin(), _touching.end(), pair, SerialOrder)) {
+            Deliver(pair, true);
+        }
+    }
+}
+
+bool ContactWorld::Touching(const Collider& a, const Collider& b) const {
+    auto* pa = const_cast<Collider*>(&a);  // NOLINT: lookup only
+    auto* pb = const_cast<Collider*>(&b);  // NOLINT: lookup only
+    const Pair pair = a.Serial() < b.Serial() ? Pair{pa, pb} : Pair{pb, pa};
+    return std::binary_search(_touching.begin(), _touching.end(), pair, SerialOrder);
+}
+
+}  // namespace galewright::platform
