@@ -6,7 +6,13 @@
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/HurricaneSignals.h"
+#include "core/signals/QuestSignals.h"
 #include "core/signals/SignalCatalogue.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/HurricaneManager.h"
+#include "hurricane/SpawnManager.h"
+#include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
@@ -76,6 +82,76 @@ TEST_F(GameSceneTest, GameSceneRunsHeadlessAndReturnsToTheMenu) {
     EXPECT_EQ(director.Current()->Name(), "menu");
     // The scene's subscriptions went with it.
     EXPECT_EQ(app.Signals().SubscriberCount<GameOverSignal>(), 0u);
+}
+
+// Plays frames of a game scene, holding left for the first holdLeft ticks.
+GameScene& Play(SceneDirector& director, platform::ManualClock& clock, int frames, int holdLeft) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    director.ApplyPendingLoad();
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    game.TurnLeft().PointerDown();
+    for (int i = 0; i < frames; ++i) {
+        if (i == holdLeft) game.TurnLeft().PointerUp();
+        clock.Advance();
+        director.Frame();
+    }
+    return game;
+}
+
+TEST_F(GameSceneTest, TheStormStartsAtASpawnPointAndSteersWithTheTurnButtons) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    const auto* spawn = game.SpawnManager().RandomSpawn();
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(game.HurricaneManager().position.Load(), spawn->Position);
+    EXPECT_FLOAT_EQ(game.TurningManager().TurningDirection, spawn->Angle);
+    EXPECT_EQ(game.CloudSpawns().front()->Clouds().size(), 1u);  // released at once
+
+    game.TurnLeft().PointerDown();
+    for (int i = 0; i < 100; ++i) {
+        clock.Advance();
+        director.Frame();
+    }
+    EXPECT_NEAR(game.TurningManager().TurningDirection, spawn->Angle + 48.0f, 1e-3f);
+    EXPECT_NEAR(game.TurnLeft().FillAmount(), 1.0f - 100 * 0.00384f, 1e-4f);
+    // Starting at 0.4 and easing toward 0.25 world units per second.
+    const float moved = (game.HurricaneManager().position.Load() - spawn->Position).Length();
+    EXPECT_GT(moved, 100 * 0.032f * 0.3f);
+    EXPECT_LT(moved, 100 * 0.032f * 0.4f);
+}
+
+TEST_F(GameSceneTest, ASeededGameRepeatsExactly) {
+    const auto first = Play(director, clock, 400, 150).HurricaneManager().position.Load();
+
+    testing::TempDir otherDir;
+    platform::ManualClock otherClock;
+    AppServices other({log, otherClock, device, platform::Resources(testing::AssetsFolder()),
+                       platform::DataFolder(otherDir.Path()), platform::Random(1), false});
+    SceneDirector otherDirector(other);
+    const auto second =
+        Play(otherDirector, otherClock, 400, 150).HurricaneManager().position.Load();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(GameSceneTest, AStormLeavingTheWarmPoolDiesAndEndsTheQuestGame) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    director.ApplyPendingLoad();
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    int failures = 0;
+    auto failed = app.Signals().Subscribe<QuestFailedSignal>([&] { ++failures; });
+    clock.Advance();
+    director.Frame();  // the storm touches the warm pool it starts in
+    EXPECT_EQ(game.HurricaneManager().WaterTemp(), 1.0f);
+    // Carry the storm far out of the warm pool, into the South Atlantic.
+    game.HurricaneManager().position.Store({-20.0f, -30.0f});
+    for (int i = 0; i < 60 && game.GameManager().Playing(); ++i) {
+        clock.Advance();
+        director.Frame();
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(game.HurricaneManager().Dead());
+    EXPECT_FALSE(game.GameManager().Playing());
 }
 
 TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {
