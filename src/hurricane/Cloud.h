@@ -28,8 +28,11 @@ class Cloud final : public platform::ContactOwner {
   public:
     // The tag of a cloud's collider.
     static constexpr const char* kTag = "Cloud";
-    // Collider radius per unit of temperature (a cloud's drawn scale).
-    static constexpr float kRadiusPerTemperature = 0.25f;
+    // Collider radius per unit of temperature (a cloud's drawn scale). Small
+    // enough that a drained cloud shrinks (0.064 x 0.1 per tick) more slowly
+    // than a storm closes in (0.25 x 0.032 per tick); a larger cloud would
+    // shrink away from the storm and only ever be nibbled at its edge.
+    static constexpr float kRadiusPerTemperature = 0.1f;
 
     // One of the two cross-fading images of the cloud.
     struct Image {
