@@ -54,10 +54,15 @@ class Cloud final : public platform::ContactOwner {
     // One simulation step: drift, grow or cool, drain.
     void Tick();
 
+    // Where the cloud is, in world units.
     [[nodiscard]] platform::Vector2 Position() const { return _position; }
+    // True while spawned (out of the pool).
     [[nodiscard]] bool Active() const { return _active; }
+    // True while the storm touches the cloud.
     [[nodiscard]] bool HurricaneInContact() const { return _hurricaneInContact; }
+    // The peak temperature drawn at spawn.
     [[nodiscard]] float MaxTemp() const { return _maxTemp; }
+    // The two cross-fading images, for drawing.
     [[nodiscard]] const std::array<Image, 2>& Images() const { return _images; }
 
     // Sets the random draws of a spawn, for tests that need exact numbers.

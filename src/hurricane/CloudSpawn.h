@@ -35,7 +35,9 @@ class CloudSpawn {
     // ones to the pool.
     void Tick();
 
+    // Where clouds are released.
     [[nodiscard]] platform::Vector2 Position() const { return _position; }
+    // The living clouds of this spawner, oldest first.
     [[nodiscard]] const std::vector<Cloud*>& Clouds() const { return _clouds; }
 
   private:

@@ -33,7 +33,9 @@ class HurricaneController final : public platform::ContactOwner {
     // Clears the trail and turns it on.
     void Reset();
 
+    // The storm's "Hurricane" collider.
     [[nodiscard]] const platform::Collider& Collider() const { return _collider; }
+    // True once the game is ready: the track is drawn from then on.
     [[nodiscard]] bool TrailEnabled() const { return _trailEnabled; }
 
     // Set by the model's reset: the trail is cleared on the next frame.

@@ -26,6 +26,7 @@ class TurningController final : public core::ISimulationStep {
     // Steers with the held buttons and refreshes the fill amounts.
     void Tick() override;
 
+    // The buttons as the next tick will sample them.
     [[nodiscard]] bool IsLeftTurnHeld() const { return _isLeftTurnHeld; }
     [[nodiscard]] bool IsRightTurnHeld() const { return _isRightTurnHeld; }
 

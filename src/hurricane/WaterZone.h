@@ -27,6 +27,7 @@ class WaterZone final : public platform::ContactOwner {
     // Receives the signal bus; contacts are reported from then on.
     void Init(platform::SignalBus& signalBus);
 
+    // The zone's polygon collider.
     [[nodiscard]] const platform::Collider& Collider() const { return _collider; }
 
   private:

@@ -6,18 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ContactOwner.h"
 #include "platform/Vector2.h"
 
 namespace galewright::platform {
 
 class ContactWorld;
-
-// Whatever a collider belongs to, so that a contact handler can tell which
-// object it touched.
-class ContactOwner {
-  public:
-    virtual ~ContactOwner() = default;
-};
 
 // A trigger shape of the game's plane: a circle or a polygon, with a tag and
 // handlers for the start and the end of a contact with another collider.
@@ -49,12 +43,18 @@ class Collider {
     // Called when a contact with another collider ends.
     void OnContactEnd(Handler handler) { _onEnd = std::move(handler); }
 
+    // The tag that other colliders' handlers test ("Hurricane").
     [[nodiscard]] std::string_view Tag() const { return _tag; }
+    // The object the collider belongs to; may be null.
     [[nodiscard]] ContactOwner* Owner() const { return _owner; }
+    // False while switched off: it touches nothing.
     [[nodiscard]] bool Enabled() const { return _enabled; }
+    // Circle or polygon.
     [[nodiscard]] Shape GetShape() const { return _shape; }
+    // The circle's centre and radius, in world units.
     [[nodiscard]] Vector2 Center() const { return _center; }
     [[nodiscard]] float Radius() const { return _radius; }
+    // The polygon's corners, in world units.
     [[nodiscard]] const std::vector<Vector2>& Polygon() const { return _polygon; }
     // Order of registration; contacts are delivered in this order.
     [[nodiscard]] std::uint64_t Serial() const { return _serial; }

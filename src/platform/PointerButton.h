@@ -6,22 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/IPointerButton.h"
+
 namespace galewright::platform {
-
-// The pointer events a held button reports.
-enum class PointerEventType { PointerDown, PointerUp };
-
-// A button that reports pointer down and up, with an image whose fill amount
-// shows a level. The window connects real widgets to this; until then, and in
-// tests and the headless runner, PointerButton stands in.
-class IPointerButton {
-  public:
-    virtual ~IPointerButton() = default;
-    // Calls the callback whenever the event happens on the button.
-    virtual void AddPointerListener(PointerEventType type, std::function<void()> callback) = 0;
-    // Sets the fill amount (0 to 1) of the button's image.
-    virtual void SetFillAmount(float amount) = 0;
-};
 
 // A plain button without a window: pointer events are raised by calling
 // PointerDown and PointerUp, and the fill amount is kept for inspection.
@@ -40,7 +27,9 @@ class PointerButton final : public IPointerButton {
     // Raises a pointer-up event, as the finger leaving it.
     void PointerUp() { Raise(PointerEventType::PointerUp); }
 
+    // The scene object's name.
     [[nodiscard]] const std::string& Name() const { return _name; }
+    // The fill amount last set.
     [[nodiscard]] float FillAmount() const { return _fillAmount; }
 
   private:

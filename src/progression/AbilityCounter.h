@@ -20,8 +20,11 @@ class AbilityCounter {
         _currentPrice = _currentPrice * _skill.priceIncrease;
     }
 
+    // The price of the next purchase.
     [[nodiscard]] std::int32_t CurrentPrice() const { return _currentPrice; }
+    // Purchases so far.
     [[nodiscard]] std::int32_t Count() const { return _count; }
+    // The skill's shown name.
     [[nodiscard]] const std::string& SkillName() const { return _skill.skillName; }
     // Each rate of the skill times the number bought.
     [[nodiscard]] float SupplyRate() const { return Times(_skill.supplyRate); }

@@ -12,6 +12,7 @@ class AbilitySkill final : public BaseSkill {
 
     // One "{0:P}" line per rate below zero.
     [[nodiscard]] std::string ToString() const override;
+    // Ability.
     [[nodiscard]] SkillKind Kind() const override { return SkillKind::Ability; }
 
     std::int32_t startPrice = 25;

@@ -12,6 +12,7 @@ class CapacitySkill final : public BaseSkill {
 
     // One line per value above zero.
     [[nodiscard]] std::string ToString() const override;
+    // Capacity.
     [[nodiscard]] SkillKind Kind() const override { return SkillKind::Capacity; }
     // Nothing to prepare; kept for the records' common shape.
     void Init() {}

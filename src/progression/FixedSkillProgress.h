@@ -14,6 +14,7 @@ class FixedSkillProgress final : public ISkillProgress {
     explicit FixedSkillProgress(std::vector<std::string> purchasedSkills = {},
                                 std::int32_t skillPoints = 0);
 
+    // The interface's three questions, answered from the fixed list.
     [[nodiscard]] std::int32_t SkillPoints() const override { return _skillPoints; }
     [[nodiscard]] std::span<const std::string> PurchasedSkills() const override {
         return _purchasedSkills;

@@ -11,6 +11,7 @@ class StrengthSkill final : public BaseSkill {
 
     // One line per value above zero.
     [[nodiscard]] std::string ToString() const override;
+    // Strength.
     [[nodiscard]] SkillKind Kind() const override { return SkillKind::Strength; }
     // Nothing to prepare; kept for the records' common shape.
     void Init() {}
