@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -98,43 +99,28 @@ SkillCatalogue SkillCatalogue::Load(const platform::Resources& resources, std::s
         if (!in.Valid()) continue;
         const std::string type = in.RequireString("type");
 
-        std::unique_ptr<BaseSkill> owned;
+        // Reads one record of a kind into that kind's list.
+        const auto read = [&](auto& list, auto readKind) {
+            using Skill = typename std::decay_t<decltype(list)>::value_type::element_type;
+            auto skill = std::make_unique<Skill>();
+            readKind(in, *skill);
+            skill->AssetName = assetName;
+            PendingLinks link{skill.get(), file, {}, {}};
+            ReadBase(in, *skill, link.dependsOn, link.dependsOn2);
+            in.Finish();
+            links.push_back(std::move(link));
+            list.push_back(std::move(skill));
+        };
         if (type == "AbilitySkill") {
-            auto skill = std::make_unique<AbilitySkill>();
-            ReadAbility(in, *skill);
-            owned = std::move(skill);
+            read(catalogue.abilities, ReadAbility);
         } else if (type == "StrengthSkill") {
-            auto skill = std::make_unique<StrengthSkill>();
-            ReadStrength(in, *skill);
-            owned = std::move(skill);
+            read(catalogue.strength, ReadStrength);
         } else if (type == "CapacitySkill") {
-            auto skill = std::make_unique<CapacitySkill>();
-            ReadCapacity(in, *skill);
-            owned = std::move(skill);
-        } else {
-            if (!type.empty()) {
-                in.Problem("type", fmt::format("expected \"AbilitySkill\", \"StrengthSkill\" or "
-                                               "\"CapacitySkill\", got \"{}\"",
-                                               type));
-            }
-            continue;
-        }
-        PendingLinks link{owned.get(), file, {}, {}};
-        owned->AssetName = assetName;
-        ReadBase(in, *owned, link.dependsOn, link.dependsOn2);
-        in.Finish();
-        links.push_back(std::move(link));
-
-        switch (owned->Kind()) {
-            case SkillKind::Ability:
-                catalogue.abilities.emplace_back(static_cast<AbilitySkill*>(owned.release()));
-                break;
-            case SkillKind::Strength:
-                catalogue.strength.emplace_back(static_cast<StrengthSkill*>(owned.release()));
-                break;
-            case SkillKind::Capacity:
-                catalogue.capacity.emplace_back(static_cast<CapacitySkill*>(owned.release()));
-                break;
+            read(catalogue.capacity, ReadCapacity);
+        } else if (!type.empty()) {
+            in.Problem("type", fmt::format("expected \"AbilitySkill\", \"StrengthSkill\" or "
+                                           "\"CapacitySkill\", got \"{}\"",
+                                           type));
         }
     }
 
@@ -155,6 +141,21 @@ SkillCatalogue SkillCatalogue::Load(const platform::Resources& resources, std::s
         };
         link.skill->dependsOn = resolve(link.dependsOn, "dependsOn");
         link.skill->dependsOn2 = resolve(link.dependsOn2, "dependsOn2");
+    }
+
+    // A loop of first prerequisites has no skill to start from: none of it
+    // could ever be bought.
+    for (const PendingLinks& link : links) {
+        std::vector<const BaseSkill*> chain{link.skill};
+        for (const BaseSkill* p = link.skill->dependsOn; p; p = p->dependsOn) {
+            if (std::find(chain.begin(), chain.end(), p) != chain.end()) {
+                problems.Add(link.file, "/dependsOn",
+                             fmt::format("the prerequisites of \"{}\" loop back on themselves",
+                                         link.skill->AssetName));
+                break;
+            }
+            chain.push_back(p);
+        }
     }
 
     problems.ThrowIfAny(fmt::format("The skill catalogue in \"{}\" has problems:", folder));

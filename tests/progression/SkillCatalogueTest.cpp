@@ -59,6 +59,10 @@ TEST(SkillCatalogueTest, EveryProblemIsReportedWithItsFileAndPointer) {
         "FloodDamage": "lots", "LandfallDamage": 1.5, "WaterStrenght": 4, "dependsOn": "Nope"})");
     Write(dir.Path() / "Skills/Garbled.json", R"({"type": "CapacitySkill", )");
     Write(dir.Path() / "Skills/Kindless.json", R"({"type": "MagicSkill"})");
+    Write(dir.Path() / "Skills/Chicken.json",
+          std::string(R"({"type": "AbilitySkill", "dependsOn": "Egg", )") + kCore + "}");
+    Write(dir.Path() / "Skills/Egg.json",
+          std::string(R"({"type": "AbilitySkill", "dependsOn": "Chicken", )") + kCore + "}");
     Write(dir.Path() / "Skills/Selfish.json",
           std::string(R"({"type": "StrengthSkill", "dependsOn2": "Selfish", )") + kCore + "}");
     try {
@@ -77,6 +81,7 @@ TEST(SkillCatalogueTest, EveryProblemIsReportedWithItsFileAndPointer) {
                  "Skills/Garbled.json: /: is not valid JSON",
                  "Skills/Kindless.json: /type: expected \"AbilitySkill\"",
                  "Skills/Selfish.json: /dependsOn2: a skill cannot depend on itself",
+                 "Skills/Egg.json: /dependsOn: the prerequisites of \"Egg\" loop back",
              }) {
             EXPECT_NE(message.find(expected), std::string::npos)
                 << "missing: " << expected << "\nin:\n"
