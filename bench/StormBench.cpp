@@ -83,6 +83,7 @@ void BM_GameSceneTick(benchmark::State& state) {
          gw::platform::DataFolder(std::filesystem::temp_directory_path() / "galewright-bench"),
          gw::platform::Random(1),
          false,
+         true,
          {"VaporSiphon"}});
     gw::scenes::SceneDirector director(app);
     director.LoadSceneAsync(gw::core::kGameSceneName);

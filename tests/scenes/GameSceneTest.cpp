@@ -127,7 +127,7 @@ TEST_F(GameSceneTest, ASeededGameRepeatsExactly) {
     testing::TempDir otherDir;
     platform::ManualClock otherClock;
     AppServices other({log, otherClock, device, platform::Resources(testing::AssetsFolder()),
-                       platform::DataFolder(otherDir.Path()), platform::Random(1), false});
+                       platform::DataFolder(otherDir.Path()), platform::Random(1), false, true});
     SceneDirector otherDirector(other);
     const auto second =
         Play(otherDirector, otherClock, 400, 150).HurricaneManager().position.Load();
