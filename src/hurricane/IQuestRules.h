@@ -7,8 +7,8 @@
 namespace galewright::hurricane {
 
 // What the storm, its steering and its spawn need of the quest being played.
-// The quest tracker implements it over PlayerGameData::CurrentQuest;
-// NoQuestRules stands in while there is no quest.
+// CurrentQuestRules answers from PlayerGameData::CurrentQuest; tests give
+// their own.
 class IQuestRules {
   public:
     virtual ~IQuestRules() = default;

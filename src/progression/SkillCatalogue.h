@@ -28,7 +28,7 @@ class SkillCatalogue {
     SkillCatalogue& operator=(SkillCatalogue&&) = default;
 
     // Reads every skill of the folder, each kind in file-name order. A missing
-    // folder gives an empty catalogue. Throws platform::DataError listing every
+    // folder gives an empty catalogue. Throws platform::DataLoadError listing every
     // problem (file, JSON pointer, what was expected) when any file is wrong.
     static SkillCatalogue Load(const platform::Resources& resources,
                                std::string_view folder = kFolder);

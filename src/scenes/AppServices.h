@@ -43,7 +43,7 @@ class AppServices {
         std::vector<std::string> purchasedSkills = {};
     };
 
-    // Builds every service in member order. Throws platform::DataError when
+    // Builds every service in member order. Throws platform::DataLoadError when
     // the skill catalogue is broken.
     explicit AppServices(Platform platform);
     AppServices(const AppServices&) = delete;

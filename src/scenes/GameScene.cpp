@@ -68,9 +68,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     }
     platform::Random spawnRandom = app.ForkRandom();
     _spawnManager = std::make_unique<hurricane::SpawnManager>(
-        std::move(spawns), std::move(historical), _noQuest, spawnRandom, app.Log());
+        std::move(spawns), std::move(historical), _currentQuest, spawnRandom, app.Log());
     _turningManager =
-        std::make_unique<hurricane::TurningManager>(bus, skills, *_spawnManager, _noQuest);
+        std::make_unique<hurricane::TurningManager>(bus, skills, *_spawnManager, _currentQuest);
     _turningController = std::make_unique<hurricane::TurningController>(bus, *_turningManager,
                                                                         _turnLeft, _turnRight);
 
@@ -80,7 +80,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     platform::Random gustRandom = app.ForkRandom();
     _hurricaneManager = std::make_unique<hurricane::HurricaneManager>(
         hurricane::HurricaneManager::Collaborators{bus, app.Log(), app.Clock(), *_turningManager,
-                                                   skills, *_spawnManager, _openSea, _noQuest,
+                                                   skills, *_spawnManager, _openSea, _currentQuest,
                                                    *_hurricaneController},
         gustTimerRandom, gustRandom);
     _hurricaneController->Init(bus, *_hurricaneManager);

@@ -8,7 +8,7 @@
 #include "core/GameSpeedButton.h"
 #include "core/InitManager.h"
 #include "hurricane/CloudSpawn.h"
-#include "hurricane/NoQuestRules.h"
+#include "hurricane/CurrentQuestRules.h"
 #include "hurricane/OpenSeaAreaLookup.h"
 #include "platform/ContactWorld.h"
 #include "platform/PointerButton.h"
@@ -37,7 +37,7 @@ class AppServices;
 class GameScene final : public IScene {
   public:
     // Builds and initialises the whole scene; the game starts at once. Throws
-    // platform::DataError when the scene layout is broken.
+    // platform::DataLoadError when the scene layout is broken.
     GameScene(AppServices& app, platform::ISceneLoader& sceneLoader);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
@@ -80,10 +80,10 @@ class GameScene final : public IScene {
     std::unique_ptr<core::InitManager> _initManager;
     // Declared before every collider so that it outlives them all.
     platform::ContactWorld _contacts;
-    // Stand-ins until the map and the quest tracker are connected: open sea
-    // everywhere, no quest.
+    // Open sea everywhere until the map is connected.
     hurricane::OpenSeaAreaLookup _openSea;
-    hurricane::NoQuestRules _noQuest;
+    // The quest of PlayerGameData, which InitManager has settled.
+    hurricane::CurrentQuestRules _currentQuest;
     platform::PointerButton _turnLeft{"TurnLeft"};
     platform::PointerButton _turnRight{"TurnRight"};
     std::unique_ptr<hurricane::WaterZone> _waterZone;

@@ -26,7 +26,7 @@ struct SceneLayout {
     // The game scene's layout.
     static constexpr std::string_view kGameScene = "Scenes/main";
 
-    // Reads a layout. Throws platform::DataError listing every problem (file,
+    // Reads a layout. Throws platform::DataLoadError listing every problem (file,
     // JSON pointer, what was expected); a missing file is one of them.
     static SceneLayout Load(const platform::Resources& resources,
                             std::string_view resourcePath = kGameScene);

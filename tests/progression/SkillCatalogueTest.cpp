@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/DataError.h"
+#include "platform/JsonFields.h"
 #include "platform/Resources.h"
 #include "testing/TestSupport.h"
 
@@ -68,17 +68,18 @@ TEST(SkillCatalogueTest, EveryProblemIsReportedWithItsFileAndPointer) {
     try {
         (void)SkillCatalogue::Load(platform::Resources(dir.Path()));
         FAIL() << "a broken catalogue loaded";
-    } catch (const platform::DataError& e) {
+    } catch (const platform::DataLoadError& e) {
         const std::string message = e.what();
         for (const char* expected : {
-                 "Skills/Broken.json: /skillName: expected a string, got an integer",
+                 "Skills/Broken.json: /skillName: expected a string, found integer",
                  "Skills/Broken.json: /OwnedColor: expected [r, g, b, a]",
-                 "Skills/Broken.json: /cost: expected an integer, got a string",
-                 "Skills/Broken.json: /FloodDamage: expected a number, got a string",
-                 "Skills/Broken.json: /LandfallDamage: expected an integer, got a number",
+                 "Skills/Broken.json: /cost: expected a 32-bit whole number, found string",
+                 "Skills/Broken.json: /FloodDamage: expected a number, found string",
+                 "Skills/Broken.json: /LandfallDamage: expected a 32-bit whole number, found 1.5",
                  "Skills/Broken.json: /WaterStrenght: unknown member",
-                 "Skills/Broken.json: /dependsOn: expected the asset name of a skill, got \"Nope\"",
-                 "Skills/Garbled.json: /: is not valid JSON",
+                 "Skills/Broken.json: /dependsOn: expected the asset name of a skill, found "
+                 "\"Nope\"",
+                 "Skills/Garbled.json: /: not valid JSON",
                  "Skills/Kindless.json: /type: expected \"AbilitySkill\"",
                  "Skills/Selfish.json: /dependsOn2: a skill cannot depend on itself",
                  "Skills/Egg.json: /dependsOn: the prerequisites of \"Egg\" loop back",

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
@@ -152,6 +153,21 @@ TEST_F(GameSceneTest, AStormLeavingTheWarmPoolDiesAndEndsTheQuestGame) {
     EXPECT_EQ(failures, 1);
     EXPECT_TRUE(game.HurricaneManager().Dead());
     EXPECT_FALSE(game.GameManager().Playing());
+}
+
+TEST_F(GameSceneTest, TheCurrentQuestSetsTheCeilingAndItsSpawnPoint) {
+    auto quest = std::make_shared<progression::Quest>();
+    quest->maxstrength = 3;
+    quest->historicalSpawn = true;
+    quest->assetName = "Cat1Quest9";  // the layout has no historical spawn point for it
+    core::PlayerGameData::CurrentQuest = quest;
+    director.LoadSceneAsync(core::kGameSceneName);
+    director.ApplyPendingLoad();
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    EXPECT_FLOAT_EQ(game.HurricaneManager().maxStrength, 3.0f);
+    EXPECT_EQ(game.SpawnManager().HistoricalSpawn(), nullptr);
+    EXPECT_EQ(game.HurricaneManager().position.Load(), game.SpawnManager().RandomSpawn()->Position);
+    EXPECT_TRUE(capture.Contains("quest \"Cat1Quest9\" needs exactly one historical spawn point"));
 }
 
 TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {

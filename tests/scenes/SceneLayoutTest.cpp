@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Collider.h"
-#include "platform/DataError.h"
+#include "platform/JsonFields.h"
 #include "platform/Resources.h"
 #include "testing/TestSupport.h"
 
@@ -59,7 +59,7 @@ TEST(SceneLayoutTest, ProblemsAreReportedWithTheirPointers) {
     try {
         (void)SceneLayout::Load(platform::Resources(dir.Path()));
         FAIL() << "a broken layout loaded";
-    } catch (const platform::DataError& e) {
+    } catch (const platform::DataLoadError& e) {
         const std::string message = e.what();
         for (const char* expected : {
                  "Scenes/main.json: /spawnPoints/0/rotation: expected degrees from 0 up to",
@@ -74,7 +74,7 @@ TEST(SceneLayoutTest, ProblemsAreReportedWithTheirPointers) {
         }
     }
     EXPECT_THROW((void)SceneLayout::Load(platform::Resources(dir.Path()), "Scenes/none"),
-                 platform::DataError);
+                 platform::DataLoadError);
 }
 
 }  // namespace
