@@ -122,7 +122,7 @@ TEST_F(CloudTest, ASpawnerReleasesACloudEverySixtySecondsAndReusesDeadOnes) {
     EXPECT_EQ(pool.ActiveCount(), spawner.Clouds().size());
 }
 
-TEST_F(CloudTest, CloudsReportTheStormComingAndGoingAndARetryClearsTheMap) {
+TEST_F(CloudTest, CloudsReportTheStormComingAndGoingAndDespawningEndsTheContact) {
     Build();
     const auto cloud = MakeCloud(0.1f, 100.0f, 10.0f);
     cloud->Temperature = 4.0f;  // radius 1
@@ -137,6 +137,32 @@ TEST_F(CloudTest, CloudsReportTheStormComingAndGoingAndARetryClearsTheMap) {
     // Returning a touched cloud to its pool ends the contact under its old Id.
     cloud->Despawn();
     EXPECT_FALSE(cloud->Active());
+    EXPECT_TRUE(storm->DrainingClouds().empty());
+}
+
+TEST_F(CloudTest, ARetryReplacesTheWeatherWithoutLeavingTheStormOnAStaleCloud) {
+    Build();
+    CloudPool pool(
+        [this] {
+            return std::make_unique<Cloud>(bus, *skills, land, contacts, platform::Random(11));
+        },
+        [](Cloud& c, platform::Vector2 p) { c.Spawn(p); }, [](Cloud& c) { c.Despawn(); });
+    CloudSpawn spawner({0.0f, 0.0f}, bus);  // right on the storm
+    spawner.Init(pool);
+    Cloud* first = spawner.Clouds().front();
+    for (int i = 0; i < 200; ++i) spawner.Tick();  // grown enough to touch
+    TouchStorm();
+    ASSERT_EQ(storm->DrainingClouds(), std::vector<Cloud*>{first});
+    const std::string oldId = first->Id;
+
+    bus.Fire(signals::GameResetSignal{});
+    // The same pooled object is the new first cloud, under a new identity,
+    // and the storm let go of the old one.
+    ASSERT_EQ(spawner.Clouds().size(), 1u);
+    EXPECT_EQ(pool.Size(), 1u);
+    EXPECT_EQ(spawner.Clouds().front(), first);
+    EXPECT_NE(first->Id, oldId);
+    EXPECT_FLOAT_EQ(first->Temperature, 0.01f);
     EXPECT_TRUE(storm->DrainingClouds().empty());
 }
 
