@@ -33,7 +33,9 @@ class GameScene::ContactStep final : public core::ISimulationStep {
 GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     : _app(app), _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
-    // before any object that reads it is made.
+    // before any object that reads it is made. The random streams are forked
+    // in a fixed order too (clouds above, then spawn, gust timer and gusts
+    // below), so a seeded run repeats; a new consumer forks after them.
     _initManager = std::make_unique<core::InitManager>(nullptr);
     const SceneLayout layout = SceneLayout::Load(app.Resources());
     auto& bus = app.Signals();
