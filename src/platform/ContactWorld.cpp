@@ -51,30 +51,31 @@ void ContactWorld::EndContactsOf(Collider& collider) {
 }
 
 void ContactWorld::Step() {
-    std::vector<Pair> now;
+    // The buffers live on between steps so that a tick allocates nothing.
+    _now.clear();
     for (std::size_t i = 0; i < _colliders.size(); ++i) {
         Collider* a = _colliders[i];
         if (!a->Enabled()) continue;
         for (std::size_t j = i + 1; j < _colliders.size(); ++j) {
             Collider* b = _colliders[j];
-            if (b->Enabled() && Collider::Overlaps(*a, *b)) now.emplace_back(a, b);
+            if (b->Enabled() && Collider::Overlaps(*a, *b)) _now.emplace_back(a, b);
         }
     }
     // Registration order is serial order, so both lists are already sorted.
-    std::vector<Pair> ended;
-    std::vector<Pair> started;
-    std::set_difference(_touching.begin(), _touching.end(), now.begin(), now.end(),
-                        std::back_inserter(ended), SerialOrder);
-    std::set_difference(now.begin(), now.end(), _touching.begin(), _touching.end(),
-                        std::back_inserter(started), SerialOrder);
-    _touching = std::move(now);
+    _ended.clear();
+    _started.clear();
+    std::set_difference(_touching.begin(), _touching.end(), _now.begin(), _now.end(),
+                        std::back_inserter(_ended), SerialOrder);
+    std::set_difference(_now.begin(), _now.end(), _touching.begin(), _touching.end(),
+                        std::back_inserter(_started), SerialOrder);
+    _touching.swap(_now);
 
     // A handler may switch colliders off (which ends their contacts at once);
-    // such pairs are skipped here.
-    for (const Pair& pair : ended) {
+    // such pairs are skipped here. Handlers never step the world themselves.
+    for (const Pair& pair : _ended) {
         if (Registered(pair.first) && Registered(pair.second)) Deliver(pair, false);
     }
-    for (const Pair& pair : started) {
+    for (const Pair& pair : _started) {
         if (std::binary_search(_touching.begin(), _touching.end(), pair, SerialOrder)) {
             Deliver(pair, true);
         }

@@ -37,8 +37,9 @@ class ContactWorld {
     [[nodiscard]] bool Registered(const Collider* collider) const;
     static void Deliver(const Pair& pair, bool start);
 
-    std::vector<Collider*> _colliders;  // in registration order
-    std::vector<Pair> _touching;        // sorted by the serials of the pair
+    std::vector<Collider*> _colliders;         // in registration order
+    std::vector<Pair> _touching;               // sorted by the serials of the pair
+    std::vector<Pair> _now, _ended, _started;  // working buffers of Step
     std::uint64_t _nextSerial = 1;
 };
 
