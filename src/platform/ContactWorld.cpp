@@ -6,8 +6,8 @@ namespace galewright::platform {
 
 namespace {
 
-bool SerialOrder(const std::pair<Collider*, Collider*>& p,
-                 const std::pair<Collider*, Collider*>& q) {
+bool SerialOrder(const std::pair<const Collider*, const Collider*>& p,
+                 const std::pair<const Collider*, const Collider*>& q) {
     if (p.first->Serial() != q.first->Serial()) return p.first->Serial() < q.first->Serial();
     return p.second->Serial() < q.second->Serial();
 }
@@ -83,9 +83,7 @@ void ContactWorld::Step() {
 }
 
 bool ContactWorld::Touching(const Collider& a, const Collider& b) const {
-    auto* pa = const_cast<Collider*>(&a);  // NOLINT: lookup only
-    auto* pb = const_cast<Collider*>(&b);  // NOLINT: lookup only
-    const Pair pair = a.Serial() < b.Serial() ? Pair{pa, pb} : Pair{pb, pa};
+    const Pair pair = a.Serial() < b.Serial() ? Pair{&a, &b} : Pair{&b, &a};
     return std::binary_search(_touching.begin(), _touching.end(), pair, SerialOrder);
 }
 

@@ -29,7 +29,7 @@ class ContactWorld {
 
   private:
     friend class Collider;
-    using Pair = std::pair<Collider*, Collider*>;  // earlier registration first
+    using Pair = std::pair<const Collider*, const Collider*>;  // earlier registration first
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
