@@ -34,12 +34,12 @@ namespace galewright::hurricane::testing {
 class SwitchableLand final : public IAreaLookup {
   public:
     [[nodiscard]] damage::PlayerArea* GetCurrentArea(platform::Vector2) const override {
-        return land ? reinterpret_cast<damage::PlayerArea*>(const_cast<int*>(&_someArea)) : nullptr;
+        return land ? reinterpret_cast<damage::PlayerArea*>(&_someArea) : nullptr;
     }
     bool land = false;
 
   private:
-    int _someArea = 0;
+    mutable int _someArea = 0;
 };
 
 // A quest with the given ceiling and spawn choice.
