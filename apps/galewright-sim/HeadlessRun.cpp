@@ -1,8 +1,16 @@
 #include "HeadlessRun.h"
 
+#include <optional>
+
 #include "core/Consts.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/HurricaneSignals.h"
+#include "core/signals/QuestSignals.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/HurricaneManager.h"
+#include "hurricane/SpawnManager.h"
+#include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
@@ -11,6 +19,46 @@
 #include "scenes/SceneDirector.h"
 
 namespace galewright::sim {
+
+namespace {
+
+// Presses and releases the scene's turn buttons as the script says. Releasing
+// either button releases both, so a button still wanted is pressed again.
+class ScriptedSteering {
+  public:
+    ScriptedSteering(const SteerScript& script, scenes::GameScene& scene)
+        : _script(script), _scene(scene) {}
+
+    void Before(std::int64_t tick) {
+        const bool left = _script.Held('L', tick);
+        const bool right = _script.Held('R', tick);
+        if ((_left && !left) || (_right && !right)) {
+            _scene.TurnLeft().PointerUp();
+            _left = _right = false;
+        }
+        if (left && !_left) {
+            _scene.TurnLeft().PointerDown();
+            _left = true;
+        }
+        if (right && !_right) {
+            _scene.TurnRight().PointerDown();
+            _right = true;
+        }
+    }
+
+  private:
+    const SteerScript& _script;
+    scenes::GameScene& _scene;
+    bool _left = false;
+    bool _right = false;
+};
+
+nlohmann::ordered_json TrackPoint(std::int64_t tick, const hurricane::HurricaneManager& storm) {
+    const auto p = storm.position.Load();
+    return {tick, p.x, p.y, storm.strength.Load()};
+}
+
+}  // namespace
 
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     platform::Log log;
@@ -23,22 +71,48 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
 
     scenes::AppServices app({log, clock, device, platform::Resources::Locate(),
                              platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true, true});
+                             platform::Random(options.seed), true, true, options.skills});
+    for (const std::string& name : options.skills) {
+        if (!app.SkillsManager().Catalogue().Find(name)) {
+            throw HeadlessOptionError("unknown skill '" + name +
+                                      "' for --skills (expected the asset name of a skill, the "
+                                      "file name under Skills/ without .json)");
+        }
+    }
+
+    std::int64_t cloudsDrained = 0;
+    std::optional<std::int64_t> diedAtTick;
     scenes::SceneDirector director(app);
     director.LoadSceneAsync(core::kGameSceneName);
     director.ApplyPendingLoad();
     auto& scene = dynamic_cast<scenes::GameScene&>(*director.Current());
     core::GameManager& game = scene.GameManager();
+    auto drained = app.Signals().Subscribe<signals::CloudDrainedSignal>([&] { ++cloudsDrained; });
+    auto died = app.Signals().Subscribe<signals::QuestFailedSignal>(
+        [&] { diedAtTick = game.SimulationTicks(); });
+
+    const hurricane::HurricaneManager& storm = scene.HurricaneManager();
+    nlohmann::ordered_json track = nlohmann::ordered_json::array();
+    track.push_back(TrackPoint(0, storm));
+    ScriptedSteering steering(options.steer, scene);
 
     // One rendered frame of 1/30 s per step: at normal speed that is one
     // simulation tick, so the count is exact; the run ends early if the game
     // stops (game over) or leaves the scene.
+    constexpr std::int64_t kTrackEvery = 250;
     std::int64_t frames = 0;
     while (game.SimulationTicks() < options.ticks && game.Playing()) {
+        steering.Before(game.SimulationTicks());
         clock.Advance();
         director.Frame();
         ++frames;
         if (director.Current() != &scene) break;
+        if (game.SimulationTicks() % kTrackEvery == 0) {
+            track.push_back(TrackPoint(game.SimulationTicks(), storm));
+        }
+    }
+    if (game.SimulationTicks() % kTrackEvery != 0) {
+        track.push_back(TrackPoint(game.SimulationTicks(), storm));
     }
 
     nlohmann::ordered_json out;
@@ -60,6 +134,33 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     map["cities"] = cities;
     map["earthTexture"] = scene.WorldMap().EarthTexturePath();
     out["map"] = std::move(map);
+    out["skills"] = options.skills;
+
+    const auto* spawn = scene.SpawnManager().RandomSpawn();
+    const auto position = storm.position.Load();
+    const auto velocity = storm.velocity.Load();
+    nlohmann::ordered_json s;
+    s["spawn"] = spawn ? spawn->Name() : "";
+    s["position"] = {position.x, position.y};
+    s["velocity"] = {velocity.x, velocity.y};
+    s["heading"] = scene.TurningManager().TurningDirection.Load();
+    s["turnBudget"] = scene.TurningManager().TurnAmountRemaining;
+    s["strength"] = storm.strength.Load();
+    s["category"] = storm.category.Load();
+    s["tropicalStormCategory"] = storm.tropicalStormCategory.Load();
+    s["status"] = storm.stormStatus;
+    s["windSpeed"] = storm.windSpeed.Load();
+    s["totalWindSpeed"] = storm.TotalWindSpeed();
+    s["overWarmWater"] = storm.WaterTemp() > 0.0f;
+    s["dead"] = storm.Dead();
+    s["diedAtTick"] = diedAtTick ? nlohmann::ordered_json(*diedAtTick) : nlohmann::ordered_json();
+    s["track"] = std::move(track);
+    out["storm"] = std::move(s);
+
+    std::size_t cloudsAlive = 0;
+    for (const auto& spawner : scene.CloudSpawns()) cloudsAlive += spawner->Clouds().size();
+    out["cloudsAlive"] = cloudsAlive;
+    out["cloudsDrained"] = cloudsDrained;
     return out;
 }
 

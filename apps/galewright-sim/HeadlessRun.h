@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "SteerScript.h"
 #include "core/GameScenario.h"
 
 namespace galewright::sim {
@@ -16,10 +20,19 @@ struct HeadlessOptions {
     core::GameScenario scenario = core::GameScenario::Realistic;
     std::filesystem::path dataFolder;  // where the run may write (log, preferences)
     bool verbose = false;              // echo the engine log to stderr
+    std::vector<std::string> skills;   // asset names of the storm's bought skills
+    SteerScript steer;                 // turn buttons held per tick range
+};
+
+// An option that names something the game does not have (an unknown skill).
+class HeadlessOptionError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // Plays one game scene on the manual clock for the given number of simulation
 // ticks (fewer if the game stops first) and returns what it knows as JSON.
+// Throws HeadlessOptionError for an unknown skill name.
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options);
 
 }  // namespace galewright::sim

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -51,6 +52,11 @@ int main(int argc, char** argv) {
              "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay"},
             {"data-dir", CommandLine::Kind::Text, "DIR",
              "data folder to use (default: a scratch folder removed afterwards)"},
+            {"skills", CommandLine::Kind::Text, "NAME,NAME",
+             "skills the storm owns, by asset name (file names under assets/Skills)"},
+            {"steer", CommandLine::Kind::Text, "SCRIPT",
+             "turn buttons held per tick range, from tick up to (not including) tick: "
+             "L:0-40,R:60-90"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
         });
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -80,6 +86,31 @@ int main(int argc, char** argv) {
         options.scenario = *scenario;
     }
 
+    if (cli.Has("skills")) {
+        const std::string list = cli.Text("skills");
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            const std::size_t comma = std::min(list.find(',', start), list.size());
+            const std::string name = list.substr(start, comma - start);
+            if (name.empty()) {
+                std::cerr << "galewright-sim: invalid value '" << list
+                          << "' for --skills (expected skill names separated by commas)\n";
+                return 2;
+            }
+            options.skills.push_back(name);
+            start = comma + 1;
+        }
+    }
+    if (cli.Has("steer")) {
+        std::string error;
+        auto script = galewright::sim::SteerScript::Parse(cli.Text("steer"), error);
+        if (!script) {
+            std::cerr << "galewright-sim: invalid value for --steer: " << error << '\n';
+            return 2;
+        }
+        options.steer = std::move(*script);
+    }
+
     ScratchFolder scratch;
     if (cli.Has("data-dir")) {
         options.dataFolder = cli.Text("data-dir");
@@ -92,6 +123,9 @@ int main(int argc, char** argv) {
 
     try {
         std::cout << galewright::sim::RunHeadless(options).dump(2) << '\n';
+    } catch (const galewright::sim::HeadlessOptionError& e) {
+        std::cerr << "galewright-sim: " << e.what() << '\n';
+        return 2;
     } catch (const std::exception& e) {
         std::cerr << "galewright-sim: " << e.what() << '\n';
         return 1;

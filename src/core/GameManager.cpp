@@ -70,9 +70,9 @@ void GameManager::Tick() {
 
 void GameManager::RunSimulationTick() {
     ++_simulationTicks;
-    for (ISimulationStep* step :
-         {_systems.cloudManager, _systems.workerManager, _systems.turningController,
-          _systems.hurricaneManager, _systems.currentQuest, _systems.gameStatManager}) {
+    for (ISimulationStep* step : {_systems.contacts, _systems.cloudManager, _systems.workerManager,
+                                  _systems.turningController, _systems.hurricaneManager,
+                                  _systems.currentQuest, _systems.gameStatManager}) {
         if (step) step->Tick();
     }
 }

@@ -32,6 +32,9 @@ class GameManager {
     // The parts of the game scene that the manager drives. Each tick runs the
     // steps in this order; a part the scene does not have is skipped.
     struct Systems {
+        // The trigger contacts since the previous tick, delivered before the
+        // tick's first step as the engine does between frames.
+        ISimulationStep* contacts = nullptr;
         ISimulationStep* cloudManager = nullptr;
         ISimulationStep* workerManager = nullptr;
         ISimulationStep* turningController = nullptr;

@@ -150,6 +150,16 @@ bool JsonFields::OptionalBool(const nlohmann::json& object, const std::string& a
     return fallback;
 }
 
+void JsonFields::RejectUnknown(const nlohmann::json& object, const std::string& at,
+                               std::span<const std::string_view> known) {
+    if (!object.is_object()) return;
+    for (const auto& [key, value] : object.items()) {
+        bool isKnown = false;
+        for (const std::string_view k : known) isKnown = isKnown || k == key;
+        if (!isKnown) Problem(Pointer(at, key), "unknown member");
+    }
+}
+
 const nlohmann::json* JsonFields::RequireArray(const nlohmann::json& object, const std::string& at,
                                                std::string_view key) {
     const nlohmann::json* value = Member(object, at, key, true);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ class JsonFields {
     // A required array; null (with a problem) when absent or not an array.
     const nlohmann::json* RequireArray(const nlohmann::json& object, const std::string& at,
                                        std::string_view key);
+    // Records every member of the object not named in known, so that a
+    // misspelt key is reported instead of silently taking its default.
+    void RejectUnknown(const nlohmann::json& object, const std::string& at,
+                       std::span<const std::string_view> known);
     // The pointer of a member: at + "/" + key, escaped as JSON pointers require.
     [[nodiscard]] static std::string Pointer(const std::string& at, std::string_view key);
 

@@ -23,6 +23,11 @@ AppServices::AppServices(Platform platform)
     signals::DeclareAllSignals(_signals);
     _featureLogger = std::make_unique<services::FeatureLogger>(
         _log, "Galewright", services::FeatureLoggingLevel::Warning);
+    // After the progress it aggregates; both scenes read it.
+    _skillProgress =
+        std::make_unique<progression::FixedSkillProgress>(std::move(platform.purchasedSkills));
+    _skillsManager = std::make_unique<progression::SkillsManager>(
+        *_featureLogger, _signals, *_skillProgress, progression::SkillCatalogue::Load(_resources));
 }
 
 }  // namespace galewright::scenes

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
@@ -11,6 +13,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SignalBus.h"
+#include "progression/FixedSkillProgress.h"
+#include "progression/SkillsManager.h"
 #include "services/FeatureLogger.h"
 
 namespace galewright::scenes {
@@ -34,8 +38,13 @@ class AppServices {
         // Run the background workers' passes inline, one after another, so
         // that a seeded run repeats exactly (tests and the headless runner).
         bool deterministicWorkers = false;
+        // Asset names of the skills the player owns. Stands in for the save
+        // file's bought list until the progress store exists.
+        std::vector<std::string> purchasedSkills = {};
     };
 
+    // Builds every service in member order. Throws platform::DataLoadError when
+    // the skill catalogue is broken.
     explicit AppServices(Platform platform);
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
@@ -58,6 +67,8 @@ class AppServices {
     [[nodiscard]] platform::MessageChannel& Messages() { return _messages; }
     // The game-wide feature logger ("Galewright", level Warning).
     [[nodiscard]] services::IFeatureLogger& FeatureLogger() { return *_featureLogger; }
+    // The skill catalogue and the aggregate of the bought skills.
+    [[nodiscard]] progression::SkillsManager& SkillsManager() { return *_skillsManager; }
 
   private:
     platform::Log& _log;
@@ -71,6 +82,8 @@ class AppServices {
     platform::SignalBus _signals;
     platform::MessageChannel _messages;
     std::unique_ptr<services::FeatureLogger> _featureLogger;
+    std::unique_ptr<progression::FixedSkillProgress> _skillProgress;
+    std::unique_ptr<progression::SkillsManager> _skillsManager;
 };
 
 }  // namespace galewright::scenes

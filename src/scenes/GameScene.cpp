@@ -1,14 +1,58 @@
 #include "scenes/GameScene.h"
 
 #include "core/SceneLoadMessage.h"
+#include "hurricane/Cloud.h"
+#include "hurricane/CloudManager.h"
+#include "hurricane/HurricaneController.h"
+#include "hurricane/HurricaneManager.h"
+#include "hurricane/IAreaLookup.h"
+#include "hurricane/SpawnManager.h"
+#include "hurricane/TurningController.h"
+#include "hurricane/TurningManager.h"
+#include "hurricane/WaterZone.h"
 #include "scenes/AppServices.h"
+#include "scenes/SceneLayout.h"
 
 namespace galewright::scenes {
 
-GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _app(app) {
+// Delivers the trigger contacts at the start of every tick, with the storm's
+// collider where the model left it.
+class GameScene::ContactStep final : public core::ISimulationStep {
+  public:
+    ContactStep(platform::ContactWorld& contacts, hurricane::HurricaneController& hurricane)
+        : _contacts(contacts), _hurricane(hurricane) {}
+    void Tick() override {
+        _hurricane.FollowModel();
+        _contacts.Step();
+    }
+
+  private:
+    platform::ContactWorld& _contacts;
+    hurricane::HurricaneController& _hurricane;
+};
+
+// The storm and the clouds ask the map which area lies under them.
+class GameScene::MapAreaLookup final : public hurricane::IAreaLookup {
+  public:
+    explicit MapAreaLookup(const map::MapManager& map) : _map(map) {}
+    [[nodiscard]] damage::PlayerArea* GetCurrentArea(platform::Vector2 position) const override {
+        return _map.GetCurrentArea(position.x, position.y);
+    }
+
+  private:
+    const map::MapManager& _map;
+};
+
+GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
+    : _app(app), _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
-    // before any object that reads it is made.
+    // before any object that reads it is made. The random streams are forked
+    // in a fixed order too (clouds above, then spawn, gust timer and gusts
+    // below), so a seeded run repeats; a new consumer forks after them.
     _initManager = std::make_unique<core::InitManager>(nullptr);
+    const SceneLayout layout = SceneLayout::Load(app.Resources());
+    auto& bus = app.Signals();
+    const auto& skills = app.SkillsManager();
 
     // The kit starts with the realistic world; LoadMap swaps in the flooded
     // one for the global-warming scenarios. MapManager subscribes to
@@ -20,6 +64,54 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
         [](const map::AreaFileData& data) { return std::make_unique<damage::PlayerArea>(data); });
     _mapManager = std::make_unique<map::MapManager>(app.Signals(), *_playerAreaFactory, *_mapHelper,
                                                     *_worldMap, app.Resources(), app.Log());
+    _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
+
+    // The map's objects: the warm-water zone, then the cloud spawners, each of
+    // which releases its first cloud when it receives the pool.
+    _waterZone = std::make_unique<hurricane::WaterZone>(_contacts, layout.waterZone);
+    _waterZone->Init(bus);
+    _cloudPool = std::make_unique<hurricane::CloudPool>(
+        [this, &bus, &skills] {
+            // Each cloud draws from its own stream, forked in creation order.
+            return std::make_unique<hurricane::Cloud>(bus, skills, *_areaLookup, _contacts,
+                                                      _cloudRandom.Fork());
+        },
+        [](hurricane::Cloud& cloud, platform::Vector2 position) { cloud.Spawn(position); },
+        [](hurricane::Cloud& cloud) { cloud.Despawn(); });
+    std::vector<hurricane::CloudSpawn*> spawners;
+    for (const auto& placement : layout.cloudSpawners) {
+        _cloudSpawns.push_back(std::make_unique<hurricane::CloudSpawn>(placement.position, bus));
+        spawners.push_back(_cloudSpawns.back().get());
+    }
+    for (auto* spawner : spawners) spawner->Init(*_cloudPool);
+    _cloudManager = std::make_unique<hurricane::CloudManager>(std::move(spawners));
+
+    // Spawn points first: the steering and the storm both start from them.
+    std::vector<hurricane::SpawnPoint> spawns;
+    for (const auto& p : layout.spawnPoints) spawns.emplace_back(p.name, p.position, p.rotation);
+    std::vector<hurricane::SpawnPointHistorical> historical;
+    for (const auto& p : layout.historicalSpawnPoints) {
+        historical.emplace_back(p.name, p.position, p.rotation);
+    }
+    platform::Random spawnRandom = app.ForkRandom();
+    _spawnManager = std::make_unique<hurricane::SpawnManager>(
+        std::move(spawns), std::move(historical), _currentQuest, spawnRandom, app.Log());
+    _turningManager =
+        std::make_unique<hurricane::TurningManager>(bus, skills, *_spawnManager, _currentQuest);
+    _turningController = std::make_unique<hurricane::TurningController>(bus, *_turningManager,
+                                                                        _turnLeft, _turnRight);
+
+    // The storm's scene object exists before the model, which finds it.
+    _hurricaneController = std::make_unique<hurricane::HurricaneController>(_contacts);
+    platform::Random gustTimerRandom = app.ForkRandom();
+    platform::Random gustRandom = app.ForkRandom();
+    _hurricaneManager = std::make_unique<hurricane::HurricaneManager>(
+        hurricane::HurricaneManager::Collaborators{bus, app.Log(), app.Clock(), *_turningManager,
+                                                   skills, *_spawnManager, *_areaLookup, _currentQuest,
+                                                   *_hurricaneController},
+        gustTimerRandom, gustRandom);
+    _hurricaneController->Init(bus, *_hurricaneManager);
+    _contactStep = std::make_unique<ContactStep>(_contacts, *_hurricaneController);
 
     _workerManager = std::make_unique<workers::WorkerManager>(
         std::vector<workers::BaseWorker*>{}, app.DeterministicWorkers()
@@ -27,6 +119,10 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
                                                  : workers::WorkerManager::Mode::Threaded);
 
     core::GameManager::Systems systems;
+    systems.contacts = _contactStep.get();
+    systems.cloudManager = _cloudManager.get();
+    systems.turningController = _turningController.get();
+    systems.hurricaneManager = _hurricaneManager.get();
     systems.workerManager = _workerManager.get();
     systems.loadMap = [this] {
         _mapManager->LoadMap();
@@ -35,11 +131,12 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
         _workerManager->Start();
     };
     _gameManager = std::make_unique<core::GameManager>(
-        app.Signals(), app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
+        bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
     _mapManager->SetResetGuard([this] { _workerManager->WaitUntilAllParked(); });
 
-    // Initialisables, InitManager first.
+    // Initialisables, InitManager first. GameReadySignal, fired at the end of
+    // the game manager's start, places the storm and applies the turn skills.
     _initManager->Initialize();
     _gameManager->Initialize();
 }

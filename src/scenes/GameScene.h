@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/GameSpeedButton.h"
@@ -9,10 +10,25 @@
 #include "damage/PlayerArea.h"
 #include "map/MapHelper.h"
 #include "map/MapManager.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/CurrentQuestRules.h"
+#include "platform/ContactWorld.h"
+#include "platform/PointerButton.h"
+#include "platform/Random.h"
 #include "platform/Routines.h"
 #include "platform/worldmap/WorldMapKit.h"
 #include "scenes/IScene.h"
 #include "workers/WorkerManager.h"
+
+namespace galewright::hurricane {
+class CloudManager;
+class HurricaneController;
+class HurricaneManager;
+class SpawnManager;
+class TurningController;
+class TurningManager;
+class WaterZone;
+}  // namespace galewright::hurricane
 
 namespace galewright::scenes {
 
@@ -23,7 +39,8 @@ class AppServices;
 // discarded.
 class GameScene final : public IScene {
   public:
-    // Builds and initialises the whole scene; the game starts at once.
+    // Builds and initialises the whole scene; the game starts at once. Throws
+    // platform::DataLoadError when the scene layout is broken.
     GameScene(AppServices& app, platform::ISceneLoader& sceneLoader);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
@@ -41,7 +58,24 @@ class GameScene final : public IScene {
     // Per-frame routines of the scene's objects; they end with the scene.
     [[nodiscard]] platform::RoutineRunner& Routines() { return _routines; }
 
+    // The storm, its steering and the weather, for the screens, the headless
+    // runner and tests.
+    [[nodiscard]] hurricane::HurricaneManager& HurricaneManager() { return *_hurricaneManager; }
+    [[nodiscard]] hurricane::HurricaneController& HurricaneController() {
+        return *_hurricaneController;
+    }
+    [[nodiscard]] hurricane::TurningManager& TurningManager() { return *_turningManager; }
+    [[nodiscard]] hurricane::SpawnManager& SpawnManager() { return *_spawnManager; }
+    [[nodiscard]] const std::vector<std::unique_ptr<hurricane::CloudSpawn>>& CloudSpawns() const {
+        return _cloudSpawns;
+    }
+    // The scene objects "TurnLeft" and "TurnRight".
+    [[nodiscard]] platform::PointerButton& TurnLeft() { return _turnLeft; }
+    [[nodiscard]] platform::PointerButton& TurnRight() { return _turnRight; }
+
   private:
+    class ContactStep;
+
     AppServices& _app;
     platform::RoutineRunner _routines;
     // Scene objects named "FastForwardButton" and "PlayPauseButton".
@@ -55,6 +89,26 @@ class GameScene final : public IScene {
     std::unique_ptr<map::MapHelper> _mapHelper;
     std::unique_ptr<map::MapManager::AreaFactory> _playerAreaFactory;
     std::unique_ptr<map::MapManager> _mapManager;
+    // Declared before every collider so that it outlives them all.
+    platform::ContactWorld _contacts;
+    // The map's answer to "which area is under this position".
+    class MapAreaLookup;
+    std::unique_ptr<MapAreaLookup> _areaLookup;
+    // The quest of PlayerGameData, which InitManager has settled.
+    hurricane::CurrentQuestRules _currentQuest;
+    platform::PointerButton _turnLeft{"TurnLeft"};
+    platform::PointerButton _turnRight{"TurnRight"};
+    std::unique_ptr<hurricane::WaterZone> _waterZone;
+    platform::Random _cloudRandom;
+    std::unique_ptr<hurricane::CloudPool> _cloudPool;
+    std::vector<std::unique_ptr<hurricane::CloudSpawn>> _cloudSpawns;
+    std::unique_ptr<hurricane::CloudManager> _cloudManager;
+    std::unique_ptr<hurricane::SpawnManager> _spawnManager;
+    std::unique_ptr<hurricane::TurningManager> _turningManager;
+    std::unique_ptr<hurricane::TurningController> _turningController;
+    std::unique_ptr<hurricane::HurricaneController> _hurricaneController;
+    std::unique_ptr<hurricane::HurricaneManager> _hurricaneManager;
+    std::unique_ptr<ContactStep> _contactStep;
     // Declared after the workers it drives, so that it stops their threads
     // before they are destroyed.
     std::unique_ptr<workers::WorkerManager> _workerManager;

@@ -45,6 +45,7 @@ class GameManagerTest : public ::testing::Test {
 
     GameManager& Start() {
         GameManager::Systems systems;
+        systems.contacts = &contacts;
         systems.cloudManager = &clouds;
         systems.workerManager = &workers;
         systems.turningController = &turning;
@@ -89,9 +90,9 @@ class GameManagerTest : public ::testing::Test {
     std::vector<std::string> tickOrder;
     std::vector<std::string> startOrder;
     std::vector<std::string> panels;
-    RecordingStep clouds{tickOrder, "clouds"}, workers{tickOrder, "workers"},
-        turning{tickOrder, "turning"}, hurricane{tickOrder, "hurricane"}, quest{tickOrder, "quest"},
-        stats{tickOrder, "stats"};
+    RecordingStep contacts{tickOrder, "contacts"}, clouds{tickOrder, "clouds"},
+        workers{tickOrder, "workers"}, turning{tickOrder, "turning"},
+        hurricane{tickOrder, "hurricane"}, quest{tickOrder, "quest"}, stats{tickOrder, "stats"};
     GameSpeedButton fastForward, playPause;
     platform::Subscription ready;
     std::unique_ptr<GameManager> manager;
@@ -106,8 +107,8 @@ TEST_F(GameManagerTest, StartsInOrderAndTicksTheSystemsInTheirFixedOrder) {
     EXPECT_FLOAT_EQ(playPause.Alpha(), 1.0f);
     EXPECT_FLOAT_EQ(fastForward.Alpha(), 0.33f);  // playing, not fast
     EXPECT_EQ(Frame(0.034), 1);
-    EXPECT_EQ(tickOrder, (std::vector<std::string>{"clouds", "workers", "turning", "hurricane",
-                                                   "quest", "stats"}));
+    EXPECT_EQ(tickOrder, (std::vector<std::string>{"contacts", "clouds", "workers", "turning",
+                                                   "hurricane", "quest", "stats"}));
 }
 
 TEST_F(GameManagerTest, FramesRunAsManyTicksAsFit) {

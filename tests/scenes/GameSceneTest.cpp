@@ -9,10 +9,17 @@
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/HurricaneSignals.h"
+#include "core/signals/QuestSignals.h"
 #include "core/signals/SignalCatalogue.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/HurricaneManager.h"
+#include "hurricane/SpawnManager.h"
+#include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
@@ -113,6 +120,91 @@ TEST_F(GameSceneTest, GameSceneLoadsTheMapAndABrokenMapFileKeepsThePlayerInTheMe
     EXPECT_TRUE(
         capture.Contains("cannot start scene \"main\": Maps/Realistic/Realistic.json: /0/Position: "
                          "expected a value"));
+}
+
+// Plays frames of a game scene, holding left for the first holdLeft ticks.
+GameScene& Play(SceneDirector& director, platform::ManualClock& clock, int frames, int holdLeft) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    director.ApplyPendingLoad();
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    game.TurnLeft().PointerDown();
+    for (int i = 0; i < frames; ++i) {
+        if (i == holdLeft) game.TurnLeft().PointerUp();
+        clock.Advance();
+        director.Frame();
+    }
+    return game;
+}
+
+TEST_F(GameSceneTest, TheStormStartsAtASpawnPointAndSteersWithTheTurnButtons) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    const auto* spawn = game.SpawnManager().RandomSpawn();
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(game.HurricaneManager().position.Load(), spawn->Position);
+    EXPECT_FLOAT_EQ(game.TurningManager().TurningDirection, spawn->Angle);
+    EXPECT_EQ(game.CloudSpawns().front()->Clouds().size(), 1u);  // released at once
+
+    game.TurnLeft().PointerDown();
+    for (int i = 0; i < 100; ++i) {
+        clock.Advance();
+        director.Frame();
+    }
+    EXPECT_NEAR(game.TurningManager().TurningDirection, spawn->Angle + 48.0f, 1e-3f);
+    EXPECT_NEAR(game.TurnLeft().FillAmount(), 1.0f - 100 * 0.00384f, 1e-4f);
+    // Starting at 0.4 and easing toward 0.25 world units per second.
+    const float moved = (game.HurricaneManager().position.Load() - spawn->Position).Length();
+    EXPECT_GT(moved, 100 * 0.032f * 0.3f);
+    EXPECT_LT(moved, 100 * 0.032f * 0.4f);
+}
+
+TEST_F(GameSceneTest, ASeededGameRepeatsExactly) {
+    const auto first = Play(director, clock, 400, 150).HurricaneManager().position.Load();
+
+    testing::TempDir otherDir;
+    platform::ManualClock otherClock;
+    AppServices other({log, otherClock, device, platform::Resources(testing::AssetsFolder()),
+                       platform::DataFolder(otherDir.Path()), platform::Random(1), false, true});
+    SceneDirector otherDirector(other);
+    const auto second =
+        Play(otherDirector, otherClock, 400, 150).HurricaneManager().position.Load();
+    EXPECT_EQ(first, second);
+}
+
+TEST_F(GameSceneTest, AStormLeavingTheWarmPoolDiesAndEndsTheQuestGame) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    director.ApplyPendingLoad();
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    int failures = 0;
+    auto failed = app.Signals().Subscribe<QuestFailedSignal>([&] { ++failures; });
+    clock.Advance();
+    director.Frame();  // the storm touches the warm pool it starts in
+    EXPECT_EQ(game.HurricaneManager().WaterTemp(), 1.0f);
+    // Carry the storm far out of the warm pool, into the South Atlantic.
+    game.HurricaneManager().position.Store({-20.0f, -30.0f});
+    for (int i = 0; i < 60 && game.GameManager().Playing(); ++i) {
+        clock.Advance();
+        director.Frame();
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(game.HurricaneManager().Dead());
+    EXPECT_FALSE(game.GameManager().Playing());
+}
+
+TEST_F(GameSceneTest, TheCurrentQuestSetsTheCeilingAndItsSpawnPoint) {
+    auto quest = std::make_shared<progression::Quest>();
+    quest->maxstrength = 3;
+    quest->historicalSpawn = true;
+    quest->assetName = "Cat1Quest9";  // the layout has no historical spawn point for it
+    core::PlayerGameData::CurrentQuest = quest;
+    director.LoadSceneAsync(core::kGameSceneName);
+    director.ApplyPendingLoad();
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    EXPECT_FLOAT_EQ(game.HurricaneManager().maxStrength, 3.0f);
+    EXPECT_EQ(game.SpawnManager().HistoricalSpawn(), nullptr);
+    EXPECT_EQ(game.HurricaneManager().position.Load(), game.SpawnManager().RandomSpawn()->Position);
+    EXPECT_TRUE(capture.Contains("quest \"Cat1Quest9\" needs exactly one historical spawn point"));
 }
 
 TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Vector2.h"
+
+namespace galewright::damage {
+class PlayerArea;
+}
+
+namespace galewright::hurricane {
+
+// What the storm and the clouds need of the map: the area under a world
+// position. The map implements it; OpenSeaAreaLookup stands in until a map is
+// connected.
+class IAreaLookup {
+  public:
+    virtual ~IAreaLookup() = default;
+    // The map area containing the world position; null over the sea.
+    [[nodiscard]] virtual damage::PlayerArea* GetCurrentArea(platform::Vector2 position) const = 0;
+};
+
+}  // namespace galewright::hurricane
