@@ -1,0 +1,180 @@
+#include "platform/ui/Widget.h"
+
+#include <algorithm>
+
+namespace galewright::platform::ui {
+
+Widget::Widget(std::string name) : _name(std::move(name)) {}
+
+Widget::~Widget() = default;
+
+Vec2 Widget::Size() const {
+    const Vec2 parentSize = _parent ? _parent->Size() : Vec2{};
+    return (_transform.anchorMax - _transform.anchorMin) * parentSize + _transform.sizeDelta;
+}
+
+Rect Widget::LocalRect() const {
+    const Vec2 size = Size();
+    return {-_transform.pivot.x * size.x, -_transform.pivot.y * size.y, size.x, size.y};
+}
+
+namespace {
+
+// The point of the parent's local space that the anchored position is
+// measured from: the anchors' box, sampled at the widget's pivot.
+Vec2 AnchorReference(const RectTransform& t, const Rect& parentRect) {
+    const Vec2 parentMin = parentRect.Min();
+    const Vec2 parentSize{parentRect.width, parentRect.height};
+    const Vec2 boxMin = parentMin + t.anchorMin * parentSize;
+    const Vec2 boxMax = parentMin + t.anchorMax * parentSize;
+    return boxMin + (boxMax - boxMin) * t.pivot;
+}
+
+}  // namespace
+
+CanvasFrame Widget::Frame() const {
+    if (!_parent) return {_transform.anchoredPosition, _transform.localScale};
+    const CanvasFrame parentFrame = _parent->Frame();
+    const Vec2 local =
+        AnchorReference(_transform, _parent->LocalRect()) + _transform.anchoredPosition;
+    return {parentFrame.Apply(local), parentFrame.scale * _transform.localScale};
+}
+
+void Widget::SetCanvasPosition(Vec2 canvasPoint) {
+    if (!_parent) {
+        _transform.anchoredPosition = canvasPoint;
+        return;
+    }
+    const CanvasFrame parentFrame = _parent->Frame();
+    if (parentFrame.scale == 0.0f) return;
+    const Vec2 local = (canvasPoint - parentFrame.origin) * (1.0f / parentFrame.scale);
+    _transform.anchoredPosition = local - AnchorReference(_transform, _parent->LocalRect());
+}
+
+void Widget::SetHeightKeepingAnchors(float height) {
+    const float parentHeight = _parent ? _parent->Size().y : 0.0f;
+    _transform.sizeDelta.y =
+        height - (_transform.anchorMax.y - _transform.anchorMin.y) * parentHeight;
+}
+
+bool Widget::ActiveInHierarchy() const {
+    for (const Widget* w = this; w; w = w->_parent) {
+        if (!w->_active || w->_destroyed) return false;
+    }
+    return true;
+}
+
+void Widget::SetAlpha(float alpha) {
+    _alpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+void Widget::SetGroupAlpha(float alpha) {
+    _groupAlpha = std::clamp(alpha, 0.0f, 1.0f);
+}
+
+float Widget::InheritedGroupAlpha() const {
+    float alpha = 1.0f;
+    for (const Widget* w = this; w; w = w->_parent) alpha *= w->_groupAlpha;
+    return alpha;
+}
+
+bool Widget::GroupInteractable() const {
+    for (const Widget* w = this; w; w = w->_parent) {
+        if (!w->_groupInteractable) return false;
+    }
+    return true;
+}
+
+Widget* Widget::Child(std::size_t index) const {
+    return index < _children.size() ? _children[index].get() : nullptr;
+}
+
+void Widget::Adopt(std::unique_ptr<Widget> child) {
+    child->_parent = this;
+    _children.push_back(std::move(child));
+}
+
+bool Widget::MoveTo(Widget& parent) {
+    for (const Widget* w = &parent; w; w = w->_parent) {
+        if (w == this) return false;
+    }
+    if (!_parent) return false;  // a root is owned by its holder, not by a widget
+    auto& siblings = _parent->_children;
+    const auto it = std::find_if(siblings.begin(), siblings.end(),
+                                 [this](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Widget> self = std::move(*it);
+    siblings.erase(it);
+    parent.Adopt(std::move(self));
+    return true;
+}
+
+void Widget::Destroy() {
+    _destroyed = true;
+}
+
+bool Widget::Destroyed() const {
+    for (const Widget* w = this; w; w = w->_parent) {
+        if (w->_destroyed) return true;
+    }
+    return false;
+}
+
+void Widget::RemoveDestroyed() {
+    std::erase_if(_children, [](const auto& c) { return c->_destroyed; });
+    for (auto& child : _children) child->RemoveDestroyed();
+}
+
+Widget* Widget::FindByName(std::string_view name) const {
+    for (const auto& child : _children) {
+        if (child->_destroyed) continue;
+        if (child->_name == name) return child.get();
+        if (Widget* found = child->FindByName(name)) return found;
+    }
+    return nullptr;
+}
+
+Widget* Widget::FindPath(std::string_view path) const {
+    Widget* current = nullptr;
+    const std::vector<std::unique_ptr<Widget>>* children = &_children;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const auto it = std::find_if(children->begin(), children->end(), [step](const auto& c) {
+            return !c->_destroyed && c->_name == step;
+        });
+        if (it == children->end()) return nullptr;
+        current = it->get();
+        children = &current->_children;
+    }
+    return current;
+}
+
+Widget* Widget::Find(std::string_view nameOrPath) const {
+    return nameOrPath.find('/') == std::string_view::npos ? FindByName(nameOrPath)
+                                                          : FindPath(nameOrPath);
+}
+
+std::vector<Widget*> Widget::FindAllByTag(std::string_view tag) const {
+    std::vector<Widget*> out;
+    Visit([&](Widget& w) {
+        if (w._tag == tag) out.push_back(&w);
+    });
+    return out;
+}
+
+std::string Widget::PathName() const {
+    std::string path = _name;
+    for (const Widget* w = _parent; w; w = w->_parent) path = w->_name + "/" + path;
+    return path;
+}
+
+void Widget::Visit(const std::function<void(Widget&)>& fn) const {
+    for (const auto& child : _children) {
+        if (child->_destroyed) continue;
+        fn(*child);
+        child->Visit(fn);
+    }
+}
+
+}  // namespace galewright::platform::ui
