@@ -1,0 +1,217 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <optional>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace galewright::platform::sdl {
+
+using ui::Color;
+
+namespace {
+
+SDL_FRect ToSdl(const ui::Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
+
+// A disabled button is drawn greyed so the player sees why it does nothing.
+Color Dimmed(Color c) {
+    return {Channel(c.r * 0.55f), Channel(c.g * 0.55f), Channel(c.b * 0.55f), c.a};
+}
+
+// The pixel rectangle SDL clips to: whole pixels, inside the output.
+SDL_Rect ClipOf(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x));
+    const int y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w));
+    const int y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, FontCache& fonts, TextureCache& textures)
+    : _renderer(renderer), _fonts(fonts), _textures(textures), _text(renderer) {}
+
+void UiRenderer::Draw(const ui::UiRoot& root) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    DrawChildren(root.Root(), root, root.Root().GroupAlpha());
+    ++_frame;
+    _text.EndFrame();
+    if (_frame % 120 == 0) {
+        std::erase_if(_layouts, [this](const auto& e) { return _frame - e.second.lastUsed > 60; });
+    }
+}
+
+void UiRenderer::DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, float groupAlpha) {
+    for (const auto& child : widget.Children()) {
+        if (!child->ActiveSelf() || child->Destroyed()) continue;
+        const float alpha = groupAlpha * child->GroupAlpha();
+        if (alpha <= 0.0f) continue;
+        DrawWidget(*child, root, alpha);
+        if (child->ClipsChildren()) {
+            const bool wasClipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+            SDL_Rect previous{};
+            SDL_RenderGetClipRect(_renderer, &previous);
+            SDL_Rect clip = ClipOf(ToSdl(root.CanvasToScreen(child->CanvasRect())));
+            if (wasClipped) SDL_IntersectRect(&previous, &clip, &clip);
+            SDL_RenderSetClipRect(_renderer, &clip);
+            DrawChildren(*child, root, alpha);
+            SDL_RenderSetClipRect(_renderer, wasClipped ? &previous : nullptr);
+        } else {
+            DrawChildren(*child, root, alpha);
+        }
+    }
+}
+
+void UiRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root, float alpha) {
+    alpha *= widget.Alpha();
+    if (const auto* image = dynamic_cast<const ui::Image*>(&widget)) {
+        DrawImage(*image, root, alpha);
+        if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&widget)) {
+            DrawToggleMark(*toggle, root, alpha);
+        }
+    } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
+        DrawLabel(*label, root, alpha);
+    } else if (const auto* slider = dynamic_cast<const ui::Slider*>(&widget)) {
+        DrawSlider(*slider, root, alpha);
+    } else if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(&widget)) {
+        FillRect(ToSdl(root.CanvasToScreen(scroll->CanvasRect())), scroll->background, alpha);
+    }
+}
+
+void UiRenderer::FillRect(const SDL_FRect& rect, Color color, float alpha) {
+    const Color c = color.Faded(alpha);
+    if (c.a == 0) return;
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(_renderer, &rect);
+}
+
+void UiRenderer::DrawImage(const ui::Image& image, const ui::UiRoot& root, float alpha) {
+    Color color = image.color;
+    if (const auto* button = dynamic_cast<const ui::Button*>(&image)) {
+        if (!button->Interactable()) color = Dimmed(color);
+    }
+    color = color.Faded(alpha);
+    if (color.a == 0) return;
+    SDL_Texture* texture = image.sprite.empty() ? nullptr : _textures.Get(image.sprite);
+    const ui::CanvasFrame frame = image.Frame();
+
+    if (image.fillMethod == ui::FillMethod::None) {
+        const SDL_FRect rect = ToSdl(root.CanvasToScreen(image.CanvasRect()));
+        if (!texture) {
+            FillRect(rect, color, 1.0f);
+            return;
+        }
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
+        return;
+    }
+
+    const auto shape = image.FillShape();
+    if (shape.size() < 3) return;
+    _vertices.clear();
+    _indices.clear();
+    const SDL_Color tint{color.r, color.g, color.b, color.a};
+    for (const auto& v : shape) {
+        const ui::Vec2 p = root.CanvasToScreen(frame.Apply(v.position));
+        _vertices.push_back({{p.x, p.y}, tint, {v.uv.x, v.uv.y}});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) {
+        _indices.insert(_indices.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void UiRenderer::DrawToggleMark(const ui::Toggle& toggle, const ui::UiRoot& root, float alpha) {
+    if (!toggle.IsOn()) return;
+    SDL_FRect r = ToSdl(root.CanvasToScreen(toggle.CanvasRect()));
+    const float inset = std::min(r.w, r.h) * 0.25f;
+    r = {r.x + inset, r.y + inset, r.w - 2.0f * inset, r.h - 2.0f * inset};
+    FillRect(r, toggle.checkColor, alpha);
+}
+
+void UiRenderer::DrawSlider(const ui::Slider& slider, const ui::UiRoot& root, float alpha) {
+    const SDL_FRect r = ToSdl(root.CanvasToScreen(slider.CanvasRect()));
+    const float t = slider.NormalizedValue();
+    FillRect(r, slider.trackColor, alpha);
+    SDL_FRect fill = r;
+    SDL_FRect handle = r;
+    if (slider.vertical) {
+        fill.h = r.h * t;
+        fill.y = r.y + r.h - fill.h;
+        handle.h = std::min(r.w, r.h);
+        handle.y = fill.y - handle.h / 2.0f;
+    } else {
+        fill.w = r.w * t;
+        handle.w = std::min(r.w, r.h);
+        handle.x = r.x + fill.w - handle.w / 2.0f;
+    }
+    FillRect(fill, slider.fillColor, alpha);
+    FillRect(handle, slider.handleColor, alpha);
+}
+
+const std::vector<PlacedPiece>& UiRenderer::LayoutOf(const ui::Label& label, float scale,
+                                                     float width, float height) {
+    const auto c = label.TextColor();
+    std::string signature =
+        fmt::format("{}|{}|{}|{},{},{},{}|{}{}{}|{}|{}|{}", label.Text(), label.Font(),
+                    label.FontSize(), c.r, c.g, c.b, c.a, static_cast<int>(label.horizontalAlign),
+                    static_cast<int>(label.verticalAlign), label.wrap, scale, width, height);
+    CachedLayout& cached = _layouts[&label];
+    cached.lastUsed = _frame;
+    if (cached.signature != signature) {
+        cached.pieces = LabelLayout::Layout(label, scale, width, height, _fonts);
+        cached.signature = std::move(signature);
+    }
+    return cached.pieces;
+}
+
+void UiRenderer::DrawLabel(const ui::Label& label, const ui::UiRoot& root, float alpha) {
+    const SDL_FRect box = ToSdl(root.CanvasToScreen(label.CanvasRect()));
+    const float scale = root.Scale() * label.Frame().scale;
+    for (const PlacedPiece& piece : LayoutOf(label, scale, box.w, box.h)) {
+        const Color color = piece.color.Faded(alpha);
+        if (color.a == 0) continue;
+        const SDL_FRect dest{box.x + piece.x, box.y + piece.y, piece.width, piece.height};
+        if (!piece.font) {
+            SDL_Texture* sprite = _textures.Get("Sprites/Inline/" + piece.text);
+            if (sprite) {
+                SDL_SetTextureColorMod(sprite, 255, 255, 255);
+                SDL_SetTextureAlphaMod(sprite, color.a);
+                SDL_RenderCopyF(_renderer, sprite, nullptr, &dest);
+            } else {
+                // Without its picture a sprite still marks its place, as a dot.
+                const float side = dest.w * 0.4f;
+                FillRect(
+                    {dest.x + (dest.w - side) / 2.0f, dest.y + (dest.h - side) / 2.0f, side, side},
+                    color, 1.0f);
+            }
+            continue;
+        }
+        if (piece.text.front() == ' ') continue;
+        int w = 0;
+        int h = 0;
+        SDL_Texture* texture = _text.Get(piece.font, piece.text, &w, &h);
+        if (!texture) continue;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        const SDL_FRect rect{dest.x, dest.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
+    }
+}
+
+}  // namespace galewright::platform::sdl

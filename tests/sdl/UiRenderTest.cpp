@@ -1,0 +1,123 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::platform::sdl {
+namespace {
+
+// A panel on the left, a half-filled image on the right, a big green label
+// on the panel, a hidden image and a faded one. At 960×540 the reference
+// layout is drawn at three quarters of its size.
+constexpr const char* kScreen = R"({
+  "type": "Rect", "name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+  "children": [
+    {"type": "Image", "name": "Panel", "color": "#204060",
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "size": [400, 0]},
+     "children": [
+       {"type": "Label", "name": "Title", "text": "<color=#00FF00>HHHH</color>", "fontSize": 120,
+        "font": "BebasNeue", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                      "position": [20, -20], "size": [360, 200]}}]},
+    {"type": "Image", "name": "Bar", "color": "#FF0000",
+     "fill": {"method": "Horizontal", "origin": "Left", "amount": 0.5},
+     "rect": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "position": [-40, 40],
+              "size": [400, 100]}},
+    {"type": "Image", "name": "Hidden", "color": "white", "active": false,
+     "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "size": [200, 200]}},
+    {"type": "Rect", "name": "Faded", "groupAlpha": 0.5,
+     "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [100, 100]},
+     "children": [{"type": "Image", "name": "Square", "color": "white",
+                   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}]}
+  ]
+})";
+
+struct Pixel {
+    int r, g, b;
+};
+
+class UiRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log.SetEchoToStderr(false);
+        surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface) << SDL_GetError();
+        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(renderer) << SDL_GetError();
+    }
+
+    // Draws the screen prefab over a black frame.
+    void Render() {
+        FontCache fonts(log, resources);
+        TextureCache textures(renderer.get(), log, resources);
+        UiRenderer ui(renderer.get(), fonts, textures);
+        ui::UiRoot root;
+        root.SetScreenSize({kWidth, kHeight});
+        ui::PrefabLoader::InstantiateText("Screen", kScreen, root.Screen());
+        root.Update();
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        ui.Draw(root);
+        SDL_RenderFlush(renderer.get());
+    }
+
+    // The colour at a point given in reference units from the bottom-left.
+    Pixel At(float x, float y) const {
+        const int px = static_cast<int>(x * kScale);
+        const int py = kHeight - 1 - static_cast<int>(y * kScale);
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + py * surface->pitch;
+        const Uint8* p = row + px * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 540;
+    static constexpr float kScale = 0.75f;
+    Log log;
+    Resources resources{testing::AssetsFolder()};
+    SdlPtr<SDL_Surface> surface;
+    SdlPtr<SDL_Renderer> renderer;
+};
+
+void ExpectColour(Pixel actual, Pixel expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 2) << where;
+    EXPECT_NEAR(actual.g, expected.g, 2) << where;
+    EXPECT_NEAR(actual.b, expected.b, 2) << where;
+}
+
+TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
+    Render();
+    ExpectColour(At(10, 10), {0x20, 0x40, 0x60}, "the panel's bottom-left");
+    ExpectColour(At(395, 700), {0x20, 0x40, 0x60}, "the panel's top-right");
+    ExpectColour(At(410, 360), {0, 0, 0}, "just right of the panel");
+    // The bar spans 840..1240 × 40..140; half of it is filled from the left.
+    ExpectColour(At(850, 90), {255, 0, 0}, "the filled half of the bar");
+    ExpectColour(At(1030, 90), {255, 0, 0}, "just inside the fill");
+    ExpectColour(At(1050, 90), {0, 0, 0}, "the empty half of the bar");
+    ExpectColour(At(1250, 700), {0, 0, 0}, "where the hidden image would be");
+    ExpectColour(At(640, 360), {128, 128, 128}, "the half-faded white square");
+
+    // The label's glyphs are green on the panel, inside the label's box.
+    int green = 0;
+    for (float y = 520; y < 700; y += 2) {
+        for (float x = 20; x < 380; x += 2) {
+            const Pixel p = At(x, y);
+            if (p.g > 200 && p.r < 60 && p.b < 60) ++green;
+        }
+    }
+    EXPECT_GT(green, 200) << "the title's letters";
+    ExpectColour(At(390, 360), {0x20, 0x40, 0x60}, "the panel below and beside the title");
+}
+
+}  // namespace
+}  // namespace galewright::platform::sdl
