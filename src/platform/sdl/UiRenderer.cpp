@@ -27,7 +27,10 @@ Uint8 Channel(float value) {
 
 // A disabled button is drawn greyed so the player sees why it does nothing.
 Color Dimmed(Color c) {
-    return {Channel(c.r * 0.55f), Channel(c.g * 0.55f), Channel(c.b * 0.55f), c.a};
+    const auto dim = [](Uint8 v) {
+        return Channel(static_cast<float>(v) * 0.55f);
+    };
+    return {dim(c.r), dim(c.g), dim(c.b), c.a};
 }
 
 // The pixel rectangle SDL clips to: whole pixels, inside the output.

@@ -164,8 +164,13 @@ std::vector<Widget*> Widget::FindAllByTag(std::string_view tag) const {
 }
 
 std::string Widget::PathName() const {
-    std::string path = _name;
-    for (const Widget* w = _parent; w; w = w->_parent) path = w->_name + "/" + path;
+    std::vector<const std::string*> names;
+    for (const Widget* w = this; w; w = w->_parent) names.push_back(&w->_name);
+    std::string path;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += **it;
+    }
     return path;
 }
 
