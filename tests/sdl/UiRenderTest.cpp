@@ -17,8 +17,8 @@ namespace galewright::platform::sdl {
 namespace {
 
 // A panel on the left, a half-filled image on the right, a big green label
-// on the panel, a hidden image and a faded one. At 960×540 the reference
-// layout is drawn at three quarters of its size.
+// on the panel, a quarter-filled radial gauge, a hidden image and a faded one. At 960×540 the
+// reference layout is drawn at three quarters of its size.
 constexpr const char* kScreen = R"({
   "type": "Rect", "name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
   "children": [
@@ -34,6 +34,10 @@ constexpr const char* kScreen = R"({
               "size": [400, 100]}},
     {"type": "Image", "name": "Hidden", "color": "white", "active": false,
      "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "size": [200, 200]}},
+    {"type": "Image", "name": "Gauge", "color": "#FFFF00",
+     "fill": {"method": "Radial", "amount": 0.25},
+     "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "position": [0, -20],
+              "size": [200, 200]}},
     {"type": "Rect", "name": "Faded", "groupAlpha": 0.5,
      "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [100, 100]},
      "children": [{"type": "Image", "name": "Square", "color": "white",
@@ -106,6 +110,10 @@ TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
     ExpectColour(At(1050, 90), {0, 0, 0}, "the empty half of the bar");
     ExpectColour(At(1250, 700), {0, 0, 0}, "where the hidden image would be");
     ExpectColour(At(640, 360), {128, 128, 128}, "the half-faded white square");
+    // The gauge spans 540..740 × 500..700; a quarter sweeps clockwise from the top.
+    ExpectColour(At(700, 660), {255, 255, 0}, "the gauge's top-right quarter");
+    ExpectColour(At(580, 660), {0, 0, 0}, "the gauge's top-left, not reached yet");
+    ExpectColour(At(700, 540), {0, 0, 0}, "the gauge's bottom-right, not reached yet");
 
     // The label's glyphs are green on the panel, inside the label's box.
     int green = 0;
