@@ -10,7 +10,7 @@ SdlApp::SdlApp(const std::string& title, int width, int height, Output output) {
             throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
         }
         _offscreen.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
         if (_offscreen) _renderer.reset(SDL_CreateSoftwareRenderer(_offscreen.get()));
         if (!_renderer) {
             const std::string reason = SDL_GetError();

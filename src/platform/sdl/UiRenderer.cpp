@@ -47,9 +47,13 @@ SDL_Rect ClipOf(const SDL_FRect& r) {
 UiRenderer::UiRenderer(SDL_Renderer* renderer, FontCache& fonts, TextureCache& textures)
     : _renderer(renderer), _fonts(fonts), _textures(textures), _text(renderer) {}
 
+SDL_FRect UiRenderer::Item::Screen() const {
+    return ToSdl(root.CanvasToScreen(placed.Canvas()));
+}
+
 void UiRenderer::Draw(const ui::UiRoot& root) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    DrawChildren(root.Root(), root, root.Root().GroupAlpha());
+    DrawChildren(root.Root(), root, root.Root().Placed(), root.Root().GroupAlpha());
     ++_frame;
     _text.EndFrame();
     if (_frame % 120 == 0) {
@@ -57,40 +61,42 @@ void UiRenderer::Draw(const ui::UiRoot& root) {
     }
 }
 
-void UiRenderer::DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, float groupAlpha) {
+void UiRenderer::DrawChildren(const ui::Widget& widget, const ui::UiRoot& root,
+                              const ui::Placement& placed, float groupAlpha) {
     for (const auto& child : widget.Children()) {
         if (!child->ActiveSelf() || child->Destroyed()) continue;
         const float alpha = groupAlpha * child->GroupAlpha();
         if (alpha <= 0.0f) continue;
-        DrawWidget(*child, root, alpha);
+        const Item item{root, child->PlacedIn(placed), alpha};
+        DrawWidget(*child, item);
         if (child->ClipsChildren()) {
             const bool wasClipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
             SDL_Rect previous{};
             SDL_RenderGetClipRect(_renderer, &previous);
-            SDL_Rect clip = ClipOf(ToSdl(root.CanvasToScreen(child->CanvasRect())));
+            SDL_Rect clip = ClipOf(item.Screen());
             if (wasClipped) SDL_IntersectRect(&previous, &clip, &clip);
             SDL_RenderSetClipRect(_renderer, &clip);
-            DrawChildren(*child, root, alpha);
+            DrawChildren(*child, root, item.placed, alpha);
             SDL_RenderSetClipRect(_renderer, wasClipped ? &previous : nullptr);
         } else {
-            DrawChildren(*child, root, alpha);
+            DrawChildren(*child, root, item.placed, alpha);
         }
     }
 }
 
-void UiRenderer::DrawWidget(const ui::Widget& widget, const ui::UiRoot& root, float alpha) {
-    alpha *= widget.Alpha();
+void UiRenderer::DrawWidget(const ui::Widget& widget, const Item& group) {
+    const Item item{group.root, group.placed, group.alpha * widget.Alpha()};
     if (const auto* image = dynamic_cast<const ui::Image*>(&widget)) {
-        DrawImage(*image, root, alpha);
+        DrawImage(*image, item);
         if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&widget)) {
-            DrawToggleMark(*toggle, root, alpha);
+            DrawToggleMark(*toggle, item);
         }
     } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
-        DrawLabel(*label, root, alpha);
+        DrawLabel(*label, item);
     } else if (const auto* slider = dynamic_cast<const ui::Slider*>(&widget)) {
-        DrawSlider(*slider, root, alpha);
+        DrawSlider(*slider, item);
     } else if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(&widget)) {
-        FillRect(ToSdl(root.CanvasToScreen(scroll->CanvasRect())), scroll->background, alpha);
+        FillRect(item.Screen(), scroll->background, item.alpha);
     }
 }
 
@@ -101,18 +107,18 @@ void UiRenderer::FillRect(const SDL_FRect& rect, Color color, float alpha) {
     SDL_RenderFillRectF(_renderer, &rect);
 }
 
-void UiRenderer::DrawImage(const ui::Image& image, const ui::UiRoot& root, float alpha) {
+void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
     Color color = image.color;
     if (const auto* button = dynamic_cast<const ui::Button*>(&image)) {
         if (!button->Interactable()) color = Dimmed(color);
     }
-    color = color.Faded(alpha);
+    color = color.Faded(item.alpha);
     if (color.a == 0) return;
     SDL_Texture* texture = image.sprite.empty() ? nullptr : _textures.Get(image.sprite);
-    const ui::CanvasFrame frame = image.Frame();
+    const ui::CanvasFrame& frame = item.placed.frame;
 
     if (image.fillMethod == ui::FillMethod::None) {
-        const SDL_FRect rect = ToSdl(root.CanvasToScreen(image.CanvasRect()));
+        const SDL_FRect rect = item.Screen();
         if (!texture) {
             FillRect(rect, color, 1.0f);
             return;
@@ -123,13 +129,13 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::UiRoot& root, float
         return;
     }
 
-    const auto shape = image.FillShape();
+    const auto shape = image.FillShape(item.placed.local);
     if (shape.size() < 3) return;
     _vertices.clear();
     _indices.clear();
     const SDL_Color tint{color.r, color.g, color.b, color.a};
     for (const auto& v : shape) {
-        const ui::Vec2 p = root.CanvasToScreen(frame.Apply(v.position));
+        const ui::Vec2 p = item.root.CanvasToScreen(frame.Apply(v.position));
         _vertices.push_back({{p.x, p.y}, tint, {v.uv.x, v.uv.y}});
     }
     for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) {
@@ -139,16 +145,17 @@ void UiRenderer::DrawImage(const ui::Image& image, const ui::UiRoot& root, float
                        _indices.data(), static_cast<int>(_indices.size()));
 }
 
-void UiRenderer::DrawToggleMark(const ui::Toggle& toggle, const ui::UiRoot& root, float alpha) {
+void UiRenderer::DrawToggleMark(const ui::Toggle& toggle, const Item& item) {
     if (!toggle.IsOn()) return;
-    SDL_FRect r = ToSdl(root.CanvasToScreen(toggle.CanvasRect()));
+    SDL_FRect r = item.Screen();
     const float inset = std::min(r.w, r.h) * 0.25f;
     r = {r.x + inset, r.y + inset, r.w - 2.0f * inset, r.h - 2.0f * inset};
-    FillRect(r, toggle.checkColor, alpha);
+    FillRect(r, toggle.checkColor, item.alpha);
 }
 
-void UiRenderer::DrawSlider(const ui::Slider& slider, const ui::UiRoot& root, float alpha) {
-    const SDL_FRect r = ToSdl(root.CanvasToScreen(slider.CanvasRect()));
+void UiRenderer::DrawSlider(const ui::Slider& slider, const Item& item) {
+    const SDL_FRect r = item.Screen();
+    const float alpha = item.alpha;
     const float t = slider.NormalizedValue();
     FillRect(r, slider.trackColor, alpha);
     SDL_FRect fill = r;
@@ -183,9 +190,10 @@ const std::vector<PlacedPiece>& UiRenderer::LayoutOf(const ui::Label& label, flo
     return cached.pieces;
 }
 
-void UiRenderer::DrawLabel(const ui::Label& label, const ui::UiRoot& root, float alpha) {
-    const SDL_FRect box = ToSdl(root.CanvasToScreen(label.CanvasRect()));
-    const float scale = root.Scale() * label.Frame().scale;
+void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
+    const SDL_FRect box = item.Screen();
+    const float scale = item.root.Scale() * item.placed.frame.scale;
+    const float alpha = item.alpha;
     for (const PlacedPiece& piece : LayoutOf(label, scale, box.w, box.h)) {
         const Color color = piece.color.Faded(alpha);
         if (color.a == 0) continue;

@@ -38,12 +38,22 @@ class UiRenderer {
         std::uint64_t lastUsed = 0;
     };
 
-    void DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, float groupAlpha);
-    void DrawWidget(const ui::Widget& widget, const ui::UiRoot& root, float alpha);
-    void DrawImage(const ui::Image& image, const ui::UiRoot& root, float alpha);
-    void DrawLabel(const ui::Label& label, const ui::UiRoot& root, float alpha);
-    void DrawSlider(const ui::Slider& slider, const ui::UiRoot& root, float alpha);
-    void DrawToggleMark(const ui::Toggle& toggle, const ui::UiRoot& root, float alpha);
+    // What every draw call needs to know about the widget it draws.
+    struct Item {
+        const ui::UiRoot& root;
+        ui::Placement placed;
+        float alpha;
+        // The widget's rectangle in window pixels.
+        [[nodiscard]] SDL_FRect Screen() const;
+    };
+
+    void DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, const ui::Placement& placed,
+                      float groupAlpha);
+    void DrawWidget(const ui::Widget& widget, const Item& item);
+    void DrawImage(const ui::Image& image, const Item& item);
+    void DrawLabel(const ui::Label& label, const Item& item);
+    void DrawSlider(const ui::Slider& slider, const Item& item);
+    void DrawToggleMark(const ui::Toggle& toggle, const Item& item);
     void FillRect(const SDL_FRect& rect, ui::Color color, float alpha);
     const std::vector<PlacedPiece>& LayoutOf(const ui::Label& label, float scale, float width,
                                              float height);

@@ -65,8 +65,7 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = std::clamp(amount, 0.0f, 1.0f);
 }
 
-std::vector<FillVertex> Image::FillShape() const {
-    const Rect r = LocalRect();
+std::vector<FillVertex> Image::FillShape(const Rect& r) const {
     const float f = fillMethod == FillMethod::None ? 1.0f : _fillAmount;
     if (f <= 0.0f) return {};
     switch (fillMethod) {

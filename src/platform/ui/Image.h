@@ -40,7 +40,9 @@ class Image : public Widget {
 
     // The visible part of the image as a fan of vertices around the first
     // one (a quad for no, horizontal or vertical fill; empty at fill 0).
-    [[nodiscard]] std::vector<FillVertex> FillShape() const;
+    [[nodiscard]] std::vector<FillVertex> FillShape() const { return FillShape(LocalRect()); }
+    // The same for the image's local rectangle already worked out.
+    [[nodiscard]] std::vector<FillVertex> FillShape(const Rect& local) const;
 
     // The sprite's resource path ("Sprites/UI/TurnLeft"); empty for a plain
     // rectangle.

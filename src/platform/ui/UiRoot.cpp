@@ -23,13 +23,16 @@ Widget* Handler(Widget* hit) {
     return nullptr;
 }
 
-void HitSubtree(const Widget& widget, Vec2 point, Widget*& best) {
+void HitSubtree(const Widget& widget, const Placement& placed, Vec2 point, Widget*& best) {
     for (const auto& child : widget.Children()) {
         if (!child->ActiveSelf() || child->Destroyed() || !child->GroupInteractable()) continue;
-        if (child->RaycastTarget() && UiRoot::HitRect(*child).Contains(point)) best = child.get();
+        const Placement childPlaced = child->PlacedIn(placed);
+        if (child->RaycastTarget() && UiRoot::HitRect(*child, childPlaced).Contains(point)) {
+            best = child.get();
+        }
         // What a scroll view clips away cannot be hit either.
-        if (child->ClipsChildren() && !child->CanvasRect().Contains(point)) continue;
-        HitSubtree(*child, point, best);
+        if (child->ClipsChildren() && !childPlaced.Canvas().Contains(point)) continue;
+        HitSubtree(*child, childPlaced, point, best);
     }
 }
 
@@ -71,9 +74,13 @@ void UiRoot::PlaceAtWorld(Widget& widget, const ICamera& camera, Vec2 world) con
 }
 
 Rect UiRoot::HitRect(const Widget& widget) {
-    Rect r = widget.CanvasRect();
+    return HitRect(widget, widget.Placed());
+}
+
+Rect UiRoot::HitRect(const Widget& widget, const Placement& placed) {
+    Rect r = placed.Canvas();
     if (!widget.HandlesPointer()) return r;
-    const float minimum = kMinTouchTarget * widget.Frame().scale;
+    const float minimum = kMinTouchTarget * placed.frame.scale;
     if (r.width < minimum) {
         r.x -= (minimum - r.width) / 2.0f;
         r.width = minimum;
@@ -87,7 +94,7 @@ Rect UiRoot::HitRect(const Widget& widget) {
 
 Widget* UiRoot::HitTest(Vec2 pixel) const {
     Widget* best = nullptr;
-    HitSubtree(*_root, ScreenToCanvas(pixel), best);
+    HitSubtree(*_root, _root->Placed(), ScreenToCanvas(pixel), best);
     return best;
 }
 

@@ -61,6 +61,8 @@ class UiRoot final : public input::IInputListener {
     // The rectangle (canvas units) in which a widget takes pointers: its own,
     // grown to the minimum touch target for widgets that react.
     [[nodiscard]] static Rect HitRect(const Widget& widget);
+    // The same for a widget already placed by a pass over the tree.
+    [[nodiscard]] static Rect HitRect(const Widget& widget, const Placement& placed);
 
     // Lays out every widget and frees destroyed ones; call once a frame
     // before input and drawing.

@@ -8,16 +8,6 @@ Widget::Widget(std::string name) : _name(std::move(name)) {}
 
 Widget::~Widget() = default;
 
-Vec2 Widget::Size() const {
-    const Vec2 parentSize = _parent ? _parent->Size() : Vec2{};
-    return (_transform.anchorMax - _transform.anchorMin) * parentSize + _transform.sizeDelta;
-}
-
-Rect Widget::LocalRect() const {
-    const Vec2 size = Size();
-    return {-_transform.pivot.x * size.x, -_transform.pivot.y * size.y, size.x, size.y};
-}
-
 namespace {
 
 // The point of the parent's local space that the anchored position is
@@ -30,14 +20,38 @@ Vec2 AnchorReference(const RectTransform& t, const Rect& parentRect) {
     return boxMin + (boxMax - boxMin) * t.pivot;
 }
 
+Rect AroundPivot(const RectTransform& t, Vec2 size) {
+    return {-t.pivot.x * size.x, -t.pivot.y * size.y, size.x, size.y};
+}
+
 }  // namespace
 
+Placement Widget::PlacedIn(const Placement& parent) const {
+    const Vec2 parentSize{parent.local.width, parent.local.height};
+    const Vec2 size =
+        (_transform.anchorMax - _transform.anchorMin) * parentSize + _transform.sizeDelta;
+    const Vec2 local = AnchorReference(_transform, parent.local) + _transform.anchoredPosition;
+    return {{parent.frame.Apply(local), parent.frame.scale * _transform.localScale},
+            AroundPivot(_transform, size)};
+}
+
+Placement Widget::Placed() const {
+    if (_parent) return PlacedIn(_parent->Placed());
+    return {{_transform.anchoredPosition, _transform.localScale},
+            AroundPivot(_transform, _transform.sizeDelta)};
+}
+
+Vec2 Widget::Size() const {
+    const Rect local = Placed().local;
+    return {local.width, local.height};
+}
+
+Rect Widget::LocalRect() const {
+    return Placed().local;
+}
+
 CanvasFrame Widget::Frame() const {
-    if (!_parent) return {_transform.anchoredPosition, _transform.localScale};
-    const CanvasFrame parentFrame = _parent->Frame();
-    const Vec2 local =
-        AnchorReference(_transform, _parent->LocalRect()) + _transform.anchoredPosition;
-    return {parentFrame.Apply(local), parentFrame.scale * _transform.localScale};
+    return Placed().frame;
 }
 
 void Widget::SetCanvasPosition(Vec2 canvasPoint) {

@@ -39,6 +39,16 @@ struct CanvasFrame {
     }
 };
 
+// Where a widget ended up: its local frame in canvas space and its rectangle
+// around its pivot in that frame.
+struct Placement {
+    CanvasFrame frame;
+    Rect local;
+
+    // The rectangle in canvas space.
+    [[nodiscard]] Rect Canvas() const { return frame.Apply(local); }
+};
+
 // A node of the retained widget tree: a named rectangle with children. The
 // kinds of widget (labels, images, buttons, ...) derive from it; drawing is a
 // separate pass that reads the tree, so screens can be tested headless.
@@ -75,7 +85,12 @@ class Widget {
     // canvas position and its accumulated scale.
     [[nodiscard]] CanvasFrame Frame() const;
     // The widget's rectangle in canvas space (reference units, y up).
-    [[nodiscard]] Rect CanvasRect() const { return Frame().Apply(LocalRect()); }
+    [[nodiscard]] Rect CanvasRect() const { return Placed().Canvas(); }
+    // Frame and rectangle together, worked out from the root down.
+    [[nodiscard]] Placement Placed() const;
+    // Frame and rectangle given the parent's: lets a pass over the tree place
+    // each widget once instead of climbing to the root for every one.
+    [[nodiscard]] Placement PlacedIn(const Placement& parent) const;
     // Moves the widget so that its pivot lies on a canvas point.
     void SetCanvasPosition(Vec2 canvasPoint);
     // Sets the height keeping the anchors (the size delta absorbs it).
