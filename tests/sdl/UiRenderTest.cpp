@@ -17,7 +17,8 @@ namespace galewright::platform::sdl {
 namespace {
 
 // A panel on the left, a half-filled image on the right, a big green label
-// on the panel, a quarter-filled radial gauge, a hidden image and a faded one. At 960×540 the
+// on the panel, a quarter-filled radial gauge, a bent line, a hidden image
+// and a faded one. At 960×540 the
 // reference layout is drawn at three quarters of its size.
 constexpr const char* kScreen = R"({
   "type": "Rect", "name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -38,6 +39,10 @@ constexpr const char* kScreen = R"({
      "fill": {"method": "Radial", "amount": 0.25},
      "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "position": [0, -20],
               "size": [200, 200]}},
+    {"type": "Polyline", "name": "Link", "color": "#00FFFF", "thickness": 10,
+     "points": [[0, 0], [300, 0], [300, 100]],
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [500, 200],
+              "size": [0, 0]}},
     {"type": "Rect", "name": "Faded", "groupAlpha": 0.5,
      "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [100, 100]},
      "children": [{"type": "Image", "name": "Square", "color": "white",
@@ -114,6 +119,11 @@ TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
     ExpectColour(At(700, 660), {255, 255, 0}, "the gauge's top-right quarter");
     ExpectColour(At(580, 660), {0, 0, 0}, "the gauge's top-left, not reached yet");
     ExpectColour(At(700, 540), {0, 0, 0}, "the gauge's bottom-right, not reached yet");
+
+    // The link runs right from (500, 200), then up from (800, 200).
+    ExpectColour(At(650, 201), {0, 255, 255}, "along the link's first segment");
+    ExpectColour(At(650, 215), {0, 0, 0}, "beside the link");
+    ExpectColour(At(799, 280), {0, 255, 255}, "along the link's second segment");
 
     // The label's glyphs are green on the panel, inside the label's box.
     int green = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Polyline.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -97,6 +98,8 @@ void UiRenderer::DrawWidget(const ui::Widget& widget, const Item& group) {
         DrawSlider(*slider, item);
     } else if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(&widget)) {
         FillRect(item.Screen(), scroll->background, item.alpha);
+    } else if (const auto* line = dynamic_cast<const ui::Polyline*>(&widget)) {
+        DrawPolyline(*line, item);
     }
 }
 
@@ -142,6 +145,32 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
         _indices.insert(_indices.end(), {0, i, i + 1});
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void UiRenderer::DrawPolyline(const ui::Polyline& line, const Item& item) {
+    const Color c = line.color.Faded(item.alpha);
+    if (c.a == 0 || line.points.size() < 2) return;
+    const SDL_Color tint{c.r, c.g, c.b, c.a};
+    const float half = line.thickness * item.root.Scale() * item.placed.frame.scale / 2.0f;
+    _vertices.clear();
+    _indices.clear();
+    // Each segment is a quad; round joints are not worth their triangles at
+    // the widths a screen uses.
+    for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+        const ui::Vec2 a = item.root.CanvasToScreen(item.placed.frame.Apply(line.points[i]));
+        const ui::Vec2 b = item.root.CanvasToScreen(item.placed.frame.Apply(line.points[i + 1]));
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0.0f) continue;
+        const ui::Vec2 n{-(b.y - a.y) / length * half, (b.x - a.x) / length * half};
+        const int base = static_cast<int>(_vertices.size());
+        for (const ui::Vec2 p : {a + n, b + n, b - n, a - n}) {
+            _vertices.push_back({{p.x, p.y}, tint, {0.0f, 0.0f}});
+        }
+        _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (_indices.empty()) return;
+    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.data(), static_cast<int>(_indices.size()));
 }
 

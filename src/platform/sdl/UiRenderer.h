@@ -15,6 +15,7 @@
 namespace galewright::platform::ui {
 class Image;
 class Label;
+class Polyline;
 class Slider;
 class Toggle;
 }  // namespace galewright::platform::ui
@@ -54,6 +55,7 @@ class UiRenderer {
     void DrawLabel(const ui::Label& label, const Item& item);
     void DrawSlider(const ui::Slider& slider, const Item& item);
     void DrawToggleMark(const ui::Toggle& toggle, const Item& item);
+    void DrawPolyline(const ui::Polyline& line, const Item& item);
     void FillRect(const SDL_FRect& rect, ui::Color color, float alpha);
     const std::vector<PlacedPiece>& LayoutOf(const ui::Label& label, float scale, float width,
                                              float height);

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Polyline.h"
 #include "platform/ui/PrefabError.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -185,6 +186,7 @@ class TreeBuilder {
         if (type == "Toggle") return std::make_unique<Toggle>();
         if (type == "ToggleGroup") return std::make_unique<ToggleGroup>();
         if (type == "ScrollView") return std::make_unique<ScrollView>();
+        if (type == "Polyline") return std::make_unique<Polyline>();
         if (type == "HorizontalLayout") {
             return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Horizontal);
         }
@@ -194,7 +196,7 @@ class TreeBuilder {
         if (type == "GridLayout") return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Grid);
         r.Fail("type",
                "a widget type: Rect, Image, Label, Button, Slider, Toggle, ToggleGroup, "
-               "ScrollView, HorizontalLayout, VerticalLayout or GridLayout");
+               "ScrollView, Polyline, HorizontalLayout, VerticalLayout or GridLayout");
     }
 
     static void ReadCommon(ObjectReader& r, Widget& w) {
@@ -281,6 +283,8 @@ class TreeBuilder {
             r.Colour("background", scroll->background);
         } else if (auto* layout = dynamic_cast<LayoutGroup*>(&w)) {
             ReadLayout(r, *layout);
+        } else if (auto* line = dynamic_cast<Polyline*>(&w)) {
+            ReadPolyline(r, *line);
         }
     }
 
@@ -324,6 +328,21 @@ class TreeBuilder {
         float value = slider.Value();
         r.Number("value", value, min, max);
         slider.SetValueWithoutNotify(value);
+    }
+
+    static void ReadPolyline(ObjectReader& r, Polyline& line) {
+        r.Colour("color", line.color);
+        r.Number("thickness", line.thickness, 0.0f, 1000.0f);
+        if (const json* points = r.Get("points")) {
+            if (!points->is_array()) r.Fail("points", "an array of [x, y] points");
+            for (std::size_t i = 0; i < points->size(); ++i) {
+                const json& p = (*points)[i];
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                    r.Fail(fmt::format("points/{}", i), "an array of two numbers [x, y]");
+                }
+                line.points.push_back({p[0].get<float>(), p[1].get<float>()});
+            }
+        }
     }
 
     static void ReadLayout(ObjectReader& r, LayoutGroup& layout) {

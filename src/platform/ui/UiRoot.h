@@ -52,6 +52,10 @@ class UiRoot final : public input::IInputListener {
     [[nodiscard]] Vec2 CanvasToScreen(Vec2 canvas) const;
     // A canvas rectangle as a window rectangle (x, y its top-left pixel).
     [[nodiscard]] Rect CanvasToScreen(const Rect& canvas) const;
+    // Puts a widget's pivot on a window pixel.
+    void SetScreenPosition(Widget& widget, Vec2 pixel) const {
+        widget.SetCanvasPosition(ScreenToCanvas(pixel));
+    }
     // Puts a widget's pivot on the screen point of a world position.
     void PlaceAtWorld(Widget& widget, const ICamera& camera, Vec2 world) const;
 
