@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Subscription.h"
+#include "platform/input/InputRouter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -155,6 +156,51 @@ TEST_F(HitTestTest, SlidersFollowTheDragAndTogglesInAGroupKeepOneOn) {
     group.allowSwitchOff = true;
     Tap({225, 325});
     EXPECT_EQ(group.ActiveToggle(), nullptr);
+}
+
+}  // namespace
+}  // namespace galewright::platform::ui
+
+namespace galewright::platform::ui {
+namespace {
+
+// The map behind the widgets: records the drags that reach it.
+struct MapStandIn : input::IInputListener {
+    bool OnDrag(const input::DragEvent& e) override {
+        dragged += e.dx;
+        return true;
+    }
+    float dragged = 0.0f;
+};
+
+TEST(WidgetsBeforeTheMapTest, AFingerOnAButtonNeverDragsTheMapAndOneBesideItDoes) {
+    UiRoot root;
+    auto& button = root.Screen().Emplace<Button>("TurnLeft");
+    button.Transform().anchorMin = button.Transform().anchorMax = button.Transform().pivot = {0, 0};
+    button.Transform().sizeDelta = {100, 100};
+    int clicks = 0;
+    const Subscription clicked = button.Clicked().Add([&] { ++clicks; });
+    MapStandIn map;
+    input::InputRouter router;
+    router.Add(root);
+    router.Add(map);
+
+    using input::PointerPhase;
+    const auto finger = [&](PointerPhase phase, std::int64_t id, float x) {
+        router.OnPointer({phase, id, x, 680.0f, 0, true});  // 40 px above the bottom
+    };
+    finger(PointerPhase::Down, 1, 50);
+    finger(PointerPhase::Move, 1, 300);  // slides off the button, onto the map
+    finger(PointerPhase::Move, 1, 60);
+    finger(PointerPhase::Up, 1, 60);
+    EXPECT_EQ(map.dragged, 0.0f);
+    EXPECT_EQ(clicks, 1);
+
+    finger(PointerPhase::Down, 2, 400);
+    finger(PointerPhase::Move, 2, 450);
+    finger(PointerPhase::Up, 2, 450);
+    EXPECT_FLOAT_EQ(map.dragged, 50.0f);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

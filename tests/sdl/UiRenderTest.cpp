@@ -1,5 +1,8 @@
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -135,6 +138,56 @@ TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
     }
     EXPECT_GT(green, 200) << "the title's letters";
     ExpectColour(At(390, 360), {0x20, 0x40, 0x60}, "the panel below and beside the title");
+}
+
+// A picture in four quarters, red and green on top, blue and white below, drawn 200×200
+// whole and then with only its lower half showing: a texture flipped or
+// sampled from the wrong end shows the wrong colours.
+TEST_F(UiRenderTest, PicturesAreDrawnUprightAndFillsShowTheMatchingPartOfThem) {
+    testing::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "Sprites");
+    constexpr int kSide = 64;
+    SdlPtr<SDL_Surface> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
+    const SDL_Color quadrants[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const SDL_Color c = quadrants[(y * 2 / kSide) * 2 + x * 2 / kSide];
+            static_cast<Uint32*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+                SDL_MapRGBA(picture->format, c.r, c.g, c.b, c.a);
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(picture.get(), (assets.Path() / "Sprites" / "Quads.png").c_str()), 0);
+    const Resources local(assets.Path());
+
+    TextureCache textures(renderer.get(), log, local);
+    FontCache fonts(log, resources);
+    UiRenderer ui(renderer.get(), fonts, textures);
+    ui::UiRoot root;
+    root.SetScreenSize({kWidth, kHeight});
+    ui::PrefabLoader::InstantiateText("Pictures", R"({
+      "type": "Rect", "name": "Pictures", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+      "children": [
+        {"type": "Image", "name": "Whole", "sprite": "Sprites/Quads",
+         "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [100, 100], "size": [200, 200]}},
+        {"type": "Image", "name": "Lower", "sprite": "Sprites/Quads",
+         "fill": {"method": "Vertical", "origin": "Bottom", "amount": 0.5},
+         "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [500, 100], "size": [200, 200]}}
+      ]})",
+                                      root.Screen());
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    ui.Draw(root);
+    SDL_RenderFlush(renderer.get());
+
+    ExpectColour(At(150, 250), {255, 0, 0}, "whole picture, top-left");
+    ExpectColour(At(250, 250), {0, 255, 0}, "whole picture, top-right");
+    ExpectColour(At(150, 150), {0, 0, 255}, "whole picture, bottom-left");
+    ExpectColour(At(250, 150), {255, 255, 255}, "whole picture, bottom-right");
+    ExpectColour(At(550, 150), {0, 0, 255}, "lower half, bottom-left");
+    ExpectColour(At(650, 150), {255, 255, 255}, "lower half, bottom-right");
+    ExpectColour(At(550, 250), {0, 0, 0}, "lower half: its top is not drawn");
 }
 
 }  // namespace
