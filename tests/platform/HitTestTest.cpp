@@ -205,3 +205,44 @@ TEST(WidgetsBeforeTheMapTest, AFingerOnAButtonNeverDragsTheMapAndOneBesideItDoes
 
 }  // namespace
 }  // namespace galewright::platform::ui
+
+namespace galewright::platform::ui {
+namespace {
+
+TEST(ScrollingButtonsTest, AFingerThatMovesOnAButtonInAListScrollsItInsteadOfClicking) {
+    UiRoot root;
+    auto& view = root.Screen().Emplace<ScrollView>("Quests");
+    view.Transform().sizeDelta = {200, 100};  // canvas 540..740 × 310..410
+    auto& content = view.Emplace<Widget>("Content");
+    content.Transform().anchorMin = content.Transform().anchorMax = {0, 1};
+    content.Transform().pivot = {0, 1};
+    content.Transform().sizeDelta = {200, 400};
+    auto& row = content.Emplace<Button>("Row");
+    row.Transform().anchorMin = row.Transform().anchorMax = {0.5f, 1};
+    row.Transform().pivot = {0.5f, 1};
+    row.Transform().sizeDelta = {200, 60};
+    int clicks = 0;
+    const Subscription clicked = row.Clicked().Add([&] { ++clicks; });
+    root.Update();
+
+    using input::PointerPhase;
+    const auto finger = [&](PointerPhase phase, float canvasY) {
+        const Vec2 p = root.CanvasToScreen(Vec2{640, canvasY});
+        root.OnPointer({phase, 1, p.x, p.y, 0, true});
+    };
+    finger(PointerPhase::Down, 380);
+    finger(PointerPhase::Move, 385);  // a tremble: still a press
+    finger(PointerPhase::Up, 385);
+    EXPECT_EQ(clicks, 1);
+
+    const float top = content.CanvasRect().Max().y;
+    finger(PointerPhase::Down, 380);
+    finger(PointerPhase::Move, 440);
+    finger(PointerPhase::Up, 380 + 60);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(row.Pressed());
+    EXPECT_FLOAT_EQ(content.CanvasRect().Max().y, top + 60.0f);
+}
+
+}  // namespace
+}  // namespace galewright::platform::ui

@@ -15,6 +15,7 @@ class Button : public Image {
     // The type as prefabs write it.
     static constexpr std::string_view kTypeName = "Button";
     [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }
+    [[nodiscard]] bool PassesDragToScroll() const override { return true; }
     [[nodiscard]] bool HandlesPointer() const override { return _interactable; }
     void PointerDown(Vec2 canvasPoint) override;
     void PointerUp(Vec2 canvasPoint, bool inside) override;

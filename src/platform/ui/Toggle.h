@@ -18,6 +18,7 @@ class Toggle : public Image {
     // The type as prefabs write it.
     static constexpr std::string_view kTypeName = "Toggle";
     [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }
+    [[nodiscard]] bool PassesDragToScroll() const override { return true; }
     [[nodiscard]] bool HandlesPointer() const override { return interactable; }
     void PointerUp(Vec2 canvasPoint, bool inside) override;
 

@@ -1,6 +1,9 @@
 #include "platform/ui/UiRoot.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ScrollView.h"
 
 namespace galewright::platform::ui {
 
@@ -13,6 +16,13 @@ Widget& AddLayer(Widget& root, std::string name) {
     t.anchorMax = {1.0f, 1.0f};
     t.sizeDelta = {0.0f, 0.0f};
     return layer;
+}
+
+ScrollView* EnclosingScrollView(const Widget& widget) {
+    for (Widget* w = widget.Parent(); w; w = w->Parent()) {
+        if (auto* view = dynamic_cast<ScrollView*>(w)) return view;
+    }
+    return nullptr;
 }
 
 // The first widget from the hit one upwards that reacts to pointers.
@@ -99,7 +109,7 @@ Widget* UiRoot::HitTest(Vec2 pixel) const {
 }
 
 void UiRoot::Update() {
-    std::erase_if(_pressed, [](const auto& entry) { return entry.second->Destroyed(); });
+    std::erase_if(_pressed, [](const auto& entry) { return entry.second.widget->Destroyed(); });
     _root->RemoveDestroyed();
     _root->Layout();
     _root->Visit([](Widget& w) { w.Layout(); });
@@ -108,25 +118,40 @@ void UiRoot::Update() {
 bool UiRoot::OnPointer(const input::PointerEvent& event) {
     const Vec2 point = ScreenToCanvas({event.x, event.y});
     const auto pressed = _pressed.find(event.pointer);
-    Widget* held =
-        pressed != _pressed.end() && !pressed->second->Destroyed() ? pressed->second : nullptr;
+    Widget* held = pressed != _pressed.end() && !pressed->second.widget->Destroyed()
+                       ? pressed->second.widget
+                       : nullptr;
     switch (event.phase) {
         case input::PointerPhase::Down: {
             if (event.button != 0) return HitTest({event.x, event.y}) != nullptr;
             Widget* hit = HitTest({event.x, event.y});
             if (!hit) return false;
             if (Widget* handler = Handler(hit)) {
-                _pressed[event.pointer] = handler;
+                _pressed[event.pointer] = {handler, point};
                 handler->PointerDown(point);
             }
             // A panel under the pointer keeps it from the map even when no
             // widget of it reacts.
             return true;
         }
-        case input::PointerPhase::Move:
+        case input::PointerPhase::Move: {
             if (!held) return false;
+            if (held->PassesDragToScroll()) {
+                const Vec2 start = pressed->second.start;
+                const float moved = std::hypot(point.x - start.x, point.y - start.y);
+                ScrollView* view = EnclosingScrollView(*held);
+                if (view && moved > kScrollSlop * held->Frame().scale) {
+                    // A list of buttons must still scroll under a finger: the
+                    // press is cancelled (no click) and the view takes over.
+                    held->PointerUp(point, false);
+                    pressed->second.widget = view;
+                    view->PointerDown(start);
+                    held = view;
+                }
+            }
             held->PointerDrag(point);
             return true;
+        }
         case input::PointerPhase::Up: {
             if (pressed == _pressed.end()) return false;
             _pressed.erase(pressed);

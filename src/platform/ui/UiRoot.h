@@ -24,6 +24,9 @@ class UiRoot final : public input::IInputListener {
     // The smallest side a pointer target answers to, in reference units, so
     // small buttons stay easy to hit with a finger.
     static constexpr float kMinTouchTarget = 44.0f;
+    // How far (reference units) a finger on a button inside a scroll view
+    // moves before it scrolls the view instead of pressing the button.
+    static constexpr float kScrollSlop = 12.0f;
 
     UiRoot();
 
@@ -81,8 +84,12 @@ class UiRoot final : public input::IInputListener {
     Widget* _dialogLayer;
     Vec2 _screen = kReferenceSize;
     float _scale = 1.0f;
-    // The widget each pointer went down on.
-    std::map<std::int64_t, Widget*> _pressed;
+    struct Press {
+        Widget* widget;
+        Vec2 start;  // canvas point where the pointer went down
+    };
+    // What each pointer went down on.
+    std::map<std::int64_t, Press> _pressed;
 };
 
 }  // namespace galewright::platform::ui

@@ -188,6 +188,9 @@ class Widget {
     virtual void PointerUp(Vec2 /*canvasPoint*/, bool /*inside*/) {}
     // The wheel turned over it; true when it used the turn.
     virtual bool Wheel(float /*delta*/) { return false; }
+    // Whether a drag that starts on it may become a scroll of the view around
+    // it (buttons and toggles; not sliders, which need the drag themselves).
+    [[nodiscard]] virtual bool PassesDragToScroll() const { return false; }
     // Whether the widget clips its children to its rectangle (scroll views).
     [[nodiscard]] virtual bool ClipsChildren() const { return false; }
     // Lays out the children before hit-testing and drawing (layout groups,
