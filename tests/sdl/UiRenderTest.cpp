@@ -75,6 +75,11 @@ class UiRenderTest : public ::testing::Test {
         UiRenderer ui(renderer.get(), fonts, textures);
         ui::UiRoot root;
         root.SetScreenSize({kWidth, kHeight});
+        // Made first, but in the dialog layer: it must still cover the panel.
+        ui::PrefabLoader::InstantiateText("Dialog", R"({"type": "Image", "name": "Dialog",
+            "color": "magenta", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0], "position": [100, 100], "size": [50, 50]}})",
+                                          root.Dialogs());
         ui::PrefabLoader::InstantiateText("Screen", kScreen, root.Screen());
         root.Update();
         SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
@@ -112,6 +117,7 @@ TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
     ExpectColour(At(10, 10), {0x20, 0x40, 0x60}, "the panel's bottom-left");
     ExpectColour(At(395, 700), {0x20, 0x40, 0x60}, "the panel's top-right");
     ExpectColour(At(410, 360), {0, 0, 0}, "just right of the panel");
+    ExpectColour(At(120, 120), {255, 0, 255}, "the dialog over the panel");
     // The bar spans 840..1240 × 40..140; half of it is filled from the left.
     ExpectColour(At(850, 90), {255, 0, 0}, "the filled half of the bar");
     ExpectColour(At(1030, 90), {255, 0, 0}, "just inside the fill");
