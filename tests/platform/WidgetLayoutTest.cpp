@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Routines.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/ScrollView.h"
@@ -164,6 +165,40 @@ TEST(WidgetLayoutTest, AScrollViewKeepsItsContentAgainstItsEdges) {
     view.ScrollBy({0, 1000});  // past the bottom: its bottom meets the view's
     EXPECT_FLOAT_EQ(content.CanvasRect().y, view.CanvasRect().y);
     EXPECT_FLOAT_EQ(view.VerticalPosition(), 1.0f);
+}
+
+}  // namespace
+}  // namespace galewright::platform::ui
+
+namespace galewright::platform::ui {
+namespace {
+
+TEST(WidgetRoutineTest, ARoutineHostedByAWidgetEndsWhenItIsHiddenOrDestroyed) {
+    RoutineRunner runner;
+    UiRoot root;
+    Widget& bubble = root.Screen().Emplace<Widget>("Bubble");
+    Widget& panel = root.Screen().Emplace<Widget>("Panel");
+    int bubbleSteps = 0;
+    int panelSteps = 0;
+    bubble.StartRoutine(runner, [&](float) { return ++bubbleSteps < 100; });
+    panel.StartRoutine(runner, [&](float) { return ++panelSteps < 100; });
+    runner.Tick(0.1f);
+    bubble.SetActive(false);
+    panel.Destroy();
+    runner.Tick(0.1f);
+    bubble.SetActive(true);  // hidden once is stopped for good
+    runner.Tick(0.1f);
+    EXPECT_EQ(bubbleSteps, 1);
+    EXPECT_EQ(panelSteps, 1);
+    EXPECT_EQ(runner.Count(), 0u);
+
+    // Freed while a routine still runs: it ends with the widget.
+    Widget& label = root.Screen().Emplace<Widget>("Label");
+    label.StartRoutine(runner, [](float) { return true; });
+    EXPECT_EQ(runner.Count(), 1u);
+    label.Destroy();
+    root.Update();
+    EXPECT_EQ(runner.Count(), 0u);
 }
 
 }  // namespace

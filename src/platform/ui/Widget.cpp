@@ -188,6 +188,19 @@ std::string Widget::PathName() const {
     return path;
 }
 
+void Widget::StartRoutine(RoutineRunner& runner, RoutineRunner::Routine routine) {
+    // Finished routines are dropped here, so a widget that starts one per
+    // event does not collect handles for ever.
+    std::erase_if(_routines, [](const HostedRoutine& r) { return !*r.running; });
+    auto running = std::make_shared<bool>(true);
+    Subscription handle = runner.Start([this, running, step = std::move(routine)](float deltaTime) {
+        if (ActiveInHierarchy() && step(deltaTime)) return true;
+        *running = false;
+        return false;
+    });
+    _routines.push_back({std::move(running), std::move(handle)});
+}
+
 void Widget::Visit(const std::function<void(Widget&)>& fn) const {
     for (const auto& child : _children) {
         if (child->_destroyed) continue;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Routines.h"
+#include "platform/Subscription.h"
 #include "platform/ui/Geometry.h"
 
 namespace galewright::platform::ui {
@@ -172,6 +174,11 @@ class Widget {
     // The path of names from the root to this widget, for messages.
     [[nodiscard]] std::string PathName() const;
 
+    // Runs a per-frame routine hosted by this widget: it stops for good once
+    // the widget is hidden or destroyed, before its next step runs, so a
+    // fade never calls back into a panel that is gone.
+    void StartRoutine(RoutineRunner& runner, RoutineRunner::Routine routine);
+
     // Calls a function on every live descendant, parents before children.
     void Visit(const std::function<void(Widget&)>& fn) const;
 
@@ -210,6 +217,12 @@ class Widget {
     float _groupAlpha = 1.0f;
     Widget* _parent = nullptr;
     std::vector<std::unique_ptr<Widget>> _children;
+    struct HostedRoutine {
+        std::shared_ptr<bool> running;
+        Subscription handle;
+    };
+    // Declared last: the routines end before anything they might touch goes.
+    std::vector<HostedRoutine> _routines;
 };
 
 }  // namespace galewright::platform::ui
