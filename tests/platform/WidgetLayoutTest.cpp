@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Routines.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/ScrollView.h"
@@ -199,6 +200,36 @@ TEST(WidgetRoutineTest, ARoutineHostedByAWidgetEndsWhenItIsHiddenOrDestroyed) {
     label.Destroy();
     root.Update();
     EXPECT_EQ(runner.Count(), 0u);
+}
+
+}  // namespace
+}  // namespace galewright::platform::ui
+
+namespace galewright::platform::ui {
+namespace {
+
+TEST(WidgetRotationTest, ATurnedWidgetIsHitAlongItsTurnedShapeAndCarriesItsChildren) {
+    UiRoot root;
+    auto& bar = root.Screen().Emplace<Button>("Finger");
+    bar.Transform().sizeDelta = {200, 20};
+    bar.SetUpDirection({-1, 0});  // top to the left: turned a quarter anticlockwise
+    EXPECT_NEAR(bar.Transform().rotation, 90.0f, 1e-4);
+    EXPECT_TRUE(UiRoot::InHitArea(bar, {640, 360 + 90}));
+    EXPECT_FALSE(UiRoot::InHitArea(bar, {640 + 90, 360}));
+    const Rect bounds = bar.CanvasRect();
+    EXPECT_NEAR(bounds.width, 20.0f, 1e-3);
+    EXPECT_NEAR(bounds.height, 200.0f, 1e-3);
+
+    // A child at the bar's right end ends up above the bar's pivot.
+    auto& tip = bar.Emplace<Widget>("Tip");
+    tip.Transform().anchorMin = tip.Transform().anchorMax = {1, 0.5f};
+    EXPECT_NEAR(tip.Frame().origin.x, 640.0f, 1e-3);
+    EXPECT_NEAR(tip.Frame().origin.y, 460.0f, 1e-3);
+    tip.SetCanvasPosition({600, 360});
+    EXPECT_NEAR(tip.Frame().origin.x, 600.0f, 1e-3);
+    EXPECT_NEAR(tip.Frame().origin.y, 360.0f, 1e-3);
+    tip.SetUpDirection({0, 1});  // upright on screen, whatever its parent does
+    EXPECT_NEAR(tip.Frame().angle, 0.0f, 1e-5);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ namespace galewright::platform::sdl {
 namespace {
 
 // A panel on the left, a half-filled image on the right, a big green label
-// on the panel, a quarter-filled radial gauge, a bent line, a hidden image
-// and a faded one. At 960×540 the
+// on the panel, a quarter-filled radial gauge, a bent line, a turned bar, a
+// hidden image and a faded one. At 960×540 the
 // reference layout is drawn at three quarters of its size.
 constexpr const char* kScreen = R"({
   "type": "Rect", "name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
@@ -46,6 +46,9 @@ constexpr const char* kScreen = R"({
      "points": [[0, 0], [300, 0], [300, 100]],
      "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [500, 200],
               "size": [0, 0]}},
+    {"type": "Image", "name": "Needle", "color": "#FF8000",
+     "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "position": [0, 150], "size": [200, 20],
+              "rotation": 90}},
     {"type": "Rect", "name": "Faded", "groupAlpha": 0.5,
      "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [100, 100]},
      "children": [{"type": "Image", "name": "Square", "color": "white",
@@ -128,6 +131,10 @@ TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
     ExpectColour(At(700, 660), {255, 255, 0}, "the gauge's top-right quarter");
     ExpectColour(At(580, 660), {0, 0, 0}, "the gauge's top-left, not reached yet");
     ExpectColour(At(700, 540), {0, 0, 0}, "the gauge's bottom-right, not reached yet");
+
+    // The needle is a 200×20 bar turned upright around (640, 150).
+    ExpectColour(At(640, 235), {255, 128, 0}, "the upright needle's top");
+    ExpectColour(At(700, 150), {0, 0, 0}, "where the needle lay before it was turned");
 
     // The link runs right from (500, 200), then up from (800, 200).
     ExpectColour(At(650, 201), {0, 255, 255}, "along the link's first segment");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "platform/ui/Button.h"
@@ -120,7 +121,8 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
     SDL_Texture* texture = image.sprite.empty() ? nullptr : _textures.Get(image.sprite);
     const ui::CanvasFrame& frame = item.placed.frame;
 
-    if (image.fillMethod == ui::FillMethod::None) {
+    // A turned image is drawn as its four corners, like a partly filled one.
+    if (image.fillMethod == ui::FillMethod::None && !frame.Rotated()) {
         const SDL_FRect rect = item.Screen();
         if (!texture) {
             FillRect(rect, color, 1.0f);
@@ -220,19 +222,36 @@ const std::vector<PlacedPiece>& UiRenderer::LayoutOf(const ui::Label& label, flo
 }
 
 void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
-    const SDL_FRect box = item.Screen();
-    const float scale = item.root.Scale() * item.placed.frame.scale;
-    const float alpha = item.alpha;
-    for (const PlacedPiece& piece : LayoutOf(label, scale, box.w, box.h)) {
-        const Color color = piece.color.Faded(alpha);
+    const ui::CanvasFrame& frame = item.placed.frame;
+    const ui::Rect& local = item.placed.local;
+    const float scale = item.root.Scale() * frame.scale;
+    // The lines are laid out in the label's own, unturned box; each piece is
+    // then placed by its middle, turned with the label.
+    const float boxWidth = local.width * scale;
+    const float boxHeight = local.height * scale;
+    const double degrees = -static_cast<double>(frame.angle) * 180.0 / std::numbers::pi;
+    const auto place = [&](float x, float y, float w, float h) {
+        const ui::Vec2 middle{local.x + (x + w / 2.0f) / scale,
+                              local.y + local.height - (y + h / 2.0f) / scale};
+        const ui::Vec2 at = item.root.CanvasToScreen(frame.Apply(middle));
+        return SDL_FRect{at.x - w / 2.0f, at.y - h / 2.0f, w, h};
+    };
+    const auto copy = [&](SDL_Texture* texture, const SDL_FRect& dest) {
+        if (frame.Rotated()) {
+            SDL_RenderCopyExF(_renderer, texture, nullptr, &dest, degrees, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(_renderer, texture, nullptr, &dest);
+        }
+    };
+    for (const PlacedPiece& piece : LayoutOf(label, scale, boxWidth, boxHeight)) {
+        const Color color = piece.color.Faded(item.alpha);
         if (color.a == 0) continue;
-        const SDL_FRect dest{box.x + piece.x, box.y + piece.y, piece.width, piece.height};
         if (!piece.font) {
-            SDL_Texture* sprite = _textures.Get("Sprites/Inline/" + piece.text);
-            if (sprite) {
+            const SDL_FRect dest = place(piece.x, piece.y, piece.width, piece.height);
+            if (SDL_Texture* sprite = _textures.Get("Sprites/Inline/" + piece.text)) {
                 SDL_SetTextureColorMod(sprite, 255, 255, 255);
                 SDL_SetTextureAlphaMod(sprite, color.a);
-                SDL_RenderCopyF(_renderer, sprite, nullptr, &dest);
+                copy(sprite, dest);
             } else {
                 // Without its picture a sprite still marks its place, as a dot.
                 const float side = dest.w * 0.4f;
@@ -249,8 +268,7 @@ void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
         if (!texture) continue;
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
-        const SDL_FRect rect{dest.x, dest.y, static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
+        copy(texture, place(piece.x, piece.y, static_cast<float>(w), static_cast<float>(h)));
     }
 }
 

@@ -224,7 +224,9 @@ class TreeBuilder {
             rr.Pair("position", t.anchoredPosition);
             rr.Pair("size", t.sizeDelta);
             rr.Number("scale", t.localScale, 0.0f);
-            rr.RejectUnknown("a rect (anchorMin, anchorMax, pivot, position, size, scale)");
+            rr.Number("rotation", t.rotation, -360.0f, 360.0f);
+            rr.RejectUnknown(
+                "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation)");
         }
     }
 

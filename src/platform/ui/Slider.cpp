@@ -32,10 +32,14 @@ void Slider::SetRange(float minValue, float maxValue) {
 }
 
 void Slider::SetFromPoint(Vec2 canvasPoint) {
-    const Rect r = CanvasRect();
+    // Measured in the slider's own frame, so a turned slider still follows
+    // the finger along its length.
+    const Placement placed = Placed();
+    const Rect r = placed.local;
+    const Vec2 p = placed.frame.ToLocal(canvasPoint);
     const float length = vertical ? r.height : r.width;
     if (length <= 0.0f) return;
-    const float along = vertical ? canvasPoint.y - r.y : canvasPoint.x - r.x;
+    const float along = vertical ? p.y - r.y : p.x - r.x;
     SetValue(_min + (_max - _min) * std::clamp(along / length, 0.0f, 1.0f));
 }
 

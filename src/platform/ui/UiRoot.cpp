@@ -37,11 +37,11 @@ void HitSubtree(const Widget& widget, const Placement& placed, Vec2 point, Widge
     for (const auto& child : widget.Children()) {
         if (!child->ActiveSelf() || child->Destroyed() || !child->GroupInteractable()) continue;
         const Placement childPlaced = child->PlacedIn(placed);
-        if (child->RaycastTarget() && UiRoot::HitRect(*child, childPlaced).Contains(point)) {
+        if (child->RaycastTarget() && UiRoot::InHitArea(*child, childPlaced, point)) {
             best = child.get();
         }
         // What a scroll view clips away cannot be hit either.
-        if (child->ClipsChildren() && !childPlaced.Canvas().Contains(point)) continue;
+        if (child->ClipsChildren() && !childPlaced.Contains(point)) continue;
         HitSubtree(*child, childPlaced, point, best);
     }
 }
@@ -83,23 +83,25 @@ void UiRoot::PlaceAtWorld(Widget& widget, const ICamera& camera, Vec2 world) con
     widget.SetCanvasPosition(ScreenToCanvas(camera.WorldToScreen(world)));
 }
 
-Rect UiRoot::HitRect(const Widget& widget) {
-    return HitRect(widget, widget.Placed());
+bool UiRoot::InHitArea(const Widget& widget, Vec2 canvasPoint) {
+    return InHitArea(widget, widget.Placed(), canvasPoint);
 }
 
-Rect UiRoot::HitRect(const Widget& widget, const Placement& placed) {
-    Rect r = placed.Canvas();
-    if (!widget.HandlesPointer()) return r;
-    const float minimum = kMinTouchTarget * placed.frame.scale;
-    if (r.width < minimum) {
-        r.x -= (minimum - r.width) / 2.0f;
-        r.width = minimum;
+bool UiRoot::InHitArea(const Widget& widget, const Placement& placed, Vec2 canvasPoint) {
+    // Local units are reference units before any scale, so the minimum
+    // applies to them directly.
+    Rect r = placed.local;
+    if (widget.HandlesPointer()) {
+        if (r.width < kMinTouchTarget) {
+            r.x -= (kMinTouchTarget - r.width) / 2.0f;
+            r.width = kMinTouchTarget;
+        }
+        if (r.height < kMinTouchTarget) {
+            r.y -= (kMinTouchTarget - r.height) / 2.0f;
+            r.height = kMinTouchTarget;
+        }
     }
-    if (r.height < minimum) {
-        r.y -= (minimum - r.height) / 2.0f;
-        r.height = minimum;
-    }
-    return r;
+    return r.Contains(placed.frame.ToLocal(canvasPoint));
 }
 
 Widget* UiRoot::HitTest(Vec2 pixel) const {
@@ -156,7 +158,7 @@ bool UiRoot::OnPointer(const input::PointerEvent& event) {
             if (pressed == _pressed.end()) return false;
             _pressed.erase(pressed);
             if (!held) return true;
-            const bool inside = held->ActiveInHierarchy() && HitRect(*held).Contains(point);
+            const bool inside = held->ActiveInHierarchy() && InHitArea(*held, point);
             held->PointerUp(point, inside);
             return true;
         }

@@ -65,11 +65,12 @@ class UiRoot final : public input::IInputListener {
     // The topmost live widget that a pointer at a window pixel lands on, or
     // nothing when it lands on no widget that stops pointers.
     [[nodiscard]] Widget* HitTest(Vec2 pixel) const;
-    // The rectangle (canvas units) in which a widget takes pointers: its own,
-    // grown to the minimum touch target for widgets that react.
-    [[nodiscard]] static Rect HitRect(const Widget& widget);
+    // Whether a canvas point is on the area in which a widget takes pointers:
+    // its own rectangle, grown to the minimum touch target for widgets that react.
+    [[nodiscard]] static bool InHitArea(const Widget& widget, Vec2 canvasPoint);
     // The same for a widget already placed by a pass over the tree.
-    [[nodiscard]] static Rect HitRect(const Widget& widget, const Placement& placed);
+    [[nodiscard]] static bool InHitArea(const Widget& widget, const Placement& placed,
+                                        Vec2 canvasPoint);
 
     // Lays out every widget and frees destroyed ones; call once a frame
     // before input and drawing.

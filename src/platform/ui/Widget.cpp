@@ -1,12 +1,52 @@
 #include "platform/ui/Widget.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace galewright::platform::ui {
 
 Widget::Widget(std::string name) : _name(std::move(name)) {}
 
 Widget::~Widget() = default;
+
+namespace {
+
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
+
+}  // namespace
+
+Rect CanvasFrame::Apply(const Rect& local) const {
+    if (!Rotated()) {
+        const Vec2 min = Apply(local.Min());
+        return {min.x, min.y, local.width * scale, local.height * scale};
+    }
+    const Vec2 corners[] = {Apply(local.Min()), Apply(Vec2{local.x + local.width, local.y}),
+                            Apply(local.Max()), Apply(Vec2{local.x, local.y + local.height})};
+    Vec2 lo = corners[0];
+    Vec2 hi = corners[0];
+    for (const Vec2 c : corners) {
+        lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+        hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Vec2 CanvasFrame::ToLocal(Vec2 canvas) const {
+    if (scale == 0.0f) return {};
+    const Vec2 d = (canvas - origin) * (1.0f / scale);
+    return {d.x * cosAngle + d.y * sinAngle, -d.x * sinAngle + d.y * cosAngle};
+}
+
+CanvasFrame CanvasFrame::Child(Vec2 localOrigin, float childScale, float childAngle) const {
+    CanvasFrame child{Apply(localOrigin), scale * childScale, angle + childAngle, cosAngle,
+                      sinAngle};
+    if (childAngle != 0.0f) {
+        child.cosAngle = std::cos(child.angle);
+        child.sinAngle = std::sin(child.angle);
+    }
+    return child;
+}
 
 namespace {
 
@@ -31,13 +71,15 @@ Placement Widget::PlacedIn(const Placement& parent) const {
     const Vec2 size =
         (_transform.anchorMax - _transform.anchorMin) * parentSize + _transform.sizeDelta;
     const Vec2 local = AnchorReference(_transform, parent.local) + _transform.anchoredPosition;
-    return {{parent.frame.Apply(local), parent.frame.scale * _transform.localScale},
-            AroundPivot(_transform, size)};
+    return {
+        parent.frame.Child(local, _transform.localScale, _transform.rotation * kRadiansPerDegree),
+        AroundPivot(_transform, size)};
 }
 
 Placement Widget::Placed() const {
     if (_parent) return PlacedIn(_parent->Placed());
-    return {{_transform.anchoredPosition, _transform.localScale},
+    return {CanvasFrame{}.Child(_transform.anchoredPosition, _transform.localScale,
+                                _transform.rotation * kRadiansPerDegree),
             AroundPivot(_transform, _transform.sizeDelta)};
 }
 
@@ -59,10 +101,17 @@ void Widget::SetCanvasPosition(Vec2 canvasPoint) {
         _transform.anchoredPosition = canvasPoint;
         return;
     }
-    const CanvasFrame parentFrame = _parent->Frame();
-    if (parentFrame.scale == 0.0f) return;
-    const Vec2 local = (canvasPoint - parentFrame.origin) * (1.0f / parentFrame.scale);
-    _transform.anchoredPosition = local - AnchorReference(_transform, _parent->LocalRect());
+    const Placement parent = _parent->Placed();
+    if (parent.frame.scale == 0.0f) return;
+    _transform.anchoredPosition =
+        parent.frame.ToLocal(canvasPoint) - AnchorReference(_transform, parent.local);
+}
+
+void Widget::SetUpDirection(Vec2 up) {
+    if (up.x == 0.0f && up.y == 0.0f) return;
+    // The direction is in canvas space; whatever the parents turn is undone.
+    const float parentAngle = _parent ? _parent->Placed().frame.angle : 0.0f;
+    _transform.rotation = (std::atan2(-up.x, up.y) - parentAngle) / kRadiansPerDegree;
 }
 
 void Widget::SetHeightKeepingAnchors(float height) {

@@ -25,20 +25,36 @@ struct RectTransform {
     Vec2 sizeDelta{100.0f, 100.0f};
     // Uniform scale of the widget and everything under it, around its pivot.
     float localScale = 1.0f;
+    // Turn of the widget and everything under it around its pivot, in
+    // degrees counter-clockwise.
+    float rotation = 0.0f;
 };
 
-// A placement in canvas space: a point plus a uniform scale.
+// A placement in canvas space: a point, a uniform scale and a turn.
 struct CanvasFrame {
     Vec2 origin;
     float scale = 1.0f;
+    // Turn of the local axes, counter-clockwise in radians, with its cosine
+    // and sine (kept so that placing a point needs no trigonometry).
+    float angle = 0.0f;
+    float cosAngle = 1.0f;
+    float sinAngle = 0.0f;
 
+    // True when the local axes are turned against the canvas.
+    [[nodiscard]] bool Rotated() const { return angle != 0.0f; }
     // A point of the local frame in canvas space.
-    [[nodiscard]] Vec2 Apply(Vec2 local) const { return origin + local * scale; }
-    // A rectangle of the local frame in canvas space.
-    [[nodiscard]] Rect Apply(const Rect& local) const {
-        const Vec2 min = Apply(local.Min());
-        return {min.x, min.y, local.width * scale, local.height * scale};
+    [[nodiscard]] Vec2 Apply(Vec2 local) const {
+        return origin + Vec2{local.x * cosAngle - local.y * sinAngle,
+                             local.x * sinAngle + local.y * cosAngle} *
+                            scale;
     }
+    // A rectangle of the local frame in canvas space (its bounds when turned).
+    [[nodiscard]] Rect Apply(const Rect& local) const;
+    // A canvas point in the local frame.
+    [[nodiscard]] Vec2 ToLocal(Vec2 canvas) const;
+    // The frame of a child placed at a local point, scaled and turned further
+    // (turn in radians).
+    [[nodiscard]] CanvasFrame Child(Vec2 localOrigin, float childScale, float childAngle) const;
 };
 
 // Where a widget ended up: its local frame in canvas space and its rectangle
@@ -47,8 +63,10 @@ struct Placement {
     CanvasFrame frame;
     Rect local;
 
-    // The rectangle in canvas space.
+    // The rectangle in canvas space (its bounds when turned).
     [[nodiscard]] Rect Canvas() const { return frame.Apply(local); }
+    // True when a canvas point lies on the (possibly turned) rectangle.
+    [[nodiscard]] bool Contains(Vec2 canvas) const { return local.Contains(frame.ToLocal(canvas)); }
 };
 
 // A node of the retained widget tree: a named rectangle with children. The
@@ -95,6 +113,8 @@ class Widget {
     [[nodiscard]] Placement PlacedIn(const Placement& parent) const;
     // Moves the widget so that its pivot lies on a canvas point.
     void SetCanvasPosition(Vec2 canvasPoint);
+    // Turns the widget so that its top points along a canvas direction.
+    void SetUpDirection(Vec2 up);
     // Sets the height keeping the anchors (the size delta absorbs it).
     void SetHeightKeepingAnchors(float height);
 
