@@ -35,6 +35,9 @@ using gw::platform::CommandLine;
 
 namespace {
 
+// The frame time the loop keeps to when nothing else paces it (60 frames a second).
+constexpr Uint64 kFrameMilliseconds = 16;
+
 // Keys that stand in for the toolbar until it is drawn.
 class AppKeys final : public gw::platform::input::IInputListener {
   public:
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
 
         std::int64_t frame = 0;
         while (!device.QuitRequested()) {
+            const Uint64 frameStart = SDL_GetTicks64();
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) device.Quit();
@@ -178,9 +182,22 @@ int main(int argc, char** argv) {
                 break;
             }
             SDL_RenderPresent(window.Renderer());
+            // Without vsync (the software renderer) the loop would spin and
+            // drain a laptop's or a phone's battery for frames nobody sees.
+            if (window.Software()) {
+                const Uint64 elapsed = SDL_GetTicks64() - frameStart;
+                if (elapsed < kFrameMilliseconds) {
+                    SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - elapsed));
+                }
+            }
         }
     } catch (const std::exception& e) {
         log.Error(e.what());
+        // A player who started the game from a menu sees no terminal.
+        if (screenshot.empty()) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Galewright cannot start", e.what(),
+                                     nullptr);
+        }
         return 1;
     }
     return 0;

@@ -35,6 +35,13 @@ Color Dimmed(Color c) {
     return {dim(c.r), dim(c.g), dim(c.b), c.a};
 }
 
+Color Pressed(Color c) {
+    const auto darker = [](Uint8 v) {
+        return Channel(static_cast<float>(v) * 0.8f);
+    };
+    return {darker(c.r), darker(c.g), darker(c.b), c.a};
+}
+
 // The pixel rectangle SDL clips to: whole pixels, inside the output.
 SDL_Rect ClipOf(const SDL_FRect& r) {
     const int x0 = static_cast<int>(std::floor(r.x));
@@ -115,6 +122,8 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
     Color color = image.color;
     if (const auto* button = dynamic_cast<const ui::Button*>(&image)) {
         if (!button->Interactable()) color = Dimmed(color);
+        // A held button darkens a little, so a finger feels it take.
+        if (button->Pressed()) color = Pressed(color);
     }
     color = color.Faded(item.alpha);
     if (color.a == 0) return;
