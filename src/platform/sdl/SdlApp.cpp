@@ -4,8 +4,27 @@
 
 namespace galewright::platform::sdl {
 
-SdlApp::SdlApp(const std::string& title, int width, int height) {
+SdlApp::SdlApp(const std::string& title, int width, int height, Output output) {
+    if (output == Output::Offscreen) {
+        if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+        }
+        _offscreen.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (_offscreen) _renderer.reset(SDL_CreateSoftwareRenderer(_offscreen.get()));
+        if (!_renderer) {
+            const std::string reason = SDL_GetError();
+            _offscreen.reset();
+            SDL_Quit();
+            throw std::runtime_error("cannot create an offscreen renderer: " + reason);
+        }
+        _software = true;
+        SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Fingers arrive as touch events; a mouse must not pretend to be one.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     }
@@ -38,6 +57,7 @@ SdlApp::SdlApp(const std::string& title, int width, int height) {
 SdlApp::~SdlApp() {
     _renderer.reset();
     _window.reset();
+    _offscreen.reset();
     SDL_Quit();
 }
 

@@ -20,15 +20,22 @@ using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 // SDL itself, its window and renderer: a resizable, high-DPI-aware window with
 // an accelerated renderer, or SDL's software renderer where there is none.
+// Offscreen, there is no window at all: SDL's software renderer draws into a
+// picture in memory, which needs no display (screenshots on a server).
 class SdlApp {
   public:
-    // Opens the window; throws std::runtime_error with SDL's reason on failure.
-    SdlApp(const std::string& title, int width, int height);
+    enum class Output { Window, Offscreen };
+
+    // Opens the window (or the offscreen picture); throws std::runtime_error
+    // with SDL's reason on failure.
+    SdlApp(const std::string& title, int width, int height, Output output = Output::Window);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
 
+    // The window; null offscreen.
     [[nodiscard]] SDL_Window* Window() const { return _window.get(); }
+    // What the game draws with.
     [[nodiscard]] SDL_Renderer* Renderer() const { return _renderer.get(); }
     // True when the renderer is SDL's software renderer.
     [[nodiscard]] bool Software() const { return _software; }
@@ -36,6 +43,7 @@ class SdlApp {
     [[nodiscard]] SDL_Point OutputSize() const;
 
   private:
+    SdlPtr<SDL_Surface> _offscreen;
     SdlPtr<SDL_Window> _window;
     SdlPtr<SDL_Renderer> _renderer;
     bool _software = false;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/IAudio.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+
+namespace galewright::platform::sdl {
+
+// Sound through SDL_mixer. Opening the device may fail (a server without
+// sound, a headless test): then the reason is logged once and the game plays
+// silently, exactly as it would with the sound turned off.
+class SdlAudio final : public IAudio {
+  public:
+    SdlAudio(Log& log, const Resources& resources);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    [[nodiscard]] bool Available() const override { return _open; }
+    void PlayEffect(std::string_view resourcePath, float volume) override;
+    void PlayMusic(std::string_view resourcePath, float volume) override;
+    void StopMusic() override;
+
+  private:
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    };
+    struct MusicDeleter {
+        void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+    };
+
+    // The file of a sound: the first of .ogg, .flac, .wav that exists.
+    [[nodiscard]] std::string SoundFile(std::string_view resourcePath) const;
+    // Logs a missing or broken sound once per path.
+    void ReportOnce(std::string_view resourcePath, std::string_view reason);
+
+    Log& _log;
+    const Resources& _resources;
+    bool _open = false;
+    std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>, std::less<>> _effects;
+    std::unique_ptr<Mix_Music, MusicDeleter> _music;
+    std::set<std::string, std::less<>> _reported;
+};
+
+}  // namespace galewright::platform::sdl

@@ -1,0 +1,38 @@
+#include "platform/sdl/TextCache.h"
+
+namespace galewright::platform::sdl {
+
+namespace {
+constexpr std::uint64_t kKeepFrames = 300;
+}
+
+SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int* h) {
+    if (!font || text.empty()) return nullptr;
+    auto key = std::make_tuple(font, text);
+    auto it = _entries.find(key);
+    if (it == _entries.end()) {
+        SdlPtr<SDL_Surface> surface(
+            TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
+        if (!surface) return nullptr;
+        Entry entry;
+        entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        entry.w = surface->w;
+        entry.h = surface->h;
+        it = _entries.emplace(std::move(key), std::move(entry)).first;
+    }
+    it->second.lastUsed = _frame;
+    *w = it->second.w;
+    *h = it->second.h;
+    return it->second.texture.get();
+}
+
+void TextCache::EndFrame() {
+    ++_frame;
+    if (_frame % 60 != 0) return;
+    std::erase_if(_entries,
+                  [this](const auto& e) { return _frame - e.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace galewright::platform::sdl

@@ -1,0 +1,34 @@
+#include "platform/sdl/TextureCache.h"
+
+#include <SDL_image.h>
+
+namespace galewright::platform::sdl {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, Log& log, const Resources& resources)
+    : _renderer(renderer), _log(log), _resources(resources) {}
+
+SDL_Texture* TextureCache::Get(std::string_view resourcePath) {
+    if (const auto it = _textures.find(resourcePath); it != _textures.end()) {
+        return it->second.get();
+    }
+    SdlPtr<SDL_Texture> texture;
+    const auto file = _resources.FileOf(resourcePath, ".png");
+    if (file) texture.reset(IMG_LoadTexture(_renderer, file->c_str()));
+    if (!texture) {
+        _log.Warning("picture " + std::string(resourcePath) +
+                     ".png: " + (file ? IMG_GetError() : "not a resource path"));
+    } else {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    // A failure is remembered too, so it is reported once and not retried
+    // every frame.
+    SDL_Texture* raw = texture.get();
+    _textures.emplace(std::string(resourcePath), std::move(texture));
+    return raw;
+}
+
+void TextureCache::Put(std::string_view resourcePath, SdlPtr<SDL_Texture> texture) {
+    _textures.insert_or_assign(std::string(resourcePath), std::move(texture));
+}
+
+}  // namespace galewright::platform::sdl

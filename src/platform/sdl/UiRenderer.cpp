@@ -1,0 +1,284 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Polyline.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace galewright::platform::sdl {
+
+using ui::Color;
+
+namespace {
+
+SDL_FRect ToSdl(const ui::Rect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 255.0f)));
+}
+
+// A disabled button is drawn greyed so the player sees why it does nothing.
+Color Dimmed(Color c) {
+    const auto dim = [](Uint8 v) {
+        return Channel(static_cast<float>(v) * 0.55f);
+    };
+    return {dim(c.r), dim(c.g), dim(c.b), c.a};
+}
+
+Color Pressed(Color c) {
+    const auto darker = [](Uint8 v) {
+        return Channel(static_cast<float>(v) * 0.8f);
+    };
+    return {darker(c.r), darker(c.g), darker(c.b), c.a};
+}
+
+// The pixel rectangle SDL clips to: whole pixels, inside the output.
+SDL_Rect ClipOf(const SDL_FRect& r) {
+    const int x0 = static_cast<int>(std::floor(r.x));
+    const int y0 = static_cast<int>(std::floor(r.y));
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w));
+    const int y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, FontCache& fonts, TextureCache& textures)
+    : _renderer(renderer), _fonts(fonts), _textures(textures), _text(renderer) {}
+
+SDL_FRect UiRenderer::Item::Screen() const {
+    return ToSdl(root.CanvasToScreen(placed.Canvas()));
+}
+
+void UiRenderer::Draw(const ui::UiRoot& root) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    DrawChildren(root.Root(), root, root.Root().Placed(), root.Root().GroupAlpha());
+    ++_frame;
+    _text.EndFrame();
+    if (_frame % 120 == 0) {
+        std::erase_if(_layouts, [this](const auto& e) { return _frame - e.second.lastUsed > 60; });
+    }
+}
+
+void UiRenderer::DrawChildren(const ui::Widget& widget, const ui::UiRoot& root,
+                              const ui::Placement& placed, float groupAlpha) {
+    for (const auto& child : widget.Children()) {
+        if (!child->ActiveSelf() || child->Destroyed()) continue;
+        const float alpha = groupAlpha * child->GroupAlpha();
+        if (alpha <= 0.0f) continue;
+        const Item item{root, child->PlacedIn(placed), alpha};
+        DrawWidget(*child, item);
+        if (child->ClipsChildren()) {
+            const bool wasClipped = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+            SDL_Rect previous{};
+            SDL_RenderGetClipRect(_renderer, &previous);
+            SDL_Rect clip = ClipOf(item.Screen());
+            if (wasClipped) SDL_IntersectRect(&previous, &clip, &clip);
+            SDL_RenderSetClipRect(_renderer, &clip);
+            DrawChildren(*child, root, item.placed, alpha);
+            SDL_RenderSetClipRect(_renderer, wasClipped ? &previous : nullptr);
+        } else {
+            DrawChildren(*child, root, item.placed, alpha);
+        }
+    }
+}
+
+void UiRenderer::DrawWidget(const ui::Widget& widget, const Item& group) {
+    const Item item{group.root, group.placed, group.alpha * widget.Alpha()};
+    if (const auto* image = dynamic_cast<const ui::Image*>(&widget)) {
+        DrawImage(*image, item);
+        if (const auto* toggle = dynamic_cast<const ui::Toggle*>(&widget)) {
+            DrawToggleMark(*toggle, item);
+        }
+    } else if (const auto* label = dynamic_cast<const ui::Label*>(&widget)) {
+        DrawLabel(*label, item);
+    } else if (const auto* slider = dynamic_cast<const ui::Slider*>(&widget)) {
+        DrawSlider(*slider, item);
+    } else if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(&widget)) {
+        FillRect(item.Screen(), scroll->background, item.alpha);
+    } else if (const auto* line = dynamic_cast<const ui::Polyline*>(&widget)) {
+        DrawPolyline(*line, item);
+    }
+}
+
+void UiRenderer::FillRect(const SDL_FRect& rect, Color color, float alpha) {
+    const Color c = color.Faded(alpha);
+    if (c.a == 0) return;
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(_renderer, &rect);
+}
+
+void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
+    Color color = image.color;
+    if (const auto* button = dynamic_cast<const ui::Button*>(&image)) {
+        if (!button->Interactable()) color = Dimmed(color);
+        // A held button darkens a little, so a finger feels it take.
+        if (button->Pressed()) color = Pressed(color);
+    }
+    color = color.Faded(item.alpha);
+    if (color.a == 0) return;
+    SDL_Texture* texture = image.sprite.empty() ? nullptr : _textures.Get(image.sprite);
+    const ui::CanvasFrame& frame = item.placed.frame;
+
+    // A turned image is drawn as its four corners, like a partly filled one.
+    if (image.fillMethod == ui::FillMethod::None && !frame.Rotated()) {
+        const SDL_FRect rect = item.Screen();
+        if (!texture) {
+            FillRect(rect, color, 1.0f);
+            return;
+        }
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
+        return;
+    }
+
+    const auto shape = image.FillShape(item.placed.local);
+    if (shape.size() < 3) return;
+    _vertices.clear();
+    _indices.clear();
+    const SDL_Color tint{color.r, color.g, color.b, color.a};
+    for (const auto& v : shape) {
+        const ui::Vec2 p = item.root.CanvasToScreen(frame.Apply(v.position));
+        _vertices.push_back({{p.x, p.y}, tint, {v.uv.x, v.uv.y}});
+    }
+    for (int i = 1; i + 1 < static_cast<int>(shape.size()); ++i) {
+        _indices.insert(_indices.end(), {0, i, i + 1});
+    }
+    SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void UiRenderer::DrawPolyline(const ui::Polyline& line, const Item& item) {
+    const Color c = line.color.Faded(item.alpha);
+    if (c.a == 0 || line.points.size() < 2) return;
+    const SDL_Color tint{c.r, c.g, c.b, c.a};
+    const float half = line.thickness * item.root.Scale() * item.placed.frame.scale / 2.0f;
+    _vertices.clear();
+    _indices.clear();
+    // Each segment is a quad; round joints are not worth their triangles at
+    // the widths a screen uses.
+    for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+        const ui::Vec2 a = item.root.CanvasToScreen(item.placed.frame.Apply(line.points[i]));
+        const ui::Vec2 b = item.root.CanvasToScreen(item.placed.frame.Apply(line.points[i + 1]));
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length <= 0.0f) continue;
+        const ui::Vec2 n{-(b.y - a.y) / length * half, (b.x - a.x) / length * half};
+        const int base = static_cast<int>(_vertices.size());
+        for (const ui::Vec2 p : {a + n, b + n, b - n, a - n}) {
+            _vertices.push_back({{p.x, p.y}, tint, {0.0f, 0.0f}});
+        }
+        _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    if (_indices.empty()) return;
+    SDL_RenderGeometry(_renderer, nullptr, _vertices.data(), static_cast<int>(_vertices.size()),
+                       _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void UiRenderer::DrawToggleMark(const ui::Toggle& toggle, const Item& item) {
+    if (!toggle.IsOn()) return;
+    SDL_FRect r = item.Screen();
+    const float inset = std::min(r.w, r.h) * 0.25f;
+    r = {r.x + inset, r.y + inset, r.w - 2.0f * inset, r.h - 2.0f * inset};
+    FillRect(r, toggle.checkColor, item.alpha);
+}
+
+void UiRenderer::DrawSlider(const ui::Slider& slider, const Item& item) {
+    const SDL_FRect r = item.Screen();
+    const float alpha = item.alpha;
+    const float t = slider.NormalizedValue();
+    FillRect(r, slider.trackColor, alpha);
+    SDL_FRect fill = r;
+    SDL_FRect handle = r;
+    if (slider.vertical) {
+        fill.h = r.h * t;
+        fill.y = r.y + r.h - fill.h;
+        handle.h = std::min(r.w, r.h);
+        handle.y = fill.y - handle.h / 2.0f;
+    } else {
+        fill.w = r.w * t;
+        handle.w = std::min(r.w, r.h);
+        handle.x = r.x + fill.w - handle.w / 2.0f;
+    }
+    FillRect(fill, slider.fillColor, alpha);
+    FillRect(handle, slider.handleColor, alpha);
+}
+
+const std::vector<PlacedPiece>& UiRenderer::LayoutOf(const ui::Label& label, float scale,
+                                                     float width, float height) {
+    const auto c = label.TextColor();
+    std::string signature =
+        fmt::format("{}|{}|{}|{},{},{},{}|{}{}{}|{}|{}|{}", label.Text(), label.Font(),
+                    label.FontSize(), c.r, c.g, c.b, c.a, static_cast<int>(label.horizontalAlign),
+                    static_cast<int>(label.verticalAlign), label.wrap, scale, width, height);
+    CachedLayout& cached = _layouts[&label];
+    cached.lastUsed = _frame;
+    if (cached.signature != signature) {
+        cached.pieces = LabelLayout::Layout(label, scale, width, height, _fonts);
+        cached.signature = std::move(signature);
+    }
+    return cached.pieces;
+}
+
+void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
+    const ui::CanvasFrame& frame = item.placed.frame;
+    const ui::Rect& local = item.placed.local;
+    const float scale = item.root.Scale() * frame.scale;
+    // The lines are laid out in the label's own, unturned box; each piece is
+    // then placed by its middle, turned with the label.
+    const float boxWidth = local.width * scale;
+    const float boxHeight = local.height * scale;
+    const double degrees = -static_cast<double>(frame.angle) * 180.0 / std::numbers::pi;
+    const auto place = [&](float x, float y, float w, float h) {
+        const ui::Vec2 middle{local.x + (x + w / 2.0f) / scale,
+                              local.y + local.height - (y + h / 2.0f) / scale};
+        const ui::Vec2 at = item.root.CanvasToScreen(frame.Apply(middle));
+        return SDL_FRect{at.x - w / 2.0f, at.y - h / 2.0f, w, h};
+    };
+    const auto copy = [&](SDL_Texture* texture, const SDL_FRect& dest) {
+        if (frame.Rotated()) {
+            SDL_RenderCopyExF(_renderer, texture, nullptr, &dest, degrees, nullptr, SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(_renderer, texture, nullptr, &dest);
+        }
+    };
+    for (const PlacedPiece& piece : LayoutOf(label, scale, boxWidth, boxHeight)) {
+        const Color color = piece.color.Faded(item.alpha);
+        if (color.a == 0) continue;
+        if (!piece.font) {
+            const SDL_FRect dest = place(piece.x, piece.y, piece.width, piece.height);
+            if (SDL_Texture* sprite = _textures.Get("Sprites/Inline/" + piece.text)) {
+                SDL_SetTextureColorMod(sprite, 255, 255, 255);
+                SDL_SetTextureAlphaMod(sprite, color.a);
+                copy(sprite, dest);
+            } else {
+                // Without its picture a sprite still marks its place, as a dot.
+                const float side = dest.w * 0.4f;
+                FillRect(
+                    {dest.x + (dest.w - side) / 2.0f, dest.y + (dest.h - side) / 2.0f, side, side},
+                    color, 1.0f);
+            }
+            continue;
+        }
+        if (piece.text.front() == ' ') continue;
+        int w = 0;
+        int h = 0;
+        SDL_Texture* texture = _text.Get(piece.font, piece.text, &w, &h);
+        if (!texture) continue;
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        copy(texture, place(piece.x, piece.y, static_cast<float>(w), static_cast<float>(h)));
+    }
+}
+
+}  // namespace galewright::platform::sdl

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/LabelLayout.h"
+#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/ui/UiRoot.h"
+
+namespace galewright::platform::ui {
+class Image;
+class Label;
+class Polyline;
+class Slider;
+class Toggle;
+}  // namespace galewright::platform::ui
+
+namespace galewright::platform::sdl {
+
+// Draws the widget tree: parents before their children, siblings in order,
+// so the dialog layer ends on top. Only active widgets are drawn, faded by
+// their own alpha and every group alpha above them; scroll views clip.
+class UiRenderer {
+  public:
+    UiRenderer(SDL_Renderer* renderer, FontCache& fonts, TextureCache& textures);
+
+    // Draws the whole tree over what the renderer holds already.
+    void Draw(const ui::UiRoot& root);
+
+  private:
+    struct CachedLayout {
+        std::string signature;
+        std::vector<PlacedPiece> pieces;
+        std::uint64_t lastUsed = 0;
+    };
+
+    // What every draw call needs to know about the widget it draws.
+    struct Item {
+        const ui::UiRoot& root;
+        ui::Placement placed;
+        float alpha;
+        // The widget's rectangle in window pixels.
+        [[nodiscard]] SDL_FRect Screen() const;
+    };
+
+    void DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, const ui::Placement& placed,
+                      float groupAlpha);
+    void DrawWidget(const ui::Widget& widget, const Item& item);
+    void DrawImage(const ui::Image& image, const Item& item);
+    void DrawLabel(const ui::Label& label, const Item& item);
+    void DrawSlider(const ui::Slider& slider, const Item& item);
+    void DrawToggleMark(const ui::Toggle& toggle, const Item& item);
+    void DrawPolyline(const ui::Polyline& line, const Item& item);
+    void FillRect(const SDL_FRect& rect, ui::Color color, float alpha);
+    const std::vector<PlacedPiece>& LayoutOf(const ui::Label& label, float scale, float width,
+                                             float height);
+
+    SDL_Renderer* _renderer;
+    FontCache& _fonts;
+    TextureCache& _textures;
+    TextCache _text;
+    std::map<const ui::Label*, CachedLayout> _layouts;
+    std::uint64_t _frame = 0;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+};
+
+}  // namespace galewright::platform::sdl

@@ -1,0 +1,379 @@
+#include "platform/ui/PrefabReader.h"
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Polyline.h"
+#include "platform/ui/PrefabError.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
+
+namespace galewright::platform::ui {
+
+namespace {
+
+using nlohmann::json;
+
+// Reads the keys of one JSON object, remembering which were used so that a
+// key nobody asked for is reported as a mistake.
+class ObjectReader {
+  public:
+    ObjectReader(const std::string& file, const json& object, std::string pointer)
+        : _file(file), _object(object), _pointer(std::move(pointer)) {
+        if (!_object.is_object()) throw PrefabError(_file, _pointer, "an object");
+    }
+
+    [[nodiscard]] const std::string& File() const { return _file; }
+    [[nodiscard]] std::string PointerOf(std::string_view key) const {
+        return _pointer + "/" + std::string(key);
+    }
+    [[nodiscard]] const json* Get(std::string_view key) {
+        _used.insert(std::string(key));
+        const auto it = _object.find(key);
+        return it == _object.end() ? nullptr : &*it;
+    }
+    [[noreturn]] void Fail(std::string_view key, std::string_view expected) const {
+        throw PrefabError(_file, PointerOf(key), expected);
+    }
+
+    std::string RequireString(std::string_view key) {
+        const json* v = Get(key);
+        if (!v) throw PrefabError(_file, _pointer, fmt::format("a \"{}\" text", key));
+        if (!v->is_string()) Fail(key, "a text");
+        return v->get<std::string>();
+    }
+    void String(std::string_view key, std::string& out) {
+        if (const json* v = Get(key)) {
+            if (!v->is_string()) Fail(key, "a text");
+            out = v->get<std::string>();
+        }
+    }
+    void Bool(std::string_view key, bool& out) {
+        if (const json* v = Get(key)) {
+            if (!v->is_boolean()) Fail(key, "true or false");
+            out = v->get<bool>();
+        }
+    }
+    void Number(std::string_view key, float& out, float min = -1e9f, float max = 1e9f) {
+        if (const json* v = Get(key)) {
+            if (!v->is_number()) Fail(key, "a number");
+            const auto value = v->get<float>();
+            if (value < min || value > max) {
+                Fail(key, fmt::format("a number from {} to {}", min, max));
+            }
+            out = value;
+        }
+    }
+    void Integer(std::string_view key, int& out, int min, int max) {
+        if (const json* v = Get(key)) {
+            if (!v->is_number_integer()) Fail(key, "a whole number");
+            const auto value = v->get<std::int64_t>();
+            if (value < min || value > max) {
+                Fail(key, fmt::format("a whole number from {} to {}", min, max));
+            }
+            out = static_cast<int>(value);
+        }
+    }
+    void Pair(std::string_view key, Vec2& out) {
+        if (const json* v = Get(key)) {
+            if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
+                Fail(key, "an array of two numbers [x, y]");
+            }
+            out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        }
+    }
+    void Colour(std::string_view key, Color& out) {
+        if (const json* v = Get(key)) {
+            const auto color = v->is_string() ? ParseColor(v->get<std::string>()) : std::nullopt;
+            if (!color) Fail(key, "a colour: #RRGGBB, #RRGGBBAA or a colour name");
+            out = *color;
+        }
+    }
+    template <typename E>
+    void Choice(std::string_view key, E& out, const std::map<std::string, E>& choices) {
+        if (const json* v = Get(key)) {
+            const auto it = v->is_string() ? choices.find(v->get<std::string>()) : choices.end();
+            if (it == choices.end()) {
+                std::string names;
+                for (const auto& [name, value] : choices) {
+                    names += names.empty() ? name : ", " + name;
+                }
+                Fail(key, "one of " + names);
+            }
+            out = it->second;
+        }
+    }
+    // Fails on the first key no reader asked for.
+    void RejectUnknown(std::string_view what) const {
+        for (const auto& [key, value] : _object.items()) {
+            if (!_used.contains(key)) {
+                throw PrefabError(_file, PointerOf(key), fmt::format("no \"{}\" in {}", key, what));
+            }
+        }
+    }
+
+  private:
+    const std::string& _file;
+    const json& _object;
+    std::string _pointer;
+    std::set<std::string, std::less<>> _used;
+};
+
+// A toggle names its group; groups may come later in the file, so the links
+// are made once the whole tree exists.
+struct PendingGroup {
+    Toggle* toggle;
+    std::string group;
+    std::string pointer;
+};
+
+class TreeBuilder {
+  public:
+    explicit TreeBuilder(const std::string& file) : _file(file) {}
+
+    std::unique_ptr<Widget> Build(const json& node) {
+        auto root = BuildNode(node, "");
+        for (const auto& pending : _groups) {
+            Widget* found =
+                root->Name() == pending.group ? root.get() : root->FindByName(pending.group);
+            auto* group = dynamic_cast<ToggleGroup*>(found);
+            if (!group) {
+                throw PrefabError(_file, pending.pointer,
+                                  fmt::format("the name of a ToggleGroup in this prefab, not "
+                                              "\"{}\"",
+                                              pending.group));
+            }
+            pending.toggle->SetGroup(group);
+        }
+        return root;
+    }
+
+  private:
+    std::unique_ptr<Widget> BuildNode(const json& node, const std::string& pointer) {
+        ObjectReader r(_file, node, pointer);
+        const std::string type = r.RequireString("type");
+        auto widget = Make(type, r);
+        widget->SetName(r.RequireString("name"));
+        ReadCommon(r, *widget);
+        ReadProperties(r, *widget);
+        const json* children = r.Get("children");
+        r.RejectUnknown("a " + type);
+        if (children) {
+            if (!children->is_array()) r.Fail("children", "an array of widgets");
+            for (std::size_t i = 0; i < children->size(); ++i) {
+                widget->Add(BuildNode((*children)[i], fmt::format("{}/children/{}", pointer, i)));
+            }
+        }
+        return widget;
+    }
+
+    std::unique_ptr<Widget> Make(const std::string& type, ObjectReader& r) {
+        if (type == "Rect") return std::make_unique<Widget>();
+        if (type == "Image") return std::make_unique<Image>();
+        if (type == "Label") return std::make_unique<Label>();
+        if (type == "Button") return std::make_unique<Button>();
+        if (type == "Slider") return std::make_unique<Slider>();
+        if (type == "Toggle") return std::make_unique<Toggle>();
+        if (type == "ToggleGroup") return std::make_unique<ToggleGroup>();
+        if (type == "ScrollView") return std::make_unique<ScrollView>();
+        if (type == "Polyline") return std::make_unique<Polyline>();
+        if (type == "HorizontalLayout") {
+            return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Horizontal);
+        }
+        if (type == "VerticalLayout") {
+            return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Vertical);
+        }
+        if (type == "GridLayout") return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Grid);
+        r.Fail("type",
+               "a widget type: Rect, Image, Label, Button, Slider, Toggle, ToggleGroup, "
+               "ScrollView, Polyline, HorizontalLayout, VerticalLayout or GridLayout");
+    }
+
+    static void ReadCommon(ObjectReader& r, Widget& w) {
+        std::string tag;
+        r.String("tag", tag);
+        w.SetTag(tag);
+        bool active = true;
+        r.Bool("active", active);
+        w.SetActive(active);
+        float alpha = 1.0f;
+        r.Number("alpha", alpha, 0.0f, 1.0f);
+        w.SetAlpha(alpha);
+        float groupAlpha = 1.0f;
+        r.Number("groupAlpha", groupAlpha, 0.0f, 1.0f);
+        w.SetGroupAlpha(groupAlpha);
+        bool groupInteractable = true;
+        r.Bool("interactableGroup", groupInteractable);
+        w.SetGroupInteractable(groupInteractable);
+        if (const json* rect = r.Get("rect")) {
+            ObjectReader rr(r.File(), *rect, r.PointerOf("rect"));
+            auto& t = w.Transform();
+            rr.Pair("anchorMin", t.anchorMin);
+            rr.Pair("anchorMax", t.anchorMax);
+            rr.Pair("pivot", t.pivot);
+            rr.Pair("position", t.anchoredPosition);
+            rr.Pair("size", t.sizeDelta);
+            rr.Number("scale", t.localScale, 0.0f);
+            rr.Number("rotation", t.rotation, -360.0f, 360.0f);
+            rr.RejectUnknown(
+                "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation)");
+        }
+    }
+
+    void ReadImage(ObjectReader& r, Image& image) {
+        r.String("sprite", image.sprite);
+        r.Colour("color", image.color);
+        r.Bool("raycastTarget", image.raycastTarget);
+        if (const json* fill = r.Get("fill")) {
+            ObjectReader fr(_file, *fill, r.PointerOf("fill"));
+            fr.Choice("method", image.fillMethod,
+                      std::map<std::string, FillMethod>{{"None", FillMethod::None},
+                                                        {"Horizontal", FillMethod::Horizontal},
+                                                        {"Vertical", FillMethod::Vertical},
+                                                        {"Radial", FillMethod::Radial}});
+            fr.Choice("origin", image.fillOrigin,
+                      std::map<std::string, FillOrigin>{{"Left", FillOrigin::Left},
+                                                        {"Right", FillOrigin::Right},
+                                                        {"Bottom", FillOrigin::Bottom},
+                                                        {"Top", FillOrigin::Top}});
+            fr.Bool("clockwise", image.clockwise);
+            float amount = image.FillAmount();
+            fr.Number("amount", amount, 0.0f, 1.0f);
+            image.SetFillAmount(amount);
+            fr.RejectUnknown("a fill (method, origin, clockwise, amount)");
+        }
+    }
+
+    void ReadProperties(ObjectReader& r, Widget& w) {
+        if (auto* toggle = dynamic_cast<Toggle*>(&w)) {
+            ReadImage(r, *toggle);
+            bool on = false;
+            r.Bool("isOn", on);
+            toggle->SetIsOnWithoutNotify(on);
+            r.Bool("interactable", toggle->interactable);
+            r.Colour("checkColor", toggle->checkColor);
+            std::string group;
+            r.String("group", group);
+            if (!group.empty()) _groups.push_back({toggle, group, r.PointerOf("group")});
+        } else if (auto* button = dynamic_cast<Button*>(&w)) {
+            ReadImage(r, *button);
+            bool interactable = true;
+            r.Bool("interactable", interactable);
+            button->SetInteractable(interactable);
+        } else if (auto* image = dynamic_cast<Image*>(&w)) {
+            ReadImage(r, *image);
+        } else if (auto* label = dynamic_cast<Label*>(&w)) {
+            ReadLabel(r, *label);
+        } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
+            ReadSlider(r, *slider);
+        } else if (auto* group = dynamic_cast<ToggleGroup*>(&w)) {
+            r.Bool("allowSwitchOff", group->allowSwitchOff);
+        } else if (auto* scroll = dynamic_cast<ScrollView*>(&w)) {
+            r.Bool("horizontal", scroll->horizontal);
+            r.Bool("vertical", scroll->vertical);
+            r.Number("wheelStep", scroll->wheelStep, 0.0f);
+            r.Colour("background", scroll->background);
+        } else if (auto* layout = dynamic_cast<LayoutGroup*>(&w)) {
+            ReadLayout(r, *layout);
+        } else if (auto* line = dynamic_cast<Polyline*>(&w)) {
+            ReadPolyline(r, *line);
+        }
+    }
+
+    static void ReadLabel(ObjectReader& r, Label& label) {
+        std::string font = label.Font();
+        r.String("font", font);
+        label.SetFont(font);
+        float size = label.FontSize();
+        r.Number("fontSize", size, 1.0f, 1000.0f);
+        label.SetFontSize(size);
+        Color color = label.TextColor();
+        r.Colour("color", color);
+        label.SetColor(color);
+        r.Choice("align", label.horizontalAlign,
+                 std::map<std::string, HorizontalAlign>{{"Left", HorizontalAlign::Left},
+                                                        {"Center", HorizontalAlign::Center},
+                                                        {"Right", HorizontalAlign::Right}});
+        r.Choice("valign", label.verticalAlign,
+                 std::map<std::string, VerticalAlign>{{"Top", VerticalAlign::Top},
+                                                      {"Middle", VerticalAlign::Middle},
+                                                      {"Bottom", VerticalAlign::Bottom}});
+        r.Bool("wrap", label.wrap);
+        std::string text;
+        r.String("text", text);
+        label.SetText(std::move(text));
+    }
+
+    static void ReadSlider(ObjectReader& r, Slider& slider) {
+        float min = slider.MinValue();
+        float max = slider.MaxValue();
+        r.Number("min", min);
+        r.Number("max", max);
+        if (max < min) r.Fail("max", "a number not below \"min\"");
+        slider.SetRange(min, max);
+        r.Bool("wholeNumbers", slider.wholeNumbers);
+        r.Bool("vertical", slider.vertical);
+        r.Bool("interactable", slider.interactable);
+        r.Colour("trackColor", slider.trackColor);
+        r.Colour("fillColor", slider.fillColor);
+        r.Colour("handleColor", slider.handleColor);
+        float value = slider.Value();
+        r.Number("value", value, min, max);
+        slider.SetValueWithoutNotify(value);
+    }
+
+    static void ReadPolyline(ObjectReader& r, Polyline& line) {
+        r.Colour("color", line.color);
+        r.Number("thickness", line.thickness, 0.0f, 1000.0f);
+        if (const json* points = r.Get("points")) {
+            if (!points->is_array()) r.Fail("points", "an array of [x, y] points");
+            for (std::size_t i = 0; i < points->size(); ++i) {
+                const json& p = (*points)[i];
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                    r.Fail(fmt::format("points/{}", i), "an array of two numbers [x, y]");
+                }
+                line.points.push_back({p[0].get<float>(), p[1].get<float>()});
+            }
+        }
+    }
+
+    static void ReadLayout(ObjectReader& r, LayoutGroup& layout) {
+        if (const json* padding = r.Get("padding")) {
+            if (!padding->is_array() || padding->size() != 4 ||
+                !std::all_of(padding->begin(), padding->end(),
+                             [](const json& v) { return v.is_number(); })) {
+                r.Fail("padding", "an array of four numbers [left, right, top, bottom]");
+            }
+            layout.padding = {(*padding)[0].get<float>(), (*padding)[1].get<float>(),
+                              (*padding)[2].get<float>(), (*padding)[3].get<float>()};
+        }
+        r.Pair("spacing", layout.spacing);
+        r.Bool("expandCross", layout.expandCross);
+        r.Bool("fitContent", layout.fitContent);
+        if (layout.kind == LayoutGroup::Kind::Grid) {
+            r.Pair("cellSize", layout.cellSize);
+            r.Integer("columns", layout.columns, 0, 1000);
+        }
+    }
+
+    const std::string& _file;
+    std::vector<PendingGroup> _groups;
+};
+
+}  // namespace
+
+std::unique_ptr<Widget> PrefabReader::Build(const nlohmann::json& node) const {
+    return TreeBuilder(_file).Build(node);
+}
+
+}  // namespace galewright::platform::ui

@@ -1,0 +1,176 @@
+#include "platform/ui/UiRoot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/ScrollView.h"
+
+namespace galewright::platform::ui {
+
+namespace {
+
+Widget& AddLayer(Widget& root, std::string name) {
+    auto& layer = root.Emplace<Widget>(std::move(name));
+    auto& t = layer.Transform();
+    t.anchorMin = {0.0f, 0.0f};
+    t.anchorMax = {1.0f, 1.0f};
+    t.sizeDelta = {0.0f, 0.0f};
+    return layer;
+}
+
+ScrollView* EnclosingScrollView(const Widget& widget) {
+    for (Widget* w = widget.Parent(); w; w = w->Parent()) {
+        if (auto* view = dynamic_cast<ScrollView*>(w)) return view;
+    }
+    return nullptr;
+}
+
+// The first widget from the hit one upwards that reacts to pointers.
+Widget* Handler(Widget* hit) {
+    for (Widget* w = hit; w; w = w->Parent()) {
+        if (w->HandlesPointer() && w->GroupInteractable()) return w;
+    }
+    return nullptr;
+}
+
+void HitSubtree(const Widget& widget, const Placement& placed, Vec2 point, Widget*& best) {
+    for (const auto& child : widget.Children()) {
+        if (!child->ActiveSelf() || child->Destroyed() || !child->GroupInteractable()) continue;
+        const Placement childPlaced = child->PlacedIn(placed);
+        if (child->RaycastTarget() && UiRoot::InHitArea(*child, childPlaced, point)) {
+            best = child.get();
+        }
+        // What a scroll view clips away cannot be hit either.
+        if (child->ClipsChildren() && !childPlaced.Contains(point)) continue;
+        HitSubtree(*child, childPlaced, point, best);
+    }
+}
+
+}  // namespace
+
+UiRoot::UiRoot() : _root(std::make_unique<Widget>("Canvas")) {
+    auto& t = _root->Transform();
+    t.pivot = {0.0f, 0.0f};
+    t.anchoredPosition = {0.0f, 0.0f};
+    t.sizeDelta = kReferenceSize;
+    _screenLayer = &AddLayer(*_root, "Screen");
+    _dialogLayer = &AddLayer(*_root, "Dialogs");
+}
+
+void UiRoot::SetScreenSize(Vec2 pixels) {
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
+    _screen = pixels;
+    _scale = std::min(pixels.x / kReferenceSize.x, pixels.y / kReferenceSize.y);
+    // The canvas spans the whole window, so edge-anchored widgets reach the
+    // window's edges whatever its shape.
+    _root->Transform().sizeDelta = pixels * (1.0f / _scale);
+}
+
+Vec2 UiRoot::ScreenToCanvas(Vec2 pixel) const {
+    return {pixel.x / _scale, (_screen.y - pixel.y) / _scale};
+}
+
+Vec2 UiRoot::CanvasToScreen(Vec2 canvas) const {
+    return {canvas.x * _scale, _screen.y - canvas.y * _scale};
+}
+
+Rect UiRoot::CanvasToScreen(const Rect& canvas) const {
+    const Vec2 topLeft = CanvasToScreen(Vec2{canvas.x, canvas.y + canvas.height});
+    return {topLeft.x, topLeft.y, canvas.width * _scale, canvas.height * _scale};
+}
+
+void UiRoot::PlaceAtWorld(Widget& widget, const ICamera& camera, Vec2 world) const {
+    widget.SetCanvasPosition(ScreenToCanvas(camera.WorldToScreen(world)));
+}
+
+bool UiRoot::InHitArea(const Widget& widget, Vec2 canvasPoint) {
+    return InHitArea(widget, widget.Placed(), canvasPoint);
+}
+
+bool UiRoot::InHitArea(const Widget& widget, const Placement& placed, Vec2 canvasPoint) {
+    // Local units are reference units before any scale, so the minimum
+    // applies to them directly.
+    Rect r = placed.local;
+    if (widget.HandlesPointer()) {
+        if (r.width < kMinTouchTarget) {
+            r.x -= (kMinTouchTarget - r.width) / 2.0f;
+            r.width = kMinTouchTarget;
+        }
+        if (r.height < kMinTouchTarget) {
+            r.y -= (kMinTouchTarget - r.height) / 2.0f;
+            r.height = kMinTouchTarget;
+        }
+    }
+    return r.Contains(placed.frame.ToLocal(canvasPoint));
+}
+
+Widget* UiRoot::HitTest(Vec2 pixel) const {
+    Widget* best = nullptr;
+    HitSubtree(*_root, _root->Placed(), ScreenToCanvas(pixel), best);
+    return best;
+}
+
+void UiRoot::Update() {
+    std::erase_if(_pressed, [](const auto& entry) { return entry.second.widget->Destroyed(); });
+    _root->RemoveDestroyed();
+    _root->Layout();
+    _root->Visit([](Widget& w) { w.Layout(); });
+}
+
+bool UiRoot::OnPointer(const input::PointerEvent& event) {
+    const Vec2 point = ScreenToCanvas({event.x, event.y});
+    const auto pressed = _pressed.find(event.pointer);
+    Widget* held = pressed != _pressed.end() && !pressed->second.widget->Destroyed()
+                       ? pressed->second.widget
+                       : nullptr;
+    switch (event.phase) {
+        case input::PointerPhase::Down: {
+            if (event.button != 0) return HitTest({event.x, event.y}) != nullptr;
+            Widget* hit = HitTest({event.x, event.y});
+            if (!hit) return false;
+            if (Widget* handler = Handler(hit)) {
+                _pressed[event.pointer] = {handler, point};
+                handler->PointerDown(point);
+            }
+            // A panel under the pointer keeps it from the map even when no
+            // widget of it reacts.
+            return true;
+        }
+        case input::PointerPhase::Move: {
+            if (!held) return false;
+            if (held->PassesDragToScroll()) {
+                const Vec2 start = pressed->second.start;
+                const float moved = std::hypot(point.x - start.x, point.y - start.y);
+                ScrollView* view = EnclosingScrollView(*held);
+                if (view && moved > kScrollSlop * held->Frame().scale) {
+                    // A list of buttons must still scroll under a finger: the
+                    // press is cancelled (no click) and the view takes over.
+                    held->PointerUp(point, false);
+                    pressed->second.widget = view;
+                    view->PointerDown(start);
+                    held = view;
+                }
+            }
+            held->PointerDrag(point);
+            return true;
+        }
+        case input::PointerPhase::Up: {
+            if (pressed == _pressed.end()) return false;
+            _pressed.erase(pressed);
+            if (!held) return true;
+            const bool inside = held->ActiveInHierarchy() && InHitArea(*held, point);
+            held->PointerUp(point, inside);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UiRoot::OnWheel(const input::WheelEvent& event) {
+    for (Widget* w = HitTest({event.x, event.y}); w; w = w->Parent()) {
+        if (w->Wheel(event.delta)) return true;
+    }
+    return false;
+}
+
+}  // namespace galewright::platform::ui

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/input/IInputListener.h"
+#include "platform/ui/ICamera.h"
+#include "platform/ui/Widget.h"
+
+namespace galewright::platform::ui {
+
+// The top of the widget tree and its link to the window: it scales the
+// 1280×720 reference layout to fit the window, converts between window
+// pixels and canvas units, routes pointers to the topmost widget that takes
+// them, and runs the layout and clean-up passes once a frame.
+//
+// The tree has two layers under the root: Screen (the HUD and panels) and,
+// drawn over it, Dialogs.
+class UiRoot final : public input::IInputListener {
+  public:
+    // The size layouts are authored for.
+    static constexpr Vec2 kReferenceSize{1280.0f, 720.0f};
+    // The smallest side a pointer target answers to, in reference units, so
+    // small buttons stay easy to hit with a finger.
+    static constexpr float kMinTouchTarget = 44.0f;
+    // How far (reference units) a finger on a button inside a scroll view
+    // moves before it scrolls the view instead of pressing the button.
+    static constexpr float kScrollSlop = 12.0f;
+
+    UiRoot();
+
+    // Follows the window's drawable size in pixels.
+    void SetScreenSize(Vec2 pixels);
+    // The window's drawable size in pixels.
+    [[nodiscard]] Vec2 ScreenSize() const { return _screen; }
+    // Pixels per reference unit: the reference layout scaled to fit.
+    [[nodiscard]] float Scale() const { return _scale; }
+    // The window's size in reference units (at least the reference size on
+    // one side; the other side shows more when the aspect differs).
+    [[nodiscard]] Vec2 CanvasSize() const { return _root->Transform().sizeDelta; }
+
+    // The root widget; its children are the layers.
+    [[nodiscard]] Widget& Root() { return *_root; }
+    // The root widget.
+    [[nodiscard]] const Widget& Root() const { return *_root; }
+    // The layer for the HUD and the panels.
+    [[nodiscard]] Widget& Screen() { return *_screenLayer; }
+    // The layer drawn over everything else.
+    [[nodiscard]] Widget& Dialogs() { return *_dialogLayer; }
+
+    // A window pixel (y down) in canvas units (y up).
+    [[nodiscard]] Vec2 ScreenToCanvas(Vec2 pixel) const;
+    // A canvas point in window pixels.
+    [[nodiscard]] Vec2 CanvasToScreen(Vec2 canvas) const;
+    // A canvas rectangle as a window rectangle (x, y its top-left pixel).
+    [[nodiscard]] Rect CanvasToScreen(const Rect& canvas) const;
+    // Puts a widget's pivot on a window pixel.
+    void SetScreenPosition(Widget& widget, Vec2 pixel) const {
+        widget.SetCanvasPosition(ScreenToCanvas(pixel));
+    }
+    // Puts a widget's pivot on the screen point of a world position.
+    void PlaceAtWorld(Widget& widget, const ICamera& camera, Vec2 world) const;
+
+    // The topmost live widget that a pointer at a window pixel lands on, or
+    // nothing when it lands on no widget that stops pointers.
+    [[nodiscard]] Widget* HitTest(Vec2 pixel) const;
+    // Whether a canvas point is on the area in which a widget takes pointers:
+    // its own rectangle, grown to the minimum touch target for widgets that react.
+    [[nodiscard]] static bool InHitArea(const Widget& widget, Vec2 canvasPoint);
+    // The same for a widget already placed by a pass over the tree.
+    [[nodiscard]] static bool InHitArea(const Widget& widget, const Placement& placed,
+                                        Vec2 canvasPoint);
+
+    // Lays out every widget and frees destroyed ones; call once a frame
+    // before input and drawing.
+    void Update();
+
+    bool OnPointer(const input::PointerEvent& event) override;
+    bool OnWheel(const input::WheelEvent& event) override;
+
+  private:
+    std::unique_ptr<Widget> _root;
+    Widget* _screenLayer;
+    Widget* _dialogLayer;
+    Vec2 _screen = kReferenceSize;
+    float _scale = 1.0f;
+    struct Press {
+        Widget* widget;
+        Vec2 start;  // canvas point where the pointer went down
+    };
+    // What each pointer went down on.
+    std::map<std::int64_t, Press> _pressed;
+};
+
+}  // namespace galewright::platform::ui

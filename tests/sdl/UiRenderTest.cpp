@@ -1,0 +1,207 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::platform::sdl {
+namespace {
+
+// A panel on the left, a half-filled image on the right, a big green label
+// on the panel, a quarter-filled radial gauge, a bent line, a turned bar, a
+// hidden image and a faded one. At 960×540 the
+// reference layout is drawn at three quarters of its size.
+constexpr const char* kScreen = R"({
+  "type": "Rect", "name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+  "children": [
+    {"type": "Image", "name": "Panel", "color": "#204060",
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "size": [400, 0]},
+     "children": [
+       {"type": "Label", "name": "Title", "text": "<color=#00FF00>HHHH</color>", "fontSize": 120,
+        "font": "BebasNeue", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                      "position": [20, -20], "size": [360, 200]}}]},
+    {"type": "Image", "name": "Bar", "color": "#FF0000",
+     "fill": {"method": "Horizontal", "origin": "Left", "amount": 0.5},
+     "rect": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "position": [-40, 40],
+              "size": [400, 100]}},
+    {"type": "Image", "name": "Hidden", "color": "white", "active": false,
+     "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "size": [200, 200]}},
+    {"type": "Image", "name": "Gauge", "color": "#FFFF00",
+     "fill": {"method": "Radial", "amount": 0.25},
+     "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "position": [0, -20],
+              "size": [200, 200]}},
+    {"type": "Polyline", "name": "Link", "color": "#00FFFF", "thickness": 10,
+     "points": [[0, 0], [300, 0], [300, 100]],
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [500, 200],
+              "size": [0, 0]}},
+    {"type": "Image", "name": "Needle", "color": "#FF8000",
+     "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "position": [0, 150], "size": [200, 20],
+              "rotation": 90}},
+    {"type": "Rect", "name": "Faded", "groupAlpha": 0.5,
+     "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [100, 100]},
+     "children": [{"type": "Image", "name": "Square", "color": "white",
+                   "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}]}
+  ]
+})";
+
+struct Pixel {
+    int r, g, b;
+};
+
+class UiRenderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log.SetEchoToStderr(false);
+        surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface) << SDL_GetError();
+        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(renderer) << SDL_GetError();
+    }
+
+    // Draws the screen prefab over a black frame.
+    void Render() {
+        FontCache fonts(log, resources);
+        TextureCache textures(renderer.get(), log, resources);
+        UiRenderer ui(renderer.get(), fonts, textures);
+        ui::UiRoot root;
+        root.SetScreenSize({kWidth, kHeight});
+        // Made first, but in the dialog layer: it must still cover the panel.
+        ui::PrefabLoader::InstantiateText("Dialog", R"({"type": "Image", "name": "Dialog",
+            "color": "magenta", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0], "position": [100, 100], "size": [50, 50]}})",
+                                          root.Dialogs());
+        ui::PrefabLoader::InstantiateText("Screen", kScreen, root.Screen());
+        root.Update();
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        ui.Draw(root);
+        SDL_RenderFlush(renderer.get());
+    }
+
+    // The colour at a point given in reference units from the bottom-left.
+    Pixel At(float x, float y) const {
+        const int px = static_cast<int>(x * kScale);
+        const int py = kHeight - 1 - static_cast<int>(y * kScale);
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + py * surface->pitch;
+        const Uint8* p = row + px * 4;
+        return {p[0], p[1], p[2]};
+    }
+
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 540;
+    static constexpr float kScale = 0.75f;
+    Log log;
+    Resources resources{testing::AssetsFolder()};
+    SdlPtr<SDL_Surface> surface;
+    SdlPtr<SDL_Renderer> renderer;
+};
+
+void ExpectColour(Pixel actual, Pixel expected, const char* where) {
+    EXPECT_NEAR(actual.r, expected.r, 2) << where;
+    EXPECT_NEAR(actual.g, expected.g, 2) << where;
+    EXPECT_NEAR(actual.b, expected.b, 2) << where;
+}
+
+TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
+    Render();
+    ExpectColour(At(10, 10), {0x20, 0x40, 0x60}, "the panel's bottom-left");
+    ExpectColour(At(395, 700), {0x20, 0x40, 0x60}, "the panel's top-right");
+    ExpectColour(At(410, 360), {0, 0, 0}, "just right of the panel");
+    ExpectColour(At(120, 120), {255, 0, 255}, "the dialog over the panel");
+    // The bar spans 840..1240 × 40..140; half of it is filled from the left.
+    ExpectColour(At(850, 90), {255, 0, 0}, "the filled half of the bar");
+    ExpectColour(At(1030, 90), {255, 0, 0}, "just inside the fill");
+    ExpectColour(At(1050, 90), {0, 0, 0}, "the empty half of the bar");
+    ExpectColour(At(1250, 700), {0, 0, 0}, "where the hidden image would be");
+    ExpectColour(At(640, 360), {128, 128, 128}, "the half-faded white square");
+    // The gauge spans 540..740 × 500..700; a quarter sweeps clockwise from the top.
+    ExpectColour(At(700, 660), {255, 255, 0}, "the gauge's top-right quarter");
+    ExpectColour(At(580, 660), {0, 0, 0}, "the gauge's top-left, not reached yet");
+    ExpectColour(At(700, 540), {0, 0, 0}, "the gauge's bottom-right, not reached yet");
+
+    // The needle is a 200×20 bar turned upright around (640, 150).
+    ExpectColour(At(640, 235), {255, 128, 0}, "the upright needle's top");
+    ExpectColour(At(700, 150), {0, 0, 0}, "where the needle lay before it was turned");
+
+    // The link runs right from (500, 200), then up from (800, 200).
+    ExpectColour(At(650, 201), {0, 255, 255}, "along the link's first segment");
+    ExpectColour(At(650, 215), {0, 0, 0}, "beside the link");
+    ExpectColour(At(799, 280), {0, 255, 255}, "along the link's second segment");
+
+    // The label's glyphs are green on the panel, inside the label's box.
+    int green = 0;
+    for (float y = 520; y < 700; y += 2) {
+        for (float x = 20; x < 380; x += 2) {
+            const Pixel p = At(x, y);
+            if (p.g > 200 && p.r < 60 && p.b < 60) ++green;
+        }
+    }
+    EXPECT_GT(green, 200) << "the title's letters";
+    ExpectColour(At(390, 360), {0x20, 0x40, 0x60}, "the panel below and beside the title");
+}
+
+// A picture in four quarters, red and green on top, blue and white below, drawn 200×200
+// whole and then with only its lower half showing: a texture flipped or
+// sampled from the wrong end shows the wrong colours.
+TEST_F(UiRenderTest, PicturesAreDrawnUprightAndFillsShowTheMatchingPartOfThem) {
+    testing::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "Sprites");
+    constexpr int kSide = 64;
+    SdlPtr<SDL_Surface> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32));
+    const SDL_Color quadrants[] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            const SDL_Color c = quadrants[(y * 2 / kSide) * 2 + x * 2 / kSide];
+            static_cast<Uint32*>(picture->pixels)[y * (picture->pitch / 4) + x] =
+                SDL_MapRGBA(picture->format, c.r, c.g, c.b, c.a);
+        }
+    }
+    ASSERT_EQ(IMG_SavePNG(picture.get(), (assets.Path() / "Sprites" / "Quads.png").c_str()), 0);
+    const Resources local(assets.Path());
+
+    TextureCache textures(renderer.get(), log, local);
+    FontCache fonts(log, resources);
+    UiRenderer ui(renderer.get(), fonts, textures);
+    ui::UiRoot root;
+    root.SetScreenSize({kWidth, kHeight});
+    ui::PrefabLoader::InstantiateText("Pictures", R"({
+      "type": "Rect", "name": "Pictures", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+      "children": [
+        {"type": "Image", "name": "Whole", "sprite": "Sprites/Quads",
+         "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [100, 100], "size": [200, 200]}},
+        {"type": "Image", "name": "Lower", "sprite": "Sprites/Quads",
+         "fill": {"method": "Vertical", "origin": "Bottom", "amount": 0.5},
+         "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [500, 100], "size": [200, 200]}}
+      ]})",
+                                      root.Screen());
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    ui.Draw(root);
+    SDL_RenderFlush(renderer.get());
+
+    ExpectColour(At(150, 250), {255, 0, 0}, "whole picture, top-left");
+    ExpectColour(At(250, 250), {0, 255, 0}, "whole picture, top-right");
+    ExpectColour(At(150, 150), {0, 0, 255}, "whole picture, bottom-left");
+    ExpectColour(At(250, 150), {255, 255, 255}, "whole picture, bottom-right");
+    ExpectColour(At(550, 150), {0, 0, 255}, "lower half, bottom-left");
+    ExpectColour(At(650, 150), {255, 255, 255}, "lower half, bottom-right");
+    ExpectColour(At(550, 250), {0, 0, 0}, "lower half: its top is not drawn");
+}
+
+}  // namespace
+}  // namespace galewright::platform::sdl
