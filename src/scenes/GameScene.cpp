@@ -107,8 +107,8 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     platform::Random gustRandom = app.ForkRandom();
     _hurricaneManager = std::make_unique<hurricane::HurricaneManager>(
         hurricane::HurricaneManager::Collaborators{bus, app.Log(), app.Clock(), *_turningManager,
-                                                   skills, *_spawnManager, *_areaLookup, _currentQuest,
-                                                   *_hurricaneController},
+                                                   skills, *_spawnManager, *_areaLookup,
+                                                   _currentQuest, *_hurricaneController},
         gustTimerRandom, gustRandom);
     _hurricaneController->Init(bus, *_hurricaneManager);
     _contactStep = std::make_unique<ContactStep>(_contacts, *_hurricaneController);
