@@ -7,6 +7,7 @@
 #include "core/SceneLoadMessage.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
+#include "damage/PlayerArea.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/SpawnManager.h"
@@ -152,6 +153,10 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     s["windSpeed"] = storm.windSpeed.Load();
     s["totalWindSpeed"] = storm.TotalWindSpeed();
     s["overWarmWater"] = storm.WaterTemp() > 0.0f;
+    // The map area under the storm's centre, and its country; empty over the sea.
+    const damage::PlayerArea* area = scene.MapManager().GetCurrentArea(position.x, position.y);
+    s["area"] = area ? area->Name() : "";
+    s["country"] = area ? area->Country() : "";
     s["dead"] = storm.Dead();
     s["diedAtTick"] = diedAtTick ? nlohmann::ordered_json(*diedAtTick) : nlohmann::ordered_json();
     s["track"] = std::move(track);
