@@ -74,10 +74,10 @@ struct DamageWorld {
     platform::Log log;
     platform::ManualClock clock;
     platform::NullDevice device;
-    scenes::AppServices app{{log, clock, device, platform::Resources::Locate(),
-                             platform::DataFolder(std::filesystem::temp_directory_path() /
-                                                  "galewright-bench"),
-                             platform::Random(1), false, true}};
+    scenes::AppServices app{
+        {log, clock, device, platform::Resources::Locate(),
+         platform::DataFolder(std::filesystem::temp_directory_path() / "galewright-bench"),
+         platform::Random(1), false, true}};
     scenes::SceneDirector director{app};
     scenes::GameScene* scene = nullptr;
     std::int64_t activeCities = 0;
@@ -87,8 +87,8 @@ struct DamageWorld {
 void PerCity(benchmark::State& state, std::int64_t cities) {
     state.counters["cities"] = static_cast<double>(cities);
     state.counters["perCity"] = benchmark::Counter(
-        static_cast<double>(cities), benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
+        static_cast<double>(cities),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One pass of the area damage worker (with its short hand-over) over the
@@ -104,8 +104,11 @@ void BM_AreaDamagePass(benchmark::State& state) {
     }
     PerCity(state, world.activeCities);
 }
-BENCHMARK(BM_AreaDamagePass)->ArgName("everyNthAreaActive")->Arg(10)->Arg(1)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_AreaDamagePass)
+    ->ArgName("everyNthAreaActive")
+    ->Arg(10)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // One pass of the city warning worker with every area of the map active.
 void BM_CityWarningPass(benchmark::State& state) {
@@ -128,7 +131,8 @@ void BM_CityWarningPlainScan(benchmark::State& state) {
     }
     for (auto _ : state) {
         int inside = 0;
-        for (const auto& p : points) inside += map::Utility::IsPointInPolygon(p, forecast->PathVerts);
+        for (const auto& p : points)
+            inside += map::Utility::IsPointInPolygon(p, forecast->PathVerts);
         benchmark::DoNotOptimize(inside);
     }
     PerCity(state, static_cast<std::int64_t>(points.size()));

@@ -9,8 +9,8 @@
 #include "core/Consts.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
-#include "core/signals/HurricaneSignals.h"
 #include "core/signals/GameSignals.h"
+#include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
 #include "damage/AreaDamage.h"
 #include "damage/GameStatManager.h"
@@ -200,8 +200,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         [&] { diedAtTick = game.SimulationTicks(); });
 
     std::int64_t damageReports = 0;
-    auto reported =
-        app.Signals().Subscribe<signals::AreaDamageSignal>([&] { ++damageReports; });
+    auto reported = app.Signals().Subscribe<signals::AreaDamageSignal>([&] { ++damageReports; });
     if (options.start) PlaceStorm(scene, *options.start);
 
     const hurricane::HurricaneManager& storm = scene.HurricaneManager();

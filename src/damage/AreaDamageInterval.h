@@ -25,8 +25,8 @@ class AreaDamageInterval {
   public:
     // The pool the area damage worker takes intervals from: spawning
     // reinitialises an interval with the record and its end callback.
-    using Pool = platform::Pool<AreaDamageInterval, std::shared_ptr<AreaDamage>,
-                                std::function<void()>>;
+    using Pool =
+        platform::Pool<AreaDamageInterval, std::shared_ptr<AreaDamage>, std::function<void()>>;
 
     AreaDamageInterval(platform::SignalBus& signalBus, const platform::IClock& clock,
                        platform::Log& log);

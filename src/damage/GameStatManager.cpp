@@ -21,8 +21,7 @@ void AppendOnce(std::vector<std::string>& list, std::string name) {
 GameStatManager::GameStatManager(platform::SignalBus& signalBus, const map::MapManager& mapManager,
                                  hurricane::HurricaneManager& hurricaneManager)
     : _mapManager(mapManager), _hurricaneManager(hurricaneManager) {
-    _resetSubscription =
-        signalBus.Subscribe<signals::GameResetSignal>([this] { OnGameReset(); });
+    _resetSubscription = signalBus.Subscribe<signals::GameResetSignal>([this] { OnGameReset(); });
 }
 
 void GameStatManager::Tick() {

@@ -62,8 +62,7 @@ std::int64_t PlayerCity::UnexposedFloodRemainingPopulation() const {
 }
 
 std::int64_t PlayerCity::UnexposedStructureRemainingPopulation() const {
-    return _population -
-           Trunc(PopulationKilled + PopulationEvacuated + ExposedStructurePopulation);
+    return _population - Trunc(PopulationKilled + PopulationEvacuated + ExposedStructurePopulation);
 }
 
 float PlayerCity::RemainingSupplies() const {
@@ -191,7 +190,8 @@ void PlayerCity::DoDamage() {
     const float factor = closeness > 0.0f ? closeness / r : 0.0f;
     float strengthAtCity = factor * storm.strength;
     // Landfall over this city's own area hits harder with the landfall skill.
-    if (const PlayerArea* under = storm.CurrentArea; under != nullptr && under->Id() == _area.Id()) {
+    if (const PlayerArea* under = storm.CurrentArea;
+        under != nullptr && under->Id() == _area.Id()) {
         strengthAtCity += factor * _playerSkills->LandfallDamage;
     }
     const float calcStructDmg = DoStructureDamage(strengthAtCity);
@@ -203,8 +203,7 @@ void PlayerCity::DoDamage() {
 
     const std::int64_t dStructure = Trunc(StructuralDamage) - Trunc(oldStructure);
     const std::int64_t dFlood = Trunc(TotalFloodDamage) - Trunc(oldTotalFlood);
-    const std::int64_t dStructKilled =
-        Trunc(PopulationStructuralKilled) - Trunc(oldStructKilled);
+    const std::int64_t dStructKilled = Trunc(PopulationStructuralKilled) - Trunc(oldStructKilled);
     const std::int64_t dFloodKilled = Trunc(PopulationFloodKilled) - Trunc(oldFloodKilled);
     const std::int64_t dKilled = dStructKilled + dFloodKilled;
     for (AreaDamage* record : {&recent, &total}) {
@@ -240,17 +239,16 @@ float PlayerCity::DoFloodDamage(float s) {
         RecedeFloodDamage();
         return 0.0f;
     }
-    const float damage = (1.0f - TotalFloodDamage / StartingFloodHealth) *
-                         ((_playerSkills->FloodDamage + Consts::floodDamageRate) *
-                          (FloodIntensityMax * s)) *
-                         Consts::timeStep;
+    const float damage =
+        (1.0f - TotalFloodDamage / StartingFloodHealth) *
+        ((_playerSkills->FloodDamage + Consts::floodDamageRate) * (FloodIntensityMax * s)) *
+        Consts::timeStep;
     const float old = FloodDamage;
     const auto unexposed = static_cast<float>(UnexposedFloodRemainingPopulation());
     const float now = std::clamp(old + damage, 0.0f, StartingFloodHealth);
     FloodDamage = now;
     TotalFloodDamage = std::clamp(TotalFloodDamage + damage, 0.0f, StartingFloodHealth);
-    ExposedFloodPopulation =
-        ExposedFloodPopulation + (now - old) / StartingFloodHealth * unexposed;
+    ExposedFloodPopulation = ExposedFloodPopulation + (now - old) / StartingFloodHealth * unexposed;
     if (damage <= 0.0f) RecedeFloodDamage();
     return damage;
 }
@@ -258,9 +256,9 @@ float PlayerCity::DoFloodDamage(float s) {
 void PlayerCity::RecedeFloodDamage() {
     const float old = FloodDamage;
     if (old <= 0.0f) return;
-    const float now = std::max(0.0f, old - FloodIntensity * Consts::floodRecedeRate *
-                                               (_playerSkills->floodRecedeRateAbility + 1.0f) *
-                                               Consts::timeStep);
+    const float now =
+        std::max(0.0f, old - FloodIntensity * Consts::floodRecedeRate *
+                                 (_playerSkills->floodRecedeRateAbility + 1.0f) * Consts::timeStep);
     FloodDamage = now;
     const float exposed = ExposedFloodPopulation;
     if (exposed == 0.0f) return;

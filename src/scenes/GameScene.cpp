@@ -123,19 +123,18 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
 
     // Totals after the storm: its reset handler follows the map's and the
     // storm's on GameResetSignal.
-    _gameStatManager = std::make_unique<damage::GameStatManager>(bus, *_mapManager,
-                                                                 *_hurricaneManager);
+    _gameStatManager =
+        std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
     _damageManager = std::make_unique<damage::DamageManager>(bus, _scoreBubbles);
     _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, app.Clock(), app.Log());
 
-    _pathWorker = std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager,
-                                                                 *_turningManager);
+    _pathWorker =
+        std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager, *_turningManager);
     _activeAreaWorker = std::make_unique<workers::ActiveAreaWorker>(*_mapManager, *_pathWorker);
     _cityWarnWorker = std::make_unique<workers::CityWarnWorker>(
         _warnedAreaIcons, _warnedCityIcons, *_pathWorker, *_mapManager, *_activeAreaWorker);
-    _areaWorker = std::make_unique<workers::AreaWorker>(*_mapManager, *_activeAreaWorker,
-                                                        *_areaDamageIntervalPool,
-                                                        *_gameStatManager);
+    _areaWorker = std::make_unique<workers::AreaWorker>(
+        *_mapManager, *_activeAreaWorker, *_areaDamageIntervalPool, *_gameStatManager);
     _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
         *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
 

@@ -9,8 +9,7 @@
 
 namespace galewright::workers {
 
-AreaWorker::AreaWorker(const map::MapManager& mapManager,
-                       const ActiveAreaWorker& activeAreaWorker,
+AreaWorker::AreaWorker(const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker,
                        damage::AreaDamageInterval::Pool& areaDamageIntervalPool,
                        damage::GameStatManager& gameStatManager)
     : _mapManager(mapManager),
@@ -62,9 +61,9 @@ void AreaWorker::Complete() {
     _createDamageIntervals.clear();
 
     for (const std::int32_t id : _removeDamageIntervals) {
-        const auto it = std::find_if(_intervalAreaDamageTimers.begin(),
-                                     _intervalAreaDamageTimers.end(),
-                                     [id](const auto& entry) { return entry.first == id; });
+        const auto it =
+            std::find_if(_intervalAreaDamageTimers.begin(), _intervalAreaDamageTimers.end(),
+                         [id](const auto& entry) { return entry.first == id; });
         if (it == _intervalAreaDamageTimers.end()) continue;
         _areaDamageIntervalPool.Despawn(*it->second);
         _intervalAreaDamageTimers.erase(it);

@@ -65,9 +65,8 @@ void CityWarnWorker::Work() {
             if (!map::Utility::IsPointInPolygon(p, polygon)) continue;
             if (!_warnedCitySetThread.insert(city->Id()).second) continue;
             _warnedCitiesThread.push_back(city->Id());
-            if (!areaWarned &&
-                std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(), area->Name()) ==
-                    _warnedAreasThread.end()) {
+            if (!areaWarned && std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(),
+                                         area->Name()) == _warnedAreasThread.end()) {
                 _warnedAreasThread.push_back(area->Name());
             }
             areaWarned = true;

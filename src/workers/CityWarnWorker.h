@@ -39,8 +39,7 @@ struct WarnedCityIcon;
 // worker's warning lock.
 class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
   public:
-    CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool,
-                   IWarnedCityIconPool& warnedCityIconPool,
+    CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool, IWarnedCityIconPool& warnedCityIconPool,
                    const HurricanePathWorker& hurricanePathWorker,
                    const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker);
     ~CityWarnWorker() override;

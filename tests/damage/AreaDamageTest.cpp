@@ -27,8 +27,7 @@ TEST(AreaDamageTest, LogTextShowsOnlyPartsOfTwoOrMoreWithThousandsSeparators) {
     const Case cases[] = {
         {1, 1, 1, ""},
         {0, 0, 0, ""},
-        {2500, 0, 12,
-         "Florida<color=orange>+2,500 Damage</color> <color=red>+12 Deaths</color>"},
+        {2500, 0, 12, "Florida<color=orange>+2,500 Damage</color> <color=red>+12 Deaths</color>"},
         {2, 1234567, 1,
          "Florida<color=orange>+2 Damage</color> <color=blue>+1,234,567 Flood</color> "},
     };
@@ -133,9 +132,9 @@ TEST_F(DamageTest, TheStormKnowsWhetherACityIsInsideItAndResetClearsTheTotals) {
     stats->SetResetGuard([&] { guarded = true; });
     bus.Fire(signals::GameResetSignal{});
     EXPECT_TRUE(guarded);
-    for (const std::int64_t total : {stats->PopulationKilled.Load(), stats->FloodDamage.Load(),
-                                     stats->StructureDamage.Load(), stats->Prepared.Load(),
-                                     stats->Evacuated.Load()}) {
+    for (const std::int64_t total :
+         {stats->PopulationKilled.Load(), stats->FloodDamage.Load(), stats->StructureDamage.Load(),
+          stats->Prepared.Load(), stats->Evacuated.Load()}) {
         EXPECT_EQ(total, 0);
     }
 }

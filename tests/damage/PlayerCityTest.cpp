@@ -48,7 +48,7 @@ TEST_F(DamageTest, StrengthAtTheCityFallsWithDistanceAndTheRadiusItselfIsInsideB
     const Case cases[] = {
         {0.0f, true, 2.0f * 3.0f * 0.032f, 100.0f + 2.0f * 4.5f * 3.0f * 0.032f},
         {0.75f, true, 2.0f * 1.5f * 0.032f, 100.0f + 2.0f * 4.5f * 1.5f * 0.032f},
-        {1.5f, true, 0.0f, 100.0f - 0.5f * 1000.0f * 0.032f},     // factor 0: recedes
+        {1.5f, true, 0.0f, 100.0f - 0.5f * 1000.0f * 0.032f},      // factor 0: recedes
         {1.5001f, false, 0.0f, 100.0f - 0.5f * 1000.0f * 0.032f},  // outside: only recedes
     };
     for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 // workers inline (deterministic) and on their threads.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -109,9 +109,8 @@ class DamageScenario : public ::testing::TestWithParam<bool> {
         for (const auto& area : scene->MapManager().Areas()) {
             for (const damage::PlayerCity* city : area->Cities()) {
                 // Deaths are credited by cause, each cause's counter truncated.
-                sums.killed +=
-                    static_cast<std::int64_t>(city->PopulationStructuralKilled.Load()) +
-                    static_cast<std::int64_t>(city->PopulationFloodKilled.Load());
+                sums.killed += static_cast<std::int64_t>(city->PopulationStructuralKilled.Load()) +
+                               static_cast<std::int64_t>(city->PopulationFloodKilled.Load());
                 sums.flood += static_cast<std::int64_t>(city->TotalFloodDamage.Load());
                 sums.structure += static_cast<std::int64_t>(city->StructuralDamage.Load());
                 sums.prepared += static_cast<std::int64_t>(city->PreparedPopulation.Load());
