@@ -17,8 +17,6 @@ class AreaDamage {
   public:
     using Counter = platform::RelaxedAtomic<std::int64_t>;
 
-    // An empty record (no area).
-    AreaDamage() = default;
     // A record of one area, all counters at zero.
     AreaDamage(std::int32_t id, platform::Vector2 position, std::string name)
         : Id(id), Position(position), Name(std::move(name)) {}
