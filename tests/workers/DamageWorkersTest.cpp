@@ -112,6 +112,22 @@ TEST_F(WorkersTest, AStraightTrackGivesABandOfTwoRadiiFromOneRadiusBehindTheStor
     EXPECT_TRUE(before->PathVerts.empty());
 }
 
+TEST_F(WorkersTest, AStillStormHasNoBackwardOffsetAndItsForecastBendsTowardTheHeading) {
+    storm->position.Store({2.0f, 3.0f});
+    storm->velocity.Store({0.0f, 0.0f});
+    storm->radius = 1.0f;
+    turning->TurningDirection = 90.0f;
+    Ticks(2);
+    const auto forecast = path.Prediction();
+    ASSERT_EQ(forecast->PathVerts.size(), 60u);
+    // The track starts at the storm's centre and runs north.
+    EXPECT_NEAR(forecast->PathVerts.front().X, 3.0f, 1e-4f);  // right of a northward track
+    EXPECT_NEAR(forecast->PathVerts.front().Y, 3.0f, 1e-4f);
+    EXPECT_NEAR(forecast->PathVerts.back().X, 1.0f, 1e-4f);
+    EXPECT_GT(forecast->PathLine.back().y, forecast->PathLine.front().y);
+    EXPECT_NEAR(forecast->PathLine.back().x, 2.0f, 1e-4f);
+}
+
 TEST(ActiveAreaOverlap, RectanglesThatOnlyTouchOrAreEmptyDoNotOverlap) {
     const map::AreaRect bounds{{10.0f, 10.0f}, {5.0f, 5.0f}};
     struct Case {
@@ -196,6 +212,14 @@ TEST_F(WorkersTest, AnAreaThatOnlyPreparesCyclesThroughItsReportInterval) {
     }
     ASSERT_TRUE(hasInterval());
     EXPECT_GT(florida->AreaDamage().Prepared, 0);
+    // Areas that started changing in the same pass got their intervals in
+    // the order of the active list.
+    std::vector<std::int32_t> activeOrder;
+    for (const auto* a : *active.ActiveAreas()) {
+        const auto ids = area.IntervalAreaIds();
+        if (std::find(ids.begin(), ids.end(), a->Id()) != ids.end()) activeOrder.push_back(a->Id());
+    }
+    EXPECT_EQ(activeOrder, area.IntervalAreaIds());
     EXPECT_FALSE(florida->AreaDamage().HasDamage());
 
     int reports = 0;
