@@ -1,13 +1,21 @@
 #include "HeadlessRun.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "core/Consts.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
+#include "damage/AreaDamage.h"
+#include "damage/GameStatManager.h"
 #include "damage/PlayerArea.h"
+#include "damage/PlayerCity.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/SpawnManager.h"
@@ -18,6 +26,7 @@
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
+#include "workers/CityWarnWorker.h"
 
 namespace galewright::sim {
 
@@ -59,7 +68,105 @@ nlohmann::ordered_json TrackPoint(std::int64_t tick, const hurricane::HurricaneM
     return {tick, p.x, p.y, storm.strength.Load()};
 }
 
+// Puts the storm at a longitude and latitude with a heading, keeping the
+// speed its spawn point gave it.
+void PlaceStorm(scenes::GameScene& scene, const HeadlessOptions::Start& start) {
+    auto& storm = scene.HurricaneManager();
+    const float theta = start.heading * (std::numbers::pi_v<float> / 180.0f);
+    const float speed = storm.velocity.Load().Length();
+    storm.position.Store({start.longitude / 360.0f * 400.0f, start.latitude / 180.0f * 200.0f});
+    storm.velocity.Store(platform::Vector2{std::cos(theta), std::sin(theta)} * speed);
+    scene.TurningManager().TurningDirection = start.heading;
+}
+
+// The game totals, the landfalls, the warned cities, the worst-hit city and
+// the areas that took damage (most deaths first).
+nlohmann::ordered_json DamageReport(scenes::GameScene& scene, std::int64_t reports) {
+    const auto& stats = scene.GameStatManager();
+    nlohmann::ordered_json out;
+    out["deaths"] = stats.PopulationKilled.Load();
+    out["flood"] = stats.FloodDamage.Load();
+    out["structure"] = stats.StructureDamage.Load();
+    out["prepared"] = stats.Prepared.Load();
+    out["evacuated"] = stats.Evacuated.Load();
+    out["landfallCountries"] = stats.LandfallCountries();
+    out["landfallProvinces"] = stats.LandfallProvinces();
+    out["warnedCitiesAtEnd"] = scene.CityWarnWorker().WarnedCities().size();
+    out["reports"] = reports;
+
+    const damage::PlayerCity* worst = nullptr;
+    const auto harm = [](const damage::PlayerCity& c) {
+        return std::pair(c.PopulationKilled.Load(), c.StructuralDamage + c.TotalFloodDamage);
+    };
+    std::vector<const damage::PlayerArea*> hit;
+    for (const auto& area : scene.MapManager().Areas()) {
+        if (area->AreaDamageTotal().HasDamage()) hit.push_back(area.get());
+        for (const damage::PlayerCity* city : area->Cities()) {
+            if (city->StructuralDamage + city->TotalFloodDamage <= 0.0f) continue;
+            if (worst == nullptr || harm(*city) > harm(*worst)) worst = city;
+        }
+    }
+    if (worst != nullptr) {
+        out["worstHitCity"] = {
+            {"name", worst->Name()},
+            {"area", worst->Area().Name()},
+            {"deaths", static_cast<std::int64_t>(worst->PopulationKilled.Load())},
+            {"structure", static_cast<std::int64_t>(worst->StructuralDamage.Load())},
+            {"flood", static_cast<std::int64_t>(worst->TotalFloodDamage.Load())}};
+    } else {
+        out["worstHitCity"] = nullptr;
+    }
+    std::stable_sort(hit.begin(), hit.end(), [](const auto* a, const auto* b) {
+        return a->AreaDamageTotal().PopulationKilled > b->AreaDamageTotal().PopulationKilled;
+    });
+    nlohmann::ordered_json areas = nlohmann::ordered_json::array();
+    for (const damage::PlayerArea* area : hit) {
+        const damage::AreaDamage& t = area->AreaDamageTotal();
+        areas.push_back({{"name", area->Name()},
+                         {"deaths", t.PopulationKilled.Load()},
+                         {"structure", t.StructureDamage.Load()},
+                         {"flood", t.FloodDamage.Load()},
+                         {"prepared", t.Prepared.Load()},
+                         {"evacuated", t.Evacuated.Load()}});
+    }
+    out["areas"] = std::move(areas);
+    const damage::PlayerArea* under = scene.HurricaneManager().CurrentArea;
+    out["areaUnderStorm"] = under ? under->Name() : std::string();
+    return out;
+}
+
+bool ParseNumber(std::string_view text, float& value) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(value);
+}
+
 }  // namespace
+
+std::optional<HeadlessOptions::Start> ParseStart(std::string_view text, std::string& error) {
+    float values[3] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos ||
+            !ParseNumber(text.substr(start, comma - start), values[i])) {
+            error = "expected LON,LAT,HEADING in degrees, got '" + std::string(text) + "'";
+            return std::nullopt;
+        }
+        start = comma + 1;
+    }
+    if (start <= text.size()) {
+        error = "expected three numbers LON,LAT,HEADING, got '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    if (values[0] < -180.0f || values[0] > 180.0f || values[1] < -90.0f || values[1] > 90.0f ||
+        values[2] < 0.0f || values[2] > 360.0f) {
+        error = "longitude -180 to 180, latitude -90 to 90 and heading 0 to 360 expected, got '" +
+                std::string(text) + "'";
+        return std::nullopt;
+    }
+    return HeadlessOptions::Start{values[0], values[1], values[2]};
+}
 
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     platform::Log log;
@@ -91,6 +198,10 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     auto drained = app.Signals().Subscribe<signals::CloudDrainedSignal>([&] { ++cloudsDrained; });
     auto died = app.Signals().Subscribe<signals::QuestFailedSignal>(
         [&] { diedAtTick = game.SimulationTicks(); });
+
+    std::int64_t damageReports = 0;
+    auto reported = app.Signals().Subscribe<signals::AreaDamageSignal>([&] { ++damageReports; });
+    if (options.start) PlaceStorm(scene, *options.start);
 
     const hurricane::HurricaneManager& storm = scene.HurricaneManager();
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
@@ -153,10 +264,6 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     s["windSpeed"] = storm.windSpeed.Load();
     s["totalWindSpeed"] = storm.TotalWindSpeed();
     s["overWarmWater"] = storm.WaterTemp() > 0.0f;
-    // The map area under the storm's centre, and its country; empty over the sea.
-    const damage::PlayerArea* area = scene.MapManager().GetCurrentArea(position.x, position.y);
-    s["area"] = area ? area->Name() : "";
-    s["country"] = area ? area->Country() : "";
     s["dead"] = storm.Dead();
     s["diedAtTick"] = diedAtTick ? nlohmann::ordered_json(*diedAtTick) : nlohmann::ordered_json();
     s["track"] = std::move(track);
@@ -166,6 +273,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     for (const auto& spawner : scene.CloudSpawns()) cloudsAlive += spawner->Clouds().size();
     out["cloudsAlive"] = cloudsAlive;
     out["cloudsDrained"] = cloudsDrained;
+    out["damage"] = DamageReport(scene, damageReports);
     return out;
 }
 

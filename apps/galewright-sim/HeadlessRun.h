@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,13 @@ struct HeadlessOptions {
     bool verbose = false;              // echo the engine log to stderr
     std::vector<std::string> skills;   // asset names of the storm's bought skills
     SteerScript steer;                 // turn buttons held per tick range
+    // Where the storm starts instead of its spawn point, and its heading.
+    struct Start {
+        float longitude = 0.0f;
+        float latitude = 0.0f;
+        float heading = 0.0f;  // degrees, 0 east, 90 north
+    };
+    std::optional<Start> start;
 };
 
 // An option that names something the game does not have (an unknown skill).
@@ -34,5 +42,9 @@ class HeadlessOptionError : public std::runtime_error {
 // ticks (fewer if the game stops first) and returns what it knows as JSON.
 // Throws HeadlessOptionError for an unknown skill name.
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options);
+
+// Parses "LON,LAT,HEADING" (degrees; longitude -180 to 180, latitude -90 to
+// 90, heading 0 to 360); on failure returns nothing and sets error.
+std::optional<HeadlessOptions::Start> ParseStart(std::string_view text, std::string& error);
 
 }  // namespace galewright::sim

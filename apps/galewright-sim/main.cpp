@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
             {"steer", CommandLine::Kind::Text, "SCRIPT",
              "turn buttons held per tick range, from tick up to (not including) tick: "
              "L:0-40,R:60-90"},
+            {"start", CommandLine::Kind::Text, "LON,LAT,HEADING",
+             "start the storm there instead of at a spawn point, heading in degrees "
+             "(0 east, 90 north): -65,20,160"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
         });
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -109,6 +112,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.steer = std::move(*script);
+    }
+
+    if (cli.Has("start")) {
+        std::string error;
+        auto start = galewright::sim::ParseStart(cli.Text("start"), error);
+        if (!start) {
+            std::cerr << "galewright-sim: invalid value for --start: " << error << '\n';
+            return 2;
+        }
+        options.start = *start;
     }
 
     ScratchFolder scratch;
