@@ -1,9 +1,9 @@
 #include "gamequest/CurrentQuest.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
@@ -192,8 +192,8 @@ void CurrentQuest::TickFreePlay() {
     const float remaining =
         (static_cast<float>(_freePlayTimer) / -static_cast<float>(_ticksEvery10Minutes) + 1.0f) *
         static_cast<float>(_secondsIn10Minutes);
-    const auto totalMs =
-        static_cast<std::int64_t>(std::llround(static_cast<double>(std::max(remaining, 0.0f)) * 1000.0));
+    const auto totalMs = static_cast<std::int64_t>(
+        std::llround(static_cast<double>(std::max(remaining, 0.0f)) * 1000.0));
     const std::int64_t minutes = (totalMs / 60000) % 60;
     const std::int64_t seconds = (totalMs / 1000) % 60;
     const std::int64_t millis = totalMs % 1000;

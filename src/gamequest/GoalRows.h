@@ -32,7 +32,7 @@ class IAreaMarkerFactory {
   public:
     virtual ~IAreaMarkerFactory() = default;
     [[nodiscard]] virtual std::shared_ptr<progression::IAreaMarker> CreateMarker(float x,
-                                                                               float y) = 0;
+                                                                                 float y) = 0;
 };
 
 }  // namespace galewright::gamequest
