@@ -105,7 +105,7 @@ void CurrentQuest::Reset() {
                 if (goal.AreaIndicator.expired()) {
                     const auto& position = area->Position();
                     goal.AreaIndicator =
-                        _c->areaIndicatorFactory.CreateMarker(position.x, position.y);
+                        _c->areaIndicatorFactory.CreateMarker(position.X, position.Y);
                 }
             } else {
                 _c->log.Info(goal.textValue + " Area for goal " + goal.name + " doesnt exist");
@@ -145,7 +145,7 @@ void CurrentQuest::SumCountryTotals() {
     if (goalCountryAreas.empty()) return;
     std::int64_t flood = 0, structure = 0, killed = 0, evacuated = 0, prepared = 0;
     for (const damage::PlayerArea* area : goalCountryAreas) {
-        const auto& total = area->AreaDamageTotal;
+        const auto& total = area->AreaDamageTotal();
         flood += Read(total.FloodDamage);
         structure += Read(total.StructureDamage);
         killed += Read(total.PopulationKilled);
@@ -219,7 +219,7 @@ bool CurrentQuest::Test(Goal& goal) {
     // reached and shows no progress.
     const auto areaMeasure = [&goal](auto measure, std::int64_t Goal::*progress) {
         if (goal.goalArea == nullptr) return false;
-        const std::int64_t value = measure(goal.goalArea->AreaDamageTotal);
+        const std::int64_t value = measure(goal.goalArea->AreaDamageTotal());
         goal.*progress = value;
         return AtLeast(value, goal.value);
     };
@@ -231,7 +231,7 @@ bool CurrentQuest::Test(Goal& goal) {
         case GoalType::TropicalCategory:
             return AtLeast(storm.tropicalStormCategory.Load(), goal.value);
         case GoalType::CountryLandfall:
-            return AtLeast(static_cast<std::int64_t>(stats.LandfallCountries.size()), goal.value);
+            return AtLeast(static_cast<std::int64_t>(stats.LandfallCountries().size()), goal.value);
         case GoalType::TotalStructure:
             return AtLeast(Read(stats.StructureDamage), goal.value);
         case GoalType::TotalFlood:
@@ -239,7 +239,7 @@ bool CurrentQuest::Test(Goal& goal) {
         case GoalType::TotalDeaths:
             return AtLeast(Read(stats.PopulationKilled), goal.value);
         case GoalType::ProvinceLandfall:
-            return AtLeast(static_cast<std::int64_t>(stats.LandfallProvinces.size()), goal.value);
+            return AtLeast(static_cast<std::int64_t>(stats.LandfallProvinces().size()), goal.value);
         case GoalType::HitCountryWithCategory:
             return AtLeast(category, goal.value) && StormOverCountry(goal);
         case GoalType::HitAreaWithCategory:
