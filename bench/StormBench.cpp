@@ -84,7 +84,7 @@ void BM_GameSceneTick(benchmark::State& state) {
          gw::platform::Random(1),
          false,
          true,
-         {"VaporSiphon"}});
+         std::vector<std::string>{"VaporSiphon"}});
     gw::scenes::SceneDirector director(app);
     director.LoadSceneAsync(gw::core::kGameSceneName);
     director.ApplyPendingLoad();

@@ -8,12 +8,15 @@
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
 #include "hurricane/CloudSpawn.h"
+#include "hurricane/CurrentQuestRules.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/SpawnManager.h"
 #include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -53,6 +56,38 @@ class ScriptedSteering {
     bool _right = false;
 };
 
+std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app,
+                                             core::GameScenario scenario, std::int64_t id) {
+    const auto quests = app.Quests().LoadScenario(scenario);
+    for (const auto& quest : quests) {
+        if (quest->id == id) return quest;
+    }
+    std::string known;
+    if (!quests.empty()) {
+        known = " (the " + std::string(core::ToString(scenario)) + " quests are " +
+                std::to_string(quests.front()->id) + " to " + std::to_string(quests.back()->id) +
+                ")";
+    } else {
+        known = " (" + std::string(core::ToString(scenario)) + " has no quests)";
+    }
+    throw HeadlessOptionError("unknown quest id " + std::to_string(id) + " for --quest" + known);
+}
+
+// The quest being played; its result comes from the quest tracker.
+nlohmann::ordered_json QuestJson(const std::shared_ptr<progression::Quest>& quest) {
+    if (!quest) return nullptr;
+    nlohmann::ordered_json q;
+    q["id"] = quest->id;
+    q["name"] = quest->questName;
+    q["asset"] = quest->assetName;
+    q["maxstrength"] = quest->maxstrength;
+    q["skillPoints"] = quest->skillPoints;
+    q["historicalSpawn"] = quest->historicalSpawn;
+    q["goals"] = quest->goals.size();
+    q["result"] = nullptr;
+    return q;
+}
+
 nlohmann::ordered_json TrackPoint(std::int64_t tick, const hurricane::HurricaneManager& storm) {
     const auto p = storm.position.Load();
     return {tick, p.x, p.y, storm.strength.Load()};
@@ -71,13 +106,20 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
 
     scenes::AppServices app({log, clock, device, platform::Resources::Locate(),
                              platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true, true, options.skills});
-    for (const std::string& name : options.skills) {
+                             platform::Random(options.seed), true, true, options.skills,
+                             options.progressFile});
+    for (const std::string& name : options.skills.value_or(std::vector<std::string>{})) {
         if (!app.SkillsManager().Catalogue().Find(name)) {
             throw HeadlessOptionError("unknown skill '" + name +
                                       "' for --skills (expected the asset name of a skill, the "
                                       "file name under Skills/ without .json)");
         }
+    }
+    progression::PlayerDataManager& progress = app.PlayerDataManager();
+    if (options.quest) {
+        // Chosen before the scene loads, as the menu does: the spawn and the
+        // strength ceiling come from it.
+        core::PlayerGameData::CurrentQuest = FindQuest(app, options.scenario, *options.quest);
     }
 
     std::int64_t cloudsDrained = 0;
@@ -90,6 +132,12 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     auto drained = app.Signals().Subscribe<signals::CloudDrainedSignal>([&] { ++cloudsDrained; });
     auto died = app.Signals().Subscribe<signals::QuestFailedSignal>(
         [&] { diedAtTick = game.SimulationTicks(); });
+    // Records a completed quest and pays its points, as the completion panel
+    // does in the game.
+    auto completed = app.Signals().Subscribe<signals::QuestCompleteSignal>(
+        [&](const signals::QuestCompleteSignal& signal) {
+            if (signal.Quest) progress.CompleteQuest(*signal.Quest);
+        });
 
     const hurricane::HurricaneManager& storm = scene.HurricaneManager();
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
@@ -134,9 +182,13 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     map["cities"] = cities;
     map["earthTexture"] = scene.WorldMap().EarthTexturePath();
     out["map"] = std::move(map);
-    out["skills"] = options.skills;
+    out["skills"] = options.skills ? *options.skills
+                                   : std::vector<std::string>(progress.PurchasedSkills().begin(),
+                                                              progress.PurchasedSkills().end());
+    out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
 
-    const auto* spawn = scene.SpawnManager().RandomSpawn();
+    // Where the storm started: the quest's historical point when it has one.
+    const auto* spawn = scene.SpawnManager().StartFor(hurricane::CurrentQuestRules{});
     const auto position = storm.position.Load();
     const auto velocity = storm.velocity.Load();
     nlohmann::ordered_json s;
@@ -161,6 +213,16 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     for (const auto& spawner : scene.CloudSpawns()) cloudsAlive += spawner->Clouds().size();
     out["cloudsAlive"] = cloudsAlive;
     out["cloudsDrained"] = cloudsDrained;
+
+    // The runner always writes the progress back, so the file holds the
+    // record even when the game changed nothing.
+    if (!options.progressFile.empty()) progress.Save();
+    nlohmann::ordered_json saved;
+    saved["skillPoints"] = progress.SkillPoints();
+    saved["completedQuests"] = progress.SaveData().CompletedQuests;
+    saved["purchasedSkills"] = progress.SaveData().PurchasedSkills;
+    saved["notices"] = progress.Notices().size();
+    out["progress"] = std::move(saved);
     return out;
 }
 
