@@ -7,6 +7,7 @@
 #include "core/SceneLoadMessage.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
+#include "damage/PlayerArea.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
 #include "hurricane/HurricaneManager.h"
@@ -143,6 +144,9 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
     track.push_back(TrackPoint(0, storm));
     ScriptedSteering steering(options.steer, scene);
+    // The areas the storm passed over, in order, each new one when it enters.
+    nlohmann::ordered_json areasCrossed = nlohmann::ordered_json::array();
+    const damage::PlayerArea* lastArea = nullptr;
 
     // One rendered frame of 1/30 s per step: at normal speed that is one
     // simulation tick, so the count is exact; the run ends early if the game
@@ -155,6 +159,11 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         director.Frame();
         ++frames;
         if (director.Current() != &scene) break;
+        const damage::PlayerArea* area = storm.CurrentArea.Load();
+        if (area && area != lastArea) {
+            areasCrossed.push_back({game.SimulationTicks(), area->Name(), area->Country()});
+        }
+        lastArea = area;
         if (game.SimulationTicks() % kTrackEvery == 0) {
             track.push_back(TrackPoint(game.SimulationTicks(), storm));
         }
@@ -207,6 +216,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     s["dead"] = storm.Dead();
     s["diedAtTick"] = diedAtTick ? nlohmann::ordered_json(*diedAtTick) : nlohmann::ordered_json();
     s["track"] = std::move(track);
+    s["areasCrossed"] = std::move(areasCrossed);
     out["storm"] = std::move(s);
 
     std::size_t cloudsAlive = 0;
