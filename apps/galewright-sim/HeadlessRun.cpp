@@ -1,5 +1,8 @@
 #include "HeadlessRun.h"
 
+#include <algorithm>
+#include <iostream>
+#include <limits>
 #include <optional>
 
 #include "core/Consts.h"
@@ -16,7 +19,10 @@
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "progression/CampaignSkills.h"
 #include "progression/PlayerDataManager.h"
+#include "progression/QuestLibrary.h"
+#include "progression/SkillCatalogue.h"
 #include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
@@ -74,6 +80,23 @@ std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app,
     throw HeadlessOptionError("unknown quest id " + std::to_string(id) + " for --quest" + known);
 }
 
+// What the campaign's bot owns when it starts the quest.
+std::vector<std::string> CampaignSkillsFor(const platform::Resources& resources,
+                                           const HeadlessOptions& options) {
+    if (!options.quest) {
+        throw HeadlessOptionError("--campaign-skills needs --quest (the skills depend on it)");
+    }
+    progression::QuestLibrary library(resources);
+    const auto campaign = progression::CampaignSkills::CampaignOrder(
+        library.LoadScenario(core::GameScenario::Realistic),
+        library.LoadScenario(core::GameScenario::GlobalWarming));
+    const auto id = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(*options.quest, 0, std::numeric_limits<std::int32_t>::max()));
+    return progression::CampaignSkills::Affordable(
+        progression::SkillCatalogue::Load(resources),
+        progression::CampaignSkills::PointsBefore(campaign, id));
+}
+
 // The quest being played; its result comes from the quest tracker.
 nlohmann::ordered_json QuestJson(const std::shared_ptr<progression::Quest>& quest) {
     if (!quest) return nullptr;
@@ -105,9 +128,12 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     core::PlayerGameData::ResetForNewRun();
     core::PlayerGameData::GameScenario = options.scenario;
 
-    scenes::AppServices app({log, clock, device, platform::Resources::Locate(),
+    const platform::Resources resources = platform::Resources::Locate();
+    std::optional<std::vector<std::string>> skills = options.skills;
+    if (options.campaignSkills) skills = CampaignSkillsFor(resources, options);
+    scenes::AppServices app({log, clock, device, resources,
                              platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true, true, options.skills,
+                             platform::Random(options.seed), true, true, skills,
                              options.progressFile});
     for (const std::string& name : options.skills.value_or(std::vector<std::string>{})) {
         if (!app.SkillsManager().Catalogue().Find(name)) {
@@ -117,6 +143,10 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         }
     }
     progression::PlayerDataManager& progress = app.PlayerDataManager();
+    // The game shows these in a dialog; here the player reads them on stderr.
+    progress.SetNoticeHandler([](const progression::SaveNotice& notice) {
+        std::cerr << "galewright-sim: " << notice.title << ": " << notice.message << '\n';
+    });
     if (options.quest) {
         // Chosen before the scene loads, as the menu does: the spawn and the
         // strength ceiling come from it.
@@ -191,9 +221,9 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     map["cities"] = cities;
     map["earthTexture"] = scene.WorldMap().EarthTexturePath();
     out["map"] = std::move(map);
-    out["skills"] = options.skills ? *options.skills
-                                   : std::vector<std::string>(progress.PurchasedSkills().begin(),
-                                                              progress.PurchasedSkills().end());
+    out["skills"] = skills ? *skills
+                           : std::vector<std::string>(progress.PurchasedSkills().begin(),
+                                                      progress.PurchasedSkills().end());
     out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
 
     // Where the storm started: the quest's historical point when it has one.

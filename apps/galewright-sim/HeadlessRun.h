@@ -26,6 +26,9 @@ struct HeadlessOptions {
     SteerScript steer;  // turn buttons held per tick range
     // The quest of the scenario to play, by id; without it, the scene's own.
     std::optional<std::int64_t> quest;
+    // Give the storm the skills the campaign's rewards before the quest pay
+    // for, bought in the bot's order (needs quest; replaces skills).
+    bool campaignSkills = false;
     // The save file to read and write; without it, one in the data folder.
     std::filesystem::path progressFile;
 };

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
              "L:0-40,R:60-90"},
             {"quest", CommandLine::Kind::Count, "ID",
              "play the quest of the scenario with this id, with its spawn and strength ceiling"},
+            {"campaign-skills", CommandLine::Kind::Flag, "",
+             "give the storm the skills the quests before --quest pay for, in the bot's "
+             "buying order"},
             {"progress", CommandLine::Kind::Text, "FILE",
              "save file to read and write (default: one in the data folder)"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
@@ -91,6 +94,11 @@ int main(int argc, char** argv) {
     }
 
     if (cli.Has("quest")) options.quest = cli.Count("quest", 0);
+    options.campaignSkills = cli.Has("campaign-skills");
+    if (options.campaignSkills && cli.Has("skills")) {
+        std::cerr << "galewright-sim: --campaign-skills and --skills cannot be used together\n";
+        return 2;
+    }
     if (cli.Has("progress")) {
         options.progressFile = cli.Text("progress");
         if (options.progressFile.empty()) {
