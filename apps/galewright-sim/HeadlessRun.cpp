@@ -21,9 +21,9 @@
 #include "platform/Log.h"
 #include "progression/CampaignSkills.h"
 #include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
 #include "progression/QuestLibrary.h"
 #include "progression/SkillCatalogue.h"
-#include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -63,8 +63,8 @@ class ScriptedSteering {
     bool _right = false;
 };
 
-std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app,
-                                             core::GameScenario scenario, std::int64_t id) {
+std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app, core::GameScenario scenario,
+                                              std::int64_t id) {
     const auto quests = app.Quests().LoadScenario(scenario);
     for (const auto& quest : quests) {
         if (quest->id == id) return quest;
@@ -131,10 +131,9 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     const platform::Resources resources = platform::Resources::Locate();
     std::optional<std::vector<std::string>> skills = options.skills;
     if (options.campaignSkills) skills = CampaignSkillsFor(resources, options);
-    scenes::AppServices app({log, clock, device, resources,
-                             platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true, true, skills,
-                             options.progressFile});
+    scenes::AppServices app(
+        {log, clock, device, resources, platform::DataFolder(options.dataFolder),
+         platform::Random(options.seed), true, true, skills, options.progressFile});
     for (const std::string& name : options.skills.value_or(std::vector<std::string>{})) {
         if (!app.SkillsManager().Catalogue().Find(name)) {
             throw HeadlessOptionError("unknown skill '" + name +

@@ -15,8 +15,8 @@ constexpr std::array<std::string_view, 34> kBuyingOrder{
     "StormSurge", "ShearingWinds", "TightTurns", "PanicBuying", "Complacency",
     // The second tier.
     "DeepWarmWater", "VaporEngine", "RisingTide", "HardLandfall", "RoofRipper", "StandingWater",
-    "SecondWind", "ForwardSpeed", "FeedingFrenzy", "Gridlock", "MixedMessages",
-    "LandfallEndurance", "EmptyShelves", "ConflictingOrders",
+    "SecondWind", "ForwardSpeed", "FeedingFrenzy", "Gridlock", "MixedMessages", "LandfallEndurance",
+    "EmptyShelves", "ConflictingOrders",
     // The third tier.
     "GulfStreamFury", "MoistureConveyor", "WallOfWater", "FlatteningGusts", "RavenousEye",
     "JetStream", "JammedHighways", "Waterlogged", "EndlessSpin",

@@ -61,21 +61,18 @@ void PlayerDataManager::Load() {
         case Status::Loaded:
             break;
         case Status::RecoveredFromBackup:
-            Notify(kNoticeTitle,
-                   "Your saved progress could not be read (" + result.problem +
-                       "), so the progress of the save before it was loaded." +
-                       (result.movedTo.empty() ? std::string()
-                                               : " The unreadable file was kept as " +
-                                                     result.movedTo.string() + "."));
+            Notify(kNoticeTitle, "Your saved progress could not be read (" + result.problem +
+                                     "), so the progress of the save before it was loaded." +
+                                     (result.movedTo.empty() ? std::string()
+                                                             : " The unreadable file was kept as " +
+                                                                   result.movedTo.string() + "."));
             break;
         case Status::Damaged:
-            Notify(kNoticeTitle,
-                   "Your saved progress could not be read (" + result.problem +
-                       "). The game starts with fresh progress." +
-                       (result.movedTo.empty()
-                            ? std::string()
-                            : " The unreadable file was kept as " + result.movedTo.string() +
-                                  "."));
+            Notify(kNoticeTitle, "Your saved progress could not be read (" + result.problem +
+                                     "). The game starts with fresh progress." +
+                                     (result.movedTo.empty() ? std::string()
+                                                             : " The unreadable file was kept as " +
+                                                                   result.movedTo.string() + "."));
             return;
     }
     const auto stored = _file.Get(PlayerDataSaveGameName);
@@ -86,10 +83,10 @@ void PlayerDataManager::Load() {
         // What could be read is kept; the file as it was is kept too, since
         // the next save drops what could not be read.
         const auto copy = _file.KeepCopyAside();
-        Notify(kNoticeTitle, "Part of your saved progress could not be read (" +
-                                 Joined(problems) + "); the rest was loaded." +
-                                 (copy.empty() ? std::string()
-                                               : " The file was kept as " + copy.string() + "."));
+        Notify(kNoticeTitle,
+               "Part of your saved progress could not be read (" + Joined(problems) +
+                   "); the rest was loaded." +
+                   (copy.empty() ? std::string() : " The file was kept as " + copy.string() + "."));
     }
 }
 
@@ -142,8 +139,8 @@ void PlayerDataManager::CompleteQuest(const Quest& quest) {
 }
 
 bool PlayerDataManager::QuestCompleted(std::int32_t questId) const {
-    return std::find(_saveData.CompletedQuests.begin(), _saveData.CompletedQuests.end(),
-                     questId) != _saveData.CompletedQuests.end();
+    return std::find(_saveData.CompletedQuests.begin(), _saveData.CompletedQuests.end(), questId) !=
+           _saveData.CompletedQuests.end();
 }
 
 bool PlayerDataManager::CompletedAllQuests(core::GameScenario scenario) const {

@@ -77,7 +77,9 @@ class AppServices {
     // Every quest file, one shared instance each for the run.
     [[nodiscard]] progression::QuestLibrary& Quests() { return *_quests; }
     // The player's saved progress.
-    [[nodiscard]] progression::PlayerDataManager& PlayerDataManager() { return *_playerDataManager; }
+    [[nodiscard]] progression::PlayerDataManager& PlayerDataManager() {
+        return *_playerDataManager;
+    }
     // The skill catalogue and the aggregate of the bought skills.
     [[nodiscard]] progression::SkillsManager& SkillsManager() { return *_skillsManager; }
 

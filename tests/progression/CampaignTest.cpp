@@ -208,9 +208,9 @@ TEST_F(CampaignTest, HistoricalQuestsHaveExactlyOneSpawnPointEachOverTheAtlantic
     for (const auto& quest : Campaign()) {
         if (!quest->historicalSpawn) continue;
         historicalQuests.insert(quest->assetName);
-        const auto count = std::count_if(
-            layout.historicalSpawnPoints.begin(), layout.historicalSpawnPoints.end(),
-            [&](const auto& point) { return point.name == quest->assetName; });
+        const auto count =
+            std::count_if(layout.historicalSpawnPoints.begin(), layout.historicalSpawnPoints.end(),
+                          [&](const auto& point) { return point.name == quest->assetName; });
         EXPECT_EQ(count, 1) << quest->assetName;
     }
     EXPECT_GE(historicalQuests.size(), 5u);
@@ -242,8 +242,8 @@ TEST_F(CampaignTest, BuyingOrderHoldsEverySkillOnceAfterItsPrerequisite) {
             EXPECT_TRUE(met) << "comes before what it depends on";
         }
     }
-    EXPECT_EQ(seen.size(), catalogue.abilities.size() + catalogue.strength.size() +
-                               catalogue.capacity.size());
+    EXPECT_EQ(seen.size(),
+              catalogue.abilities.size() + catalogue.strength.size() + catalogue.capacity.size());
 }
 
 TEST_F(CampaignTest, TheBotOwnsWhatTheQuestsBeforePaidFor) {

@@ -42,8 +42,7 @@ class AppRun {
           quests(resources) {
         signals::DeclareAllSignals(bus);
         manager = std::make_unique<PlayerDataManager>(
-            logger, bus, quests,
-            PlayerDataManager::Storage{root / "progress.sav", password, 1000});
+            logger, bus, quests, PlayerDataManager::Storage{root / "progress.sav", password, 1000});
     }
 
     platform::Log log;
@@ -251,9 +250,9 @@ TEST_F(PlayerDataManagerTest, UnreadableFilesAreKeptAndTheGameStarts) {
         Fault fault;
         const char* name;
     };
-    for (const Case c : {Case{Fault::FlippedByte, "flipped byte"},
-                         Case{Fault::OtherPassword, "other password"},
-                         Case{Fault::Truncated, "truncated"}}) {
+    for (const Case c :
+         {Case{Fault::FlippedByte, "flipped byte"}, Case{Fault::OtherPassword, "other password"},
+          Case{Fault::Truncated, "truncated"}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(Root() / "progress.sav");
         for (const auto& kept : KeptAside()) std::filesystem::remove(kept);
@@ -324,8 +323,9 @@ TEST_F(PlayerDataManagerTest, RecordOfTheWrongShapeIsCopiedAsideBeforeItIsReplac
     {
         platform::SaveGameFile file(File(), {kPassword, 1000});
         (void)file.Load();
-        file.Set(PlayerDataManager::PlayerDataSaveGameName,
-                 nlohmann::ordered_json::parse(R"({"SkillPoints": "lots", "CompletedQuests": [2]})"));
+        file.Set(
+            PlayerDataManager::PlayerDataSaveGameName,
+            nlohmann::ordered_json::parse(R"({"SkillPoints": "lots", "CompletedQuests": [2]})"));
         ASSERT_FALSE(file.Save());
     }
     const auto original = platform::ReadWholeFile(File());

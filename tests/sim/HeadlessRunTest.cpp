@@ -33,7 +33,7 @@ TEST_F(HeadlessRunTest, PlaysTheQuestFromItsSpawnAndWritesTheProgressEncrypted) 
     const auto out = RunHeadless(Options(1));
     EXPECT_EQ(out["quest"]["id"], 1);
     EXPECT_EQ(out["quest"]["name"], "Bahama Banks");
-    EXPECT_TRUE(out["quest"]["result"].is_null());  // comes with the quest tracker
+    EXPECT_TRUE(out["quest"]["result"].is_null());    // comes with the quest tracker
     EXPECT_EQ(out["storm"]["spawn"], "BahamaBanks");  // the quest's historical point
     EXPECT_EQ(out["progress"]["skillPoints"], 0);
 
@@ -52,9 +52,10 @@ TEST_F(HeadlessRunTest, ReadsTheProgressFileItIsGiven) {
         platform::SaveGameFile file(dir.Path() / "progress.sav",
                                     {std::get<0>(progression::SavePassword::Load(resources))});
         (void)file.Load();
-        file.Set(progression::PlayerDataManager::PlayerDataSaveGameName,
-                 nlohmann::ordered_json::parse(
-                     R"({"SkillPoints": 4, "CompletedQuests": [1], "PurchasedSkills": ["WarmWaterFeeding"]})"));
+        file.Set(
+            progression::PlayerDataManager::PlayerDataSaveGameName,
+            nlohmann::ordered_json::parse(
+                R"({"SkillPoints": 4, "CompletedQuests": [1], "PurchasedSkills": ["WarmWaterFeeding"]})"));
         ASSERT_FALSE(file.Save());
     }
     const auto out = RunHeadless(Options(2));
@@ -70,10 +71,10 @@ TEST_F(HeadlessRunTest, UnknownQuestIsAnOptionErrorNamingIt) {
         core::GameScenario scenario;
         std::int64_t quest;
     };
-    for (const Case c : {Case{core::GameScenario::Realistic, 101},
-                         Case{core::GameScenario::Realistic, 0},
-                         Case{core::GameScenario::GlobalWarming, 3},
-                         Case{core::GameScenario::RealisticFreeplay, 1}}) {
+    for (const Case c :
+         {Case{core::GameScenario::Realistic, 101}, Case{core::GameScenario::Realistic, 0},
+          Case{core::GameScenario::GlobalWarming, 3},
+          Case{core::GameScenario::RealisticFreeplay, 1}}) {
         HeadlessOptions options = Options(c.quest);
         options.scenario = c.scenario;
         try {
@@ -91,7 +92,8 @@ TEST_F(HeadlessRunTest, CampaignSkillsAreWhatTheEarlierQuestsPayFor) {
     HeadlessOptions options = Options(2);
     options.campaignSkills = true;
     const auto out = RunHeadless(options);
-    EXPECT_EQ(out["skills"], nlohmann::ordered_json::parse(R"(["WarmWaterFeeding", "VaporSiphon"])"));
+    EXPECT_EQ(out["skills"],
+              nlohmann::ordered_json::parse(R"(["WarmWaterFeeding", "VaporSiphon"])"));
     options.quest.reset();
     EXPECT_THROW((void)RunHeadless(options), HeadlessOptionError);
 }
