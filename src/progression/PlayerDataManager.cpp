@@ -1,6 +1,7 @@
 #include "progression/PlayerDataManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/signals/SkillSignals.h"
 #include "platform/SignalBus.h"
@@ -13,6 +14,13 @@ namespace galewright::progression {
 namespace {
 
 constexpr const char* kNoticeTitle = "Saved progress";
+
+// Points never wrap around, however many are granted.
+std::int32_t AddPoints(std::int32_t points, std::int64_t change) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{points} + change, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+}
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -125,7 +133,7 @@ bool PlayerDataManager::PurchaseSkill(const BaseSkill* skill) {
 }
 
 void PlayerDataManager::IncreaseSkillPoints(std::int32_t points) {
-    _saveData.SkillPoints += points;
+    _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, points);
     Save();
     _signalBus.Fire(signals::SkillPointChangeSignal{_saveData.SkillPoints});
 }
@@ -133,7 +141,7 @@ void PlayerDataManager::IncreaseSkillPoints(std::int32_t points) {
 void PlayerDataManager::CompleteQuest(const Quest& quest) {
     if (QuestCompleted(quest.id)) return;
     _saveData.CompletedQuests.push_back(quest.id);
-    _saveData.SkillPoints += quest.skillPoints;
+    _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, quest.skillPoints);
     Save();
     _questCompletedEvent.Set(quest.id);
 }

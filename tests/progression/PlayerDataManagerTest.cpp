@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "core/signals/SignalCatalogue.h"
@@ -201,6 +202,8 @@ TEST_F(PlayerDataManagerTest, GrantedPointsAreSavedAndAnnounced) {
     run.manager->IncreaseSkillPoints(4);
     EXPECT_EQ(amounts, std::vector<std::int64_t>{4});
     EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 4);
+    run.manager->IncreaseSkillPoints(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(run.manager->SkillPoints(), std::numeric_limits<std::int32_t>::max());  // no wrap
 }
 
 TEST_F(PlayerDataManagerTest, RestartLoadsTheRecordLastSavedWithBothListsInOrder) {
