@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iostream>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -17,12 +19,18 @@
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
 #include "hurricane/CloudSpawn.h"
+#include "hurricane/CurrentQuestRules.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/SpawnManager.h"
 #include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "progression/CampaignSkills.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
+#include "progression/QuestLibrary.h"
+#include "progression/SkillCatalogue.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -62,6 +70,55 @@ class ScriptedSteering {
     bool _left = false;
     bool _right = false;
 };
+
+std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app, core::GameScenario scenario,
+                                              std::int64_t id) {
+    const auto quests = app.Quests().LoadScenario(scenario);
+    for (const auto& quest : quests) {
+        if (quest->id == id) return quest;
+    }
+    std::string known;
+    if (!quests.empty()) {
+        known = " (the " + std::string(core::ToString(scenario)) + " quests are " +
+                std::to_string(quests.front()->id) + " to " + std::to_string(quests.back()->id) +
+                ")";
+    } else {
+        known = " (" + std::string(core::ToString(scenario)) + " has no quests)";
+    }
+    throw HeadlessOptionError("unknown quest id " + std::to_string(id) + " for --quest" + known);
+}
+
+// What the campaign's bot owns when it starts the quest.
+std::vector<std::string> CampaignSkillsFor(const platform::Resources& resources,
+                                           const HeadlessOptions& options) {
+    if (!options.quest) {
+        throw HeadlessOptionError("--campaign-skills needs --quest (the skills depend on it)");
+    }
+    progression::QuestLibrary library(resources);
+    const auto campaign = progression::CampaignSkills::CampaignOrder(
+        library.LoadScenario(core::GameScenario::Realistic),
+        library.LoadScenario(core::GameScenario::GlobalWarming));
+    const auto id = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(*options.quest, 0, std::numeric_limits<std::int32_t>::max()));
+    return progression::CampaignSkills::Affordable(
+        progression::SkillCatalogue::Load(resources),
+        progression::CampaignSkills::PointsBefore(campaign, id));
+}
+
+// The quest being played; its result comes from the quest tracker.
+nlohmann::ordered_json QuestJson(const std::shared_ptr<progression::Quest>& quest) {
+    if (!quest) return nullptr;
+    nlohmann::ordered_json q;
+    q["id"] = quest->id;
+    q["name"] = quest->questName;
+    q["asset"] = quest->assetName;
+    q["maxstrength"] = quest->maxstrength;
+    q["skillPoints"] = quest->skillPoints;
+    q["historicalSpawn"] = quest->historicalSpawn;
+    q["goals"] = quest->goals.size();
+    q["result"] = nullptr;
+    return q;
+}
 
 nlohmann::ordered_json TrackPoint(std::int64_t tick, const hurricane::HurricaneManager& storm) {
     const auto p = storm.position.Load();
@@ -177,15 +234,28 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     core::PlayerGameData::ResetForNewRun();
     core::PlayerGameData::GameScenario = options.scenario;
 
-    scenes::AppServices app({log, clock, device, platform::Resources::Locate(),
-                             platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true, true, options.skills});
-    for (const std::string& name : options.skills) {
+    const platform::Resources resources = platform::Resources::Locate();
+    std::optional<std::vector<std::string>> skills = options.skills;
+    if (options.campaignSkills) skills = CampaignSkillsFor(resources, options);
+    scenes::AppServices app(
+        {log, clock, device, resources, platform::DataFolder(options.dataFolder),
+         platform::Random(options.seed), true, true, skills, options.progressFile});
+    for (const std::string& name : options.skills.value_or(std::vector<std::string>{})) {
         if (!app.SkillsManager().Catalogue().Find(name)) {
             throw HeadlessOptionError("unknown skill '" + name +
                                       "' for --skills (expected the asset name of a skill, the "
                                       "file name under Skills/ without .json)");
         }
+    }
+    progression::PlayerDataManager& progress = app.PlayerDataManager();
+    // The game shows these in a dialog; here the player reads them on stderr.
+    progress.SetNoticeHandler([](const progression::SaveNotice& notice) {
+        std::cerr << "galewright-sim: " << notice.title << ": " << notice.message << '\n';
+    });
+    if (options.quest) {
+        // Chosen before the scene loads, as the menu does: the spawn and the
+        // strength ceiling come from it.
+        core::PlayerGameData::CurrentQuest = FindQuest(app, options.scenario, *options.quest);
     }
 
     std::int64_t cloudsDrained = 0;
@@ -198,6 +268,12 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     auto drained = app.Signals().Subscribe<signals::CloudDrainedSignal>([&] { ++cloudsDrained; });
     auto died = app.Signals().Subscribe<signals::QuestFailedSignal>(
         [&] { diedAtTick = game.SimulationTicks(); });
+    // Records a completed quest and pays its points, as the completion panel
+    // does in the game.
+    auto completed = app.Signals().Subscribe<signals::QuestCompleteSignal>(
+        [&](const signals::QuestCompleteSignal& signal) {
+            if (signal.Quest) progress.CompleteQuest(*signal.Quest);
+        });
 
     std::int64_t damageReports = 0;
     auto reported = app.Signals().Subscribe<signals::AreaDamageSignal>([&] { ++damageReports; });
@@ -207,6 +283,9 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
     track.push_back(TrackPoint(0, storm));
     ScriptedSteering steering(options.steer, scene);
+    // The areas the storm passed over, in order, each new one when it enters.
+    nlohmann::ordered_json areasCrossed = nlohmann::ordered_json::array();
+    const damage::PlayerArea* lastArea = nullptr;
 
     // One rendered frame of 1/30 s per step: at normal speed that is one
     // simulation tick, so the count is exact; the run ends early if the game
@@ -219,6 +298,11 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         director.Frame();
         ++frames;
         if (director.Current() != &scene) break;
+        const damage::PlayerArea* area = storm.CurrentArea.Load();
+        if (area && area != lastArea) {
+            areasCrossed.push_back({game.SimulationTicks(), area->Name(), area->Country()});
+        }
+        lastArea = area;
         if (game.SimulationTicks() % kTrackEvery == 0) {
             track.push_back(TrackPoint(game.SimulationTicks(), storm));
         }
@@ -246,9 +330,13 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     map["cities"] = cities;
     map["earthTexture"] = scene.WorldMap().EarthTexturePath();
     out["map"] = std::move(map);
-    out["skills"] = options.skills;
+    out["skills"] = skills ? *skills
+                           : std::vector<std::string>(progress.PurchasedSkills().begin(),
+                                                      progress.PurchasedSkills().end());
+    out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
 
-    const auto* spawn = scene.SpawnManager().RandomSpawn();
+    // Where the storm started: the quest's historical point when it has one.
+    const auto* spawn = scene.SpawnManager().StartFor(hurricane::CurrentQuestRules{});
     const auto position = storm.position.Load();
     const auto velocity = storm.velocity.Load();
     nlohmann::ordered_json s;
@@ -267,6 +355,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     s["dead"] = storm.Dead();
     s["diedAtTick"] = diedAtTick ? nlohmann::ordered_json(*diedAtTick) : nlohmann::ordered_json();
     s["track"] = std::move(track);
+    s["areasCrossed"] = std::move(areasCrossed);
     out["storm"] = std::move(s);
 
     std::size_t cloudsAlive = 0;
@@ -274,6 +363,16 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     out["cloudsAlive"] = cloudsAlive;
     out["cloudsDrained"] = cloudsDrained;
     out["damage"] = DamageReport(scene, damageReports);
+
+    // The runner always writes the progress back, so the file holds the
+    // record even when the game changed nothing.
+    if (!options.progressFile.empty()) progress.Save();
+    nlohmann::ordered_json saved;
+    saved["skillPoints"] = progress.SkillPoints();
+    saved["completedQuests"] = progress.SaveData().CompletedQuests;
+    saved["purchasedSkills"] = progress.SaveData().PurchasedSkills;
+    saved["notices"] = progress.Notices().size();
+    out["progress"] = std::move(saved);
     return out;
 }
 
