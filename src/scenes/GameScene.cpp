@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include "core/Consts.h"
+#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "hurricane/Cloud.h"
 #include "hurricane/CloudManager.h"
@@ -10,6 +12,7 @@
 #include "hurricane/TurningController.h"
 #include "hurricane/TurningManager.h"
 #include "hurricane/WaterZone.h"
+#include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/SceneLayout.h"
 
@@ -43,13 +46,34 @@ class GameScene::MapAreaLookup final : public hurricane::IAreaLookup {
     const map::MapManager& _map;
 };
 
+namespace {
+
+// The quest a scene plays when none was chosen: the scenario's first quest,
+// or, in free play (where no goals are tracked) and without quest files, a
+// free game of the scenario.
+std::shared_ptr<progression::Quest> ConfiguredQuest(AppServices& app) {
+    if (!core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+        auto quests = app.Quests().LoadScenario(core::PlayerGameData::GameScenario);
+        if (!quests.empty()) return quests.front();
+        app.Log().Warning("no quest files for this scenario: playing a free game");
+    }
+    auto freePlay = std::make_shared<progression::Quest>();
+    freePlay->questName = "Free Play";
+    freePlay->assetName = "FreePlay";
+    freePlay->maxstrength = static_cast<std::int32_t>(core::Consts::hurricaneMaxStrength);
+    return freePlay;
+}
+
+}  // namespace
+
 GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     : _app(app), _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
     // before any object that reads it is made. The random streams are forked
     // in a fixed order too (clouds above, then spawn, gust timer and gusts
     // below), so a seeded run repeats; a new consumer forks after them.
-    _initManager = std::make_unique<core::InitManager>(nullptr);
+    _questTracker = std::make_unique<gamequest::CurrentQuest>(ConfiguredQuest(app));
+    _initManager = std::make_unique<core::InitManager>(_questTracker->Current);
     const SceneLayout layout = SceneLayout::Load(app.Resources());
     auto& bus = app.Signals();
     const auto& skills = app.SkillsManager();
@@ -138,6 +162,10 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
         *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
 
+    // After the map manager, so that on a reset the goals bind to the new areas.
+    _questTracker->Init({bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
+                         _goalRows, _areaMarkers});
+
     _workerManager = std::make_unique<workers::WorkerManager>(
         std::vector<workers::BaseWorker*>{_pathWorker.get(), _activeAreaWorker.get(),
                                           _cityWarnWorker.get(), _areaWorker.get()},
@@ -150,6 +178,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     systems.turningController = _turningController.get();
     systems.hurricaneManager = _hurricaneManager.get();
     systems.workerManager = _workerManager.get();
+    systems.currentQuest = _questTracker.get();
     systems.gameStatManager = _gameStatManager.get();
     systems.loadMap = [this] {
         _mapManager->LoadMap();

@@ -12,6 +12,8 @@
 #include "damage/GameStatManager.h"
 #include "damage/IScoreBubblePool.h"
 #include "damage/PlayerArea.h"
+#include "gamequest/CurrentQuest.h"
+#include "gamequest/PlainGoalRows.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
 #include "map/MapHelper.h"
@@ -81,6 +83,9 @@ class GameScene final : public IScene {
     // The damage side: game totals and landfalls, the four workers and the
     // stand-ins of the icon and bubble pools.
     [[nodiscard]] damage::GameStatManager& GameStatManager() { return *_gameStatManager; }
+    [[nodiscard]] gamequest::CurrentQuest& CurrentQuest() { return *_questTracker; }
+    [[nodiscard]] const gamequest::PlainGoalRows& GoalRows() const { return _goalRows; }
+    [[nodiscard]] const gamequest::PlainAreaMarkers& AreaMarkers() const { return _areaMarkers; }
     [[nodiscard]] workers::HurricanePathWorker& HurricanePathWorker() { return *_pathWorker; }
     [[nodiscard]] workers::ActiveAreaWorker& ActiveAreaWorker() { return *_activeAreaWorker; }
     [[nodiscard]] workers::CityWarnWorker& CityWarnWorker() { return *_cityWarnWorker; }
@@ -144,6 +149,11 @@ class GameScene final : public IScene {
     std::unique_ptr<workers::CityWarnWorker> _cityWarnWorker;
     std::unique_ptr<workers::AreaWorker> _areaWorker;
     std::unique_ptr<damage::CityCollaborators> _cityCollaborators;
+    // The quest tracker (made first, since InitManager reads its configured
+    // quest) and the stand-ins of its goal rows and map markers.
+    gamequest::PlainGoalRows _goalRows;
+    gamequest::PlainAreaMarkers _areaMarkers;
+    std::unique_ptr<gamequest::CurrentQuest> _questTracker;
     // Declared after the workers it drives, so that it stops their threads
     // before they are destroyed.
     std::unique_ptr<workers::WorkerManager> _workerManager;
