@@ -1,5 +1,7 @@
 #include "HeadlessRun.h"
 
+#include "QuestBot.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "damage/GameStatManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
+#include "hurricane/Cloud.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
 #include "hurricane/HurricaneManager.h"
@@ -27,6 +30,7 @@
 #include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "progression/CampaignSkills.h"
+#include "progression/Goal.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
 #include "progression/QuestLibrary.h"
@@ -34,6 +38,7 @@
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
+#include "scenes/SceneLayout.h"
 #include "workers/CityWarnWorker.h"
 
 namespace galewright::sim {
@@ -69,6 +74,55 @@ class ScriptedSteering {
     scenes::GameScene& _scene;
     bool _left = false;
     bool _right = false;
+};
+
+// Lets the quest bot hold the scene's turn buttons, tick by tick.
+class BotSteering {
+  public:
+    BotSteering(scenes::GameScene& scene, const platform::Resources& resources)
+        : _scene(scene), _bot(Places(scene), scenes::SceneLayout::Load(resources).waterZone) {}
+
+    void Before() {
+        const auto& quest = core::PlayerGameData::CurrentQuest;
+        if (!quest) return;
+        const auto& storm = _scene.HurricaneManager();
+        BotView view;
+        view.position = storm.position.Load();
+        view.heading = _scene.TurningManager().TurningDirection.Load();
+        view.category = storm.category.Load();
+        view.overWarmWater = storm.WaterTemp() > 0.0f;
+        if (const damage::PlayerArea* area = storm.CurrentArea.Load()) {
+            view.areaName = area->Name();
+            view.countryName = area->Country();
+        }
+        for (const auto& spawner : _scene.CloudSpawns()) {
+            for (const auto* cloud : spawner->Clouds()) {
+                if (cloud->Active()) view.clouds.push_back(cloud->Position());
+            }
+        }
+        const BotTurn turn = _bot.Decide(*quest, view);
+        if (turn == _held) return;
+        if (_held != BotTurn::None) _scene.TurnLeft().PointerUp();  // releases both
+        if (turn == BotTurn::Left) _scene.TurnLeft().PointerDown();
+        if (turn == BotTurn::Right) _scene.TurnRight().PointerDown();
+        _held = turn;
+    }
+
+  private:
+    static std::vector<BotPlace> Places(scenes::GameScene& scene) {
+        std::vector<BotPlace> places;
+        for (const auto& area : scene.MapManager().Areas()) {
+            places.push_back({area->Name(),
+                              area->Country(),
+                              {area->Position().X, area->Position().Y},
+                              area->Population()});
+        }
+        return places;
+    }
+
+    scenes::GameScene& _scene;
+    QuestBot _bot;
+    BotTurn _held = BotTurn::None;
 };
 
 std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app, core::GameScenario scenario,
@@ -116,7 +170,6 @@ nlohmann::ordered_json QuestJson(const std::shared_ptr<progression::Quest>& ques
     q["skillPoints"] = quest->skillPoints;
     q["historicalSpawn"] = quest->historicalSpawn;
     q["goals"] = quest->goals.size();
-    q["result"] = nullptr;
     return q;
 }
 
@@ -283,6 +336,11 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
     track.push_back(TrackPoint(0, storm));
     ScriptedSteering steering(options.steer, scene);
+    std::optional<BotSteering> bot;
+    if (options.bot) bot.emplace(scene, resources);
+    std::optional<std::int64_t> completedAtTick;
+    auto questDone = app.Signals().Subscribe<signals::QuestCompleteSignal>(
+        [&] { completedAtTick = game.SimulationTicks(); });
     // The areas the storm passed over, in order, each new one when it enters.
     nlohmann::ordered_json areasCrossed = nlohmann::ordered_json::array();
     const damage::PlayerArea* lastArea = nullptr;
@@ -293,7 +351,11 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     constexpr std::int64_t kTrackEvery = 250;
     std::int64_t frames = 0;
     while (game.SimulationTicks() < options.ticks && game.Playing()) {
-        steering.Before(game.SimulationTicks());
+        if (bot) {
+            bot->Before();
+        } else {
+            steering.Before(game.SimulationTicks());
+        }
         clock.Advance();
         director.Frame();
         ++frames;
@@ -334,6 +396,23 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
                            : std::vector<std::string>(progress.PurchasedSkills().begin(),
                                                       progress.PurchasedSkills().end());
     out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
+    if (const auto& quest = core::PlayerGameData::CurrentQuest;
+        quest && !core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+        nlohmann::ordered_json result;
+        result["outcome"] = completedAtTick ? "completed" : diedAtTick ? "failed" : "open";
+        result["tick"] = completedAtTick ? nlohmann::ordered_json(*completedAtTick)
+                         : diedAtTick    ? nlohmann::ordered_json(*diedAtTick)
+                                         : nlohmann::ordered_json();
+        nlohmann::ordered_json goals = nlohmann::ordered_json::array();
+        for (const auto& row : scene.GoalRows().Rows()) {
+            if (!row.goal) continue;
+            goals.push_back({{"name", row.goal->name},
+                             {"type", std::string(progression::ToString(row.goal->type))},
+                             {"completed", row.goal->completed}});
+        }
+        result["goals"] = std::move(goals);
+        out["quest"]["result"] = std::move(result);
+    }
 
     // Where the storm started: the quest's historical point when it has one.
     const auto* spawn = scene.SpawnManager().StartFor(hurricane::CurrentQuestRules{});

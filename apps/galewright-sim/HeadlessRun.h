@@ -24,6 +24,7 @@ struct HeadlessOptions {
     // Asset names of the storm's bought skills; without them, the saved ones.
     std::optional<std::vector<std::string>> skills;
     SteerScript steer;  // turn buttons held per tick range
+    bool bot = false;   // the quest bot steers instead of a script
     // Where the storm starts instead of its spawn point, and its heading.
     struct Start {
         float longitude = 0.0f;

@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
              "buying order"},
             {"progress", CommandLine::Kind::Text, "FILE",
              "save file to read and write (default: one in the data folder)"},
+            {"bot", CommandLine::Kind::Flag, "",
+             "let a simple player steer: toward the places of the quest's goals, or toward "
+             "warm water and clouds while the storm must grow"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
         });
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -134,6 +137,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.steer = std::move(*script);
+    }
+
+    options.bot = cli.Has("bot");
+    if (options.bot && cli.Has("steer")) {
+        std::cerr << "galewright-sim: --bot and --steer cannot be used together\n";
+        return 2;
     }
 
     if (cli.Has("start")) {

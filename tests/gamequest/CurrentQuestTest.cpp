@@ -67,8 +67,8 @@ class CurrentQuestTest : public ::testing::Test {
         auto& scene = dynamic_cast<scenes::GameScene&>(*director.Current());
         goalsFired = app.Signals().Subscribe<GoalCompleteSignal>(
             [this](const GoalCompleteSignal& s) { fired.push_back(s.Goal->name); });
-        questFired = app.Signals().Subscribe<QuestCompleteSignal>(
-            [this] { fired.emplace_back("quest"); });
+        questFired =
+            app.Signals().Subscribe<QuestCompleteSignal>([this] { fired.emplace_back("quest"); });
         return scene;
     }
 
