@@ -30,12 +30,18 @@ class HeadlessRunTest : public ::testing::Test {
 };
 
 TEST_F(HeadlessRunTest, PlaysTheQuestFromItsSpawnAndWritesTheProgressEncrypted) {
-    const auto out = RunHeadless(Options(1));
+    auto options = Options(1);
+    options.ticks = 18000;
+    options.bot = true;  // with no skills at all
+    const auto out = RunHeadless(options);
     EXPECT_EQ(out["quest"]["id"], 1);
     EXPECT_EQ(out["quest"]["name"], "Bahama Banks");
-    EXPECT_TRUE(out["quest"]["result"].is_null());    // comes with the quest tracker
+    EXPECT_EQ(out["quest"]["result"]["outcome"], "completed");
+    EXPECT_EQ(out["quest"]["result"]["goals"][0]["completed"], true);
+    EXPECT_LT(out["ticks"], 18000);                   // the game ends with the quest
     EXPECT_EQ(out["storm"]["spawn"], "BahamaBanks");  // the quest's historical point
-    EXPECT_EQ(out["progress"]["skillPoints"], 0);
+    EXPECT_EQ(out["progress"]["skillPoints"], 2);     // paid once, and saved
+    EXPECT_EQ(out["progress"]["completedQuests"], nlohmann::ordered_json::array({1}));
 
     const auto bytes = platform::ReadWholeFile(dir.Path() / "progress.sav");
     ASSERT_TRUE(bytes);
@@ -43,7 +49,8 @@ TEST_F(HeadlessRunTest, PlaysTheQuestFromItsSpawnAndWritesTheProgressEncrypted) 
         EXPECT_EQ(bytes->find(text), std::string::npos) << text;
     }
     // The same arguments give the same output.
-    EXPECT_EQ(RunHeadless(Options(1)).dump(), out.dump());
+    options.progressFile = dir.Path() / "second.sav";
+    EXPECT_EQ(RunHeadless(options).dump(), out.dump());
 }
 
 TEST_F(HeadlessRunTest, ReadsTheProgressFileItIsGiven) {
