@@ -30,8 +30,8 @@ class SpeedUI final : public BaseUI {
 
     // Binds the widgets (throws PrefabError naming a missing one), subscribes
     // to GameReadySignal, wires both buttons and starts the per-frame text.
-    SpeedUI(platform::ui::PrefabInstance panel, const UiContext& ui,
-            platform::SignalBus& signalBus, const progression::SkillsManager& skillsManager);
+    SpeedUI(platform::ui::PrefabInstance panel, const UiContext& ui, platform::SignalBus& signalBus,
+            const progression::SkillsManager& skillsManager);
 
     // Flips the selector between shown and hidden.
     void Toggle() override;

@@ -58,8 +58,8 @@ std::vector<std::unique_ptr<FadingLog>> FadingLog::FindAll(const Widget& root) {
     std::vector<std::unique_ptr<FadingLog>> logs;
     std::int32_t next = 0;
     for (const Found& f : found) {
-        const std::int32_t order = f.order == std::numeric_limits<std::int32_t>::max() ? next
-                                                                                       : f.order;
+        const std::int32_t order =
+            f.order == std::numeric_limits<std::int32_t>::max() ? next : f.order;
         next = order + 1;
         logs.push_back(std::make_unique<FadingLog>(*f.line, *f.text, order));
     }

@@ -55,20 +55,19 @@ void FadeHelper::FadeCanvasDelay(const UiContext& ui, Widget& widget, Widget& ho
     const platform::IClock& clock = ui.clock;
     const double delayStart = clock.Time();
     auto start = std::make_shared<double>(-1.0);
-    Start(ui, host,
-          [&clock, &widget, delayStart, start, delay, duration, done = std::move(done)] {
-              const double t = clock.Time();
-              if (*start < 0.0) {
-                  if (t <= delayStart + static_cast<double>(delay)) return true;
-                  *start = t;
-              }
-              if (t <= *start + static_cast<double>(duration)) {
-                  widget.SetAlpha(1.0f - Share(t - *start, duration));
-                  return true;
-              }
-              if (done) done(widget);
-              return false;
-          });
+    Start(ui, host, [&clock, &widget, delayStart, start, delay, duration, done = std::move(done)] {
+        const double t = clock.Time();
+        if (*start < 0.0) {
+            if (t <= delayStart + static_cast<double>(delay)) return true;
+            *start = t;
+        }
+        if (t <= *start + static_cast<double>(duration)) {
+            widget.SetAlpha(1.0f - Share(t - *start, duration));
+            return true;
+        }
+        if (done) done(widget);
+        return false;
+    });
 }
 
 void FadeHelper::FadeFloatText(const UiContext& ui, Widget& widget, Widget& host, Vec2 worldStart,

@@ -52,8 +52,7 @@ void FlexibleWidthGridLayout::Layout() {
         // Zero columns would divide by zero: such a grid lays out as one column.
         const int c = std::max(1, columns);
         const auto cf = static_cast<float>(c);
-        cellSize.x =
-            w / cf - spacing.x / cf * (cf - 1.0f) - padding.left / cf - padding.right / cf;
+        cellSize.x = w / cf - spacing.x / cf * (cf - 1.0f) - padding.left / cf - padding.right / cf;
         if (FillParentHeight) cellSize.y = size.y;
         int row = 0;
         for (std::size_t i = 0; i < children.size(); ++i) {
