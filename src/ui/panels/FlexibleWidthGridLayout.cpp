@@ -6,9 +6,6 @@
 
 namespace galewright::ui {
 
-using platform::ui::LayoutGroup;
-using platform::ui::Widget;
-
 FlexibleWidthGridLayout* FlexibleWidthGridLayout::Replace(LayoutGroup& authored) {
     Widget* parent = authored.Parent();
     if (!parent) return nullptr;

@@ -7,7 +7,7 @@ namespace galewright::ui::scores {
 
 ScoreBubblePool::ScoreBubblePool(platform::ui::PrefabLoader& prefabs,
                                  platform::ui::Widget& container, const UiContext& ui,
-                                 NumberFormat format)
+                                 const NumberFormat& format)
     : _pool(
           [this, &prefabs, &container, ui, format] {
               auto bubble = std::make_unique<ScoreBubble>(prefabs.Instantiate(kPrefab, container),

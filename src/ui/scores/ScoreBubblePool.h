@@ -24,7 +24,7 @@ class ScoreBubblePool {
     static constexpr const char* kPrefab = "Prefabs/UI/Scores/ScoreBubble";
 
     ScoreBubblePool(platform::ui::PrefabLoader& prefabs, platform::ui::Widget& container,
-                    const UiContext& ui, NumberFormat format = {});
+                    const UiContext& ui, const NumberFormat& format = {});
     ScoreBubblePool(const ScoreBubblePool&) = delete;
     ScoreBubblePool& operator=(const ScoreBubblePool&) = delete;
 
