@@ -8,6 +8,7 @@
 #include "platform/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PrefabError.h"
 #include "platform/ui/Slider.h"
 #include "testing/TestSupport.h"
 #include "ui/NumberFormat.h"
@@ -15,6 +16,7 @@
 #include "ui/notification/NotificationDialogFactory.h"
 #include "ui/panels/BaseUI.h"
 #include "ui/panels/NoCanvasBaseUI.h"
+#include "ui/panels/UIPrefabFactory.h"
 #include "ui/settings/PreferenceSoundSettings.h"
 #include "ui/settings/SettingsUI.h"
 
@@ -144,6 +146,30 @@ TEST_F(PanelsTest, ADialogThatCannotBeMadeLeavesItsMessageInTheLog) {
     EXPECT_EQ(dialogs.Show("Error", "The save file is damaged."), nullptr);
     EXPECT_TRUE(capture.Contains("The save file is damaged."));
     EXPECT_EQ(dialogs.OpenCount(), 0u);
+}
+
+TEST_F(PanelsTest, ThePanelFactoryMakesTheBoundPanelClassForAPath) {
+    platform::Preferences preferences(dir.Path() / "preferences.json", log);
+    settings::PreferenceSoundSettings volumes(preferences);
+    UIPrefabFactory panels(prefabs, root.Screen());
+    panels.Bind(settings::SettingsUI::kPrefab, [&](platform::ui::PrefabInstance panel) {
+        return std::make_unique<settings::SettingsUI>(std::move(panel), bus, volumes);
+    });
+    // A class that binds a widget its prefab lacks.
+    panels.Bind(notification::NotificationDialog::kPrefab, [&](platform::ui::PrefabInstance panel) {
+        return std::make_unique<settings::SettingsUI>(std::move(panel), bus, volumes);
+    });
+
+    auto settingsPanel = panels.Create(settings::SettingsUI::kPrefab);
+    EXPECT_NE(dynamic_cast<settings::SettingsUI*>(settingsPanel.get()), nullptr);
+    auto plain = panels.Create("Prefabs/UI/PauseBanner");
+    EXPECT_EQ(plain->Root().Name(), "PauseBanner");
+    const std::size_t children = root.Screen().Children().size();
+    EXPECT_THROW((void)panels.Create(notification::NotificationDialog::kPrefab),
+                 platform::ui::PrefabError);
+    EXPECT_THROW((void)panels.Create("Prefabs/UI/NoSuchPanel"), platform::ui::PrefabError);
+    root.Update();
+    EXPECT_EQ(root.Screen().Children().size(), children);
 }
 
 TEST(NumberFormatTest, GroupsDigitsByThree) {
