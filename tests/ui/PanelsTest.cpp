@@ -179,5 +179,26 @@ TEST(NumberFormatTest, GroupsDigitsByThree) {
     for (const auto& [value, text] : cases) EXPECT_EQ(format.Grouped(value), text) << value;
 }
 
+// A locale's own separator, as a player's machine would give it.
+class Separator final : public std::numpunct<char> {
+  public:
+    explicit Separator(char c) : _c(c) {}
+
+  protected:
+    [[nodiscard]] char do_thousands_sep() const override { return _c; }
+    [[nodiscard]] std::string do_grouping() const override { return "\3"; }
+
+  private:
+    char _c;
+};
+
+TEST(NumberFormatTest, UsesTheLocalesSeparatorOrASpaceForOneThatIsNotPlainText) {
+    const NumberFormat german(std::locale(std::locale::classic(), new Separator('.')));
+    EXPECT_EQ(german.Grouped(5000), "5.000");
+    // A narrow no-break space comes through as a stray byte of its UTF-8 form.
+    const NumberFormat french(std::locale(std::locale::classic(), new Separator('\xE2')));
+    EXPECT_EQ(french.Grouped(1234567), "1 234 567");
+}
+
 }  // namespace
 }  // namespace galewright::ui
