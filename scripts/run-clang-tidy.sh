@@ -10,4 +10,4 @@ git ls-files -- 'src/*.cpp' 'apps/*.cpp' 'tools/*.cpp' |
   while read -r f; do
     if grep -qF "\"file\": \"$PWD/$f\"" "$db"; then echo "$f"; fi
   done |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p build/default --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)
+  xargs -P "${JOBS:-$(nproc)}" -n 4 clang-tidy -p build/default --quiet 2> >(grep -v -E '^[0-9]+ warnings? generated\.$' >&2)

@@ -60,8 +60,16 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _worldMap = std::make_unique<platform::WorldMapKit>();
     _worldMap->LoadDefaultWorld(app.Resources());
     _mapHelper = std::make_unique<map::MapHelper>(app.Resources());
-    _playerAreaFactory = std::make_unique<map::MapManager::AreaFactory>(
-        [](const map::AreaFileData& data) { return std::make_unique<damage::PlayerArea>(data); });
+    // Cities are made while the map loads (in GameManager.Initialize), when
+    // every collaborator below exists.
+    _playerCityFactory = std::make_unique<damage::PlayerArea::CityFactory>(
+        [this](damage::PlayerArea& area, const map::CityFileData& data) {
+            return std::make_unique<damage::PlayerCity>(area, data, _cityCollaborators.get());
+        });
+    _playerAreaFactory =
+        std::make_unique<map::MapManager::AreaFactory>([this](const map::AreaFileData& data) {
+            return std::make_unique<damage::PlayerArea>(data, _playerCityFactory.get());
+        });
     _mapManager = std::make_unique<map::MapManager>(app.Signals(), *_playerAreaFactory, *_mapHelper,
                                                     *_worldMap, app.Resources(), app.Log());
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
@@ -113,10 +121,28 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _hurricaneController->Init(bus, *_hurricaneManager);
     _contactStep = std::make_unique<ContactStep>(_contacts, *_hurricaneController);
 
+    // Totals after the storm: its reset handler follows the map's and the
+    // storm's on GameResetSignal.
+    _gameStatManager =
+        std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
+    _damageManager = std::make_unique<damage::DamageManager>(bus, _scoreBubbles);
+    _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, app.Clock(), app.Log());
+
+    _pathWorker =
+        std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager, *_turningManager);
+    _activeAreaWorker = std::make_unique<workers::ActiveAreaWorker>(*_mapManager, *_pathWorker);
+    _cityWarnWorker = std::make_unique<workers::CityWarnWorker>(
+        _warnedAreaIcons, _warnedCityIcons, *_pathWorker, *_mapManager, *_activeAreaWorker);
+    _areaWorker = std::make_unique<workers::AreaWorker>(
+        *_mapManager, *_activeAreaWorker, *_areaDamageIntervalPool, *_gameStatManager);
+    _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
+        *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
+
     _workerManager = std::make_unique<workers::WorkerManager>(
-        std::vector<workers::BaseWorker*>{}, app.DeterministicWorkers()
-                                                 ? workers::WorkerManager::Mode::Deterministic
-                                                 : workers::WorkerManager::Mode::Threaded);
+        std::vector<workers::BaseWorker*>{_pathWorker.get(), _activeAreaWorker.get(),
+                                          _cityWarnWorker.get(), _areaWorker.get()},
+        app.DeterministicWorkers() ? workers::WorkerManager::Mode::Deterministic
+                                   : workers::WorkerManager::Mode::Threaded);
 
     core::GameManager::Systems systems;
     systems.contacts = _contactStep.get();
@@ -124,6 +150,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     systems.turningController = _turningController.get();
     systems.hurricaneManager = _hurricaneManager.get();
     systems.workerManager = _workerManager.get();
+    systems.gameStatManager = _gameStatManager.get();
     systems.loadMap = [this] {
         _mapManager->LoadMap();
     };
@@ -133,11 +160,20 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
-    _mapManager->SetResetGuard([this] { _workerManager->WaitUntilAllParked(); });
+    // A reset replaces the areas, which the workers' passes and the storm
+    // point at: it waits until every pass has ended, then drops the old areas
+    // from the active list and from the storm before they are destroyed.
+    _mapManager->SetResetGuard([this] {
+        _workerManager->WaitUntilAllParked();
+        _activeAreaWorker->OnMapReload();
+        _hurricaneManager->CurrentArea = nullptr;
+    });
+    _gameStatManager->SetResetGuard([this] { _areaWorker->WaitUntilParked(); });
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
     _initManager->Initialize();
+    _damageManager->Initialize();
     _gameManager->Initialize();
 }
 
