@@ -43,7 +43,7 @@ class PlainAreaMarkers final : public IAreaMarkerFactory {
     };
 
     [[nodiscard]] std::shared_ptr<progression::IAreaMarker> CreateMarker(float x,
-                                                                       float y) override {
+                                                                         float y) override {
         return _markers.emplace_back(std::make_shared<Marker>(x, y));
     }
     // The markers not removed yet.

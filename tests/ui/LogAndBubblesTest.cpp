@@ -6,10 +6,13 @@
 #include <string>
 
 #include "core/signals/GameSignals.h"
+#include "damage/AreaDamage.h"
+#include "damage/DamageManager.h"
 #include "platform/ui/Label.h"
 #include "ui/UiFixture.h"
 #include "ui/log/FadingLogger.h"
 #include "ui/scores/ScoreBubblePool.h"
+#include "ui/scores/ScoreBubbleSpawner.h"
 
 namespace galewright::ui {
 namespace {
@@ -18,12 +21,7 @@ using platform::ui::Vec2;
 
 class EventLogTest : public ::testing::Test, protected testing::ScreenWorld {
   protected:
-    EventLogTest()
-        : logger(bus, [this](const damage::AreaDamage& record) -> std::optional<std::string> {
-              const auto it = reports.find(&record);
-              if (it == reports.end()) return std::nullopt;
-              return it->second;
-          }) {
+    EventLogTest() : logger(bus) {
         prefabs.Instantiate("Prefabs/UI/EventLog", root.Screen());
         logger.Initialize(root.Root(), routines);
     }
@@ -35,13 +33,6 @@ class EventLogTest : public ::testing::Test, protected testing::ScreenWorld {
         return out;
     }
 
-    // Damage records stand for themselves by address only: the fake line
-    // source below never looks into them.
-    static const damage::AreaDamage* Record(const int& key) {
-        return reinterpret_cast<const damage::AreaDamage*>(&key);  // NOLINT: never read
-    }
-
-    std::map<const damage::AreaDamage*, std::string> reports;
     log::FadingLogger logger;
 };
 
@@ -77,19 +68,30 @@ TEST_F(EventLogTest, LinesFadeAndKeepTheirOpacityWhenPushedDown) {
     EXPECT_NEAR(root.Root().Find("Line1")->Alpha(), faded * 0.85f, 1e-4f);
 }
 
-TEST_F(EventLogTest, DamageReportsWithALinePushItAndOthersPushNothing) {
-    const int cuba = 0;
-    const int haiti = 0;
-    reports[Record(cuba)] = "Cuba<color=orange>+5,000 Damage</color> ";
-    reports[Record(haiti)] = "";  // damage, but none of at least 2: an empty line
-    bus.Fire(signals::AreaDamageSignal{Record(cuba)});
-    bus.Fire(signals::AreaDamageSignal{Record(haiti)});
-    const int nothing = 0;
-    bus.Fire(signals::AreaDamageSignal{Record(nothing)});
+// A damage report of an area, as the accounting sends it.
+std::unique_ptr<damage::AreaDamage> Report(const char* name, std::int64_t structure,
+                                           std::int64_t flood, std::int64_t killed) {
+    auto record = std::make_unique<damage::AreaDamage>(1, platform::Vector2{2.0f, 1.0f}, name);
+    record->StructureDamage = structure;
+    record->FloodDamage = flood;
+    record->PopulationKilled = killed;
+    return record;
+}
+
+TEST_F(EventLogTest, DamageReportsPushTheirLineAndReportsWithoutDamageDoNot) {
+    logger.LogText("older");
+    const auto cuba = Report("Cuba", 5000, 0, 12);
+    const auto ones = Report("Haiti", 1, 1, 1);
+    const auto none = Report("Jamaica", 0, 0, 0);
+    bus.Fire(signals::AreaDamageSignal{cuba.get()});
+    EXPECT_EQ(Texts()[0], "Cuba<color=orange>+5,000 Damage</color> <color=red>+12 Deaths</color>");
+    // Damage, but none of at least 2: an empty line still pushes the others down.
+    bus.Fire(signals::AreaDamageSignal{ones.get()});
+    bus.Fire(signals::AreaDamageSignal{none.get()});
     bus.Fire(signals::AreaDamageSignal{nullptr});
     EXPECT_EQ(Texts()[0], "");
-    EXPECT_EQ(Texts()[1], "Cuba<color=orange>+5,000 Damage</color> ");
-    EXPECT_EQ(Texts()[2], "");
+    EXPECT_EQ(Texts()[1], "Cuba<color=orange>+5,000 Damage</color> <color=red>+12 Deaths</color>");
+    EXPECT_EQ(Texts()[2], "older");
     EXPECT_FLOAT_EQ(logger.Lines()[0]->GetAlpha(), 1.0f);
 }
 
@@ -159,6 +161,28 @@ TEST_F(ScoreBubbleTest, AReusedBubbleStartsOpaqueAgain) {
     RunFor(0.5);
     EXPECT_FLOAT_EQ(again.Text().Alpha(), 1.0f);
     EXPECT_EQ(again.Text().Text(), "<color=red>+20</color>");
+}
+
+TEST_F(ScoreBubbleTest, DamageReportsBecomeBubblesOverTheirArea) {
+    scores::ScoreBubbleSpawner spawner(pool);
+    damage::DamageManager damageManager(bus, spawner);
+    damageManager.Initialize();
+    const auto cuba = Report("Cuba", 5000, 0, 12);
+    const auto ones = Report("Haiti", 1, 1, 1);
+    const auto none = Report("Jamaica", 0, 0, 0);
+    bus.Fire(signals::AreaDamageSignal{cuba.get()});
+    bus.Fire(signals::AreaDamageSignal{ones.get()});
+    bus.Fire(signals::AreaDamageSignal{none.get()});
+    ASSERT_EQ(pool.ActiveCount(), 2u);
+
+    std::vector<std::string> texts;
+    for (const auto& child : container.Children()) {
+        if (!child->ActiveSelf()) continue;
+        texts.push_back(dynamic_cast<platform::ui::Label&>(*child->FindByName("Text")).Text());
+        EXPECT_EQ(child->Frame().origin, root.ScreenToCanvas(camera.WorldToScreen({2.0f, 1.0f})));
+    }
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"<color=orange>+5,000</color><color=red>+12</color>", ""}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/signals/GameSignals.h"
+#include "damage/AreaDamage.h"
 #include "platform/Routines.h"
 #include "platform/SignalBus.h"
 
@@ -18,6 +19,11 @@ FadingLogger::FadingLogger(platform::SignalBus& signalBus, ReportLine reportLine
 }
 
 FadingLogger::~FadingLogger() = default;
+
+std::optional<std::string> FadingLogger::AreaDamageLine(const damage::AreaDamage& record) {
+    if (!record.HasDamage()) return std::nullopt;
+    return record.LogText();
+}
 
 void FadingLogger::Initialize(const platform::ui::Widget& sceneRoot,
                               platform::RoutineRunner& routines) {

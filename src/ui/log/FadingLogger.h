@@ -32,11 +32,16 @@ class FadingLogger {
     static constexpr std::size_t kLines = 7;
 
     // The line a damage report prints, or nothing for a report without
-    // deaths, flood or structure damage. The damage records answer it.
+    // deaths, flood or structure damage.
     using ReportLine = std::function<std::optional<std::string>(const damage::AreaDamage&)>;
 
-    // Subscribes to AreaDamageSignal.
-    FadingLogger(platform::SignalBus& signalBus, ReportLine reportLine);
+    // The record's own log line when it holds deaths, flood or structure
+    // damage (an empty line when none of them reaches 2), else nothing.
+    [[nodiscard]] static std::optional<std::string> AreaDamageLine(
+        const damage::AreaDamage& record);
+
+    // Subscribes to AreaDamageSignal; reportLine says what a report prints.
+    explicit FadingLogger(platform::SignalBus& signalBus, ReportLine reportLine = AreaDamageLine);
     FadingLogger(const FadingLogger&) = delete;
     FadingLogger& operator=(const FadingLogger&) = delete;
     ~FadingLogger();
