@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/NumberFormat.h"
 #include "progression/Goal.h"
+#include "ui/NumberFormat.h"
 
 namespace galewright::gamequest {
 
@@ -15,10 +15,11 @@ std::int64_t Count(const auto& set) {
 
 }  // namespace
 
-std::optional<std::string> GoalProgressText(const progression::Goal& goal, const GoalMeasures& m) {
+std::optional<std::string> GoalProgressText(const progression::Goal& goal, const GoalMeasures& m,
+                                            const ui::NumberFormat& numbers) {
     using enum progression::GoalType;
     const auto grouped = [&](std::int64_t measure, std::string_view what) {
-        return fmt::format("{}/{} {}", platform::FormatGrouped(measure), goal.value, what);
+        return fmt::format("{}/{} {}", numbers.Grouped(measure), goal.value, what);
     };
     const auto plain = [&](std::int64_t measure, std::string_view what) {
         return fmt::format("{}/{} {}", measure, goal.value, what);

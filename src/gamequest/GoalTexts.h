@@ -7,6 +7,9 @@
 namespace galewright::progression {
 class Goal;
 }
+namespace galewright::ui {
+class NumberFormat;
+}
 
 namespace galewright::gamequest {
 
@@ -32,8 +35,10 @@ struct GoalMeasures {
 
 // A goal row's live text, or nothing for the types whose text stays as it is
 // (the category and place goals).
+// Large measures are grouped with numbers.
 std::optional<std::string> GoalProgressText(const progression::Goal& goal,
-                                            const GoalMeasures& measures);
+                                            const GoalMeasures& measures,
+                                            const ui::NumberFormat& numbers);
 
 // The text a goal row keeps once its goal is reached, or nothing where the
 // text stays as it is.

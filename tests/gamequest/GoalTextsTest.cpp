@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/NumberFormat.h"
 #include "progression/Goal.h"
+#include "ui/NumberFormat.h"
 
 namespace galewright::gamequest {
 namespace {
 
 using progression::Goal;
 using progression::GoalType;
+
+const ui::NumberFormat numbers;  // commas every three digits
 
 Goal Make(GoalType type, std::int32_t value, std::int32_t value2 = 0, std::string text = "") {
     Goal goal;
@@ -27,14 +29,14 @@ TEST(GoalTextsTest, ProgressGroupsTheMeasureAndPrintsTheTargetPlain) {
     m.floodDamage = 10;
     m.prepared = 4321;
     m.countryEvacuated = 77;
-    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalStructure, 1000000), m),
-              platform::FormatGrouped(1234567) + "/1000000 Damage");
-    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalDamage, 5000000), m),
-              platform::FormatGrouped(1234577) + "/5000000 Total Damage");
+    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalStructure, 1000000), m, numbers),
+              "1,234,567/1000000 Damage");
+    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalDamage, 5000000), m, numbers),
+              "1,234,577/5000000 Total Damage");
     // The people counts and place goals print their measure plain.
-    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalPrepared, 10000), m),
+    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalPrepared, 10000), m, numbers),
               "4321/10000 Total Prepared");
-    EXPECT_EQ(GoalProgressText(Make(GoalType::EvacuateCountry, 500, 0, "Cuba"), m),
+    EXPECT_EQ(GoalProgressText(Make(GoalType::EvacuateCountry, 500, 0, "Cuba"), m, numbers),
               "77/500 Evacuated from Cuba");
 }
 
@@ -42,11 +44,11 @@ TEST(GoalTextsTest, AreaGoalsShowTheirOwnCounterAndHitGoalsTheirSetAgainstValue2
     Goal damage = Make(GoalType::DamageArea, 900, 0, "Florida");
     damage.totalStructureDamage = 120;
     damage.totalAreaDamage = 999;  // flood plus structure: not what this row shows
-    EXPECT_EQ(GoalProgressText(damage, {}), "120/900 Structure Damage in Florida");
+    EXPECT_EQ(GoalProgressText(damage, {}, numbers), "120/900 Structure Damage in Florida");
 
     Goal areas = Make(GoalType::HitAreasWithCategory, 3, 4);
     areas.areasHit = {{1, "A"}, {2, "B"}};
-    EXPECT_EQ(GoalProgressText(areas, {}), "2/4 Areas hit with Category 3");
+    EXPECT_EQ(GoalProgressText(areas, {}, numbers), "2/4 Areas hit with Category 3");
     EXPECT_EQ(GoalResultText(areas), "4 Areas hit with Category 3");
 }
 
@@ -60,18 +62,9 @@ TEST(GoalTextsTest, ResultTextsAndTheTypesWhoseTextStays) {
     for (const auto type : {GoalType::HurricaneCategory, GoalType::TropicalCategory,
                             GoalType::HitCountryWithCategory, GoalType::HitAreaWithCategory}) {
         EXPECT_FALSE(GoalResultText(Make(type, 1)));
-        EXPECT_FALSE(GoalProgressText(Make(type, 1), {}));
+        EXPECT_FALSE(GoalProgressText(Make(type, 1), {}, numbers));
     }
-    EXPECT_FALSE(GoalProgressText(Make(GoalType::HitArea, 0, 0, "Cuba"), {}));
-}
-
-TEST(NumberFormatTest, GroupsThousandsOfNegativeAndSmallNumbers) {
-    const std::string big = platform::FormatGrouped(1234567);
-    EXPECT_EQ(big.size(), 9u);  // two separators, whatever the device uses
-    EXPECT_EQ(big.front(), '1');
-    EXPECT_EQ(big.back(), '7');
-    EXPECT_EQ(platform::FormatGrouped(999), "999");
-    EXPECT_EQ(platform::FormatGrouped(-5), "-5");
+    EXPECT_FALSE(GoalProgressText(Make(GoalType::HitArea, 0, 0, "Cuba"), {}, numbers));
 }
 
 }  // namespace
