@@ -16,6 +16,7 @@ void DamageManager::Initialize() {
     using signals::AreaDamageSignal;
     _subscription = _signalBus.Subscribe<AreaDamageSignal>(
         std::function<void(const AreaDamageSignal&)>([this](const AreaDamageSignal& s) {
+            if (!s.AreaDamage) return;
             const AreaDamage& record = *s.AreaDamage;
             if (record.PopulationKilled > 0 || record.FloodDamage > 0 ||
                 record.StructureDamage > 0) {
