@@ -1,6 +1,7 @@
 #include "scenes/AppServices.h"
 
 #include "core/signals/SignalCatalogue.h"
+#include "platform/ui/UiRoot.h"
 #include "progression/SavePassword.h"
 
 namespace galewright::scenes {
@@ -12,7 +13,8 @@ AppServices::AppServices(Platform platform)
       _resources(std::move(platform.resources)),
       _dataFolder(std::move(platform.dataFolder)),
       _random(platform.random),
-      _deterministicWorkers(platform.deterministicWorkers) {
+      _deterministicWorkers(platform.deterministicWorkers),
+      _screens(platform.screens) {
     if (const std::string error = _dataFolder.Ensure(); !error.empty()) {
         _log.Error(error);
     } else if (platform.writeLogFile) {
@@ -37,6 +39,15 @@ AppServices::AppServices(Platform platform)
     }
     _playerDataManager = std::make_unique<progression::PlayerDataManager>(
         *_featureLogger, _signals, *_quests, std::move(storage));
+    if (_screens) {
+        // A damaged save file and the like are told in a dialog; the notices
+        // of the start-up arrive at once.
+        _dialogs = std::make_unique<ui::notification::NotificationDialogFactory>(
+            _screens->prefabs, _screens->root.Dialogs(), _log);
+        _playerDataManager->SetNoticeHandler([this](const progression::SaveNotice& notice) {
+            (void)_dialogs->Show(notice.title, notice.message);
+        });
+    }
     const progression::ISkillProgress* skillProgress = _playerDataManager.get();
     if (platform.purchasedSkills) {
         _skillProgress =

@@ -19,7 +19,9 @@
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
 #include "progression/SkillsManager.h"
+#include "scenes/ScreenHost.h"
 #include "services/FeatureLogger.h"
+#include "ui/notification/NotificationDialogFactory.h"
 
 namespace galewright::scenes {
 
@@ -48,6 +50,8 @@ class AppServices {
         std::optional<std::vector<std::string>> purchasedSkills = std::nullopt;
         // The save file; empty for the data folder's own.
         std::filesystem::path progressFile = {};
+        // The widget tree and camera of a windowed run; none when headless.
+        ScreenHost* screens = nullptr;
     };
 
     // Builds every service in member order. Throws platform::DataLoadError when
@@ -82,6 +86,12 @@ class AppServices {
     }
     // The skill catalogue and the aggregate of the bought skills.
     [[nodiscard]] progression::SkillsManager& SkillsManager() { return *_skillsManager; }
+    // The widget tree and camera of a windowed run, or null when headless.
+    [[nodiscard]] ScreenHost* Screens() const { return _screens; }
+    // Dialogs that tell the player of a failure (windowed runs only).
+    [[nodiscard]] ui::notification::NotificationDialogFactory* Dialogs() const {
+        return _dialogs.get();
+    }
 
   private:
     platform::Log& _log;
@@ -100,6 +110,8 @@ class AppServices {
     // Only with Platform::purchasedSkills set.
     std::unique_ptr<progression::FixedSkillProgress> _skillProgress;
     std::unique_ptr<progression::SkillsManager> _skillsManager;
+    ScreenHost* _screens;
+    std::unique_ptr<ui::notification::NotificationDialogFactory> _dialogs;
 };
 
 }  // namespace galewright::scenes

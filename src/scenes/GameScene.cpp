@@ -97,6 +97,11 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _mapManager = std::make_unique<map::MapManager>(app.Signals(), *_playerAreaFactory, *_mapHelper,
                                                     *_worldMap, app.Resources(), app.Log());
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
+    if (ScreenHost* host = app.Screens()) {
+        _screens = std::make_unique<GameScreens>(
+            *host, ui::UiContext{_routines, app.Clock(), host->root, host->camera}, bus,
+            *_mapManager);
+    }
 
     // The map's objects: the warm-water zone, then the cloud spawners, each of
     // which releases its first cloud when it receives the pool.
@@ -149,22 +154,29 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     // storm's on GameResetSignal.
     _gameStatManager =
         std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
-    _damageManager = std::make_unique<damage::DamageManager>(bus, _scoreBubbles);
+    _damageManager = std::make_unique<damage::DamageManager>(
+        bus, _screens ? _screens->ScoreBubbles() : _scoreBubbles);
     _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, app.Clock(), app.Log());
 
     _pathWorker =
         std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager, *_turningManager);
     _activeAreaWorker = std::make_unique<workers::ActiveAreaWorker>(*_mapManager, *_pathWorker);
     _cityWarnWorker = std::make_unique<workers::CityWarnWorker>(
-        _warnedAreaIcons, _warnedCityIcons, *_pathWorker, *_mapManager, *_activeAreaWorker);
+        _screens ? _screens->AreaIcons() : _warnedAreaIcons,
+        _screens ? _screens->CityIcons() : _warnedCityIcons, *_pathWorker, *_mapManager,
+        *_activeAreaWorker);
     _areaWorker = std::make_unique<workers::AreaWorker>(
         *_mapManager, *_activeAreaWorker, *_areaDamageIntervalPool, *_gameStatManager);
     _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
         *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
 
     // After the map manager, so that on a reset the goals bind to the new areas.
-    _questTracker->Init({bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
-                         _goalRows, _areaMarkers});
+    if (_screens) _screens->MakeQuestScreens(*_gameStatManager, *_questTracker);
+    _questTracker->Init(
+        {bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
+         _screens ? _screens->GoalRows() : static_cast<gamequest::IGoalRowFactory&>(_goalRows),
+         _screens ? _screens->AreaMarkers()
+                  : static_cast<gamequest::IAreaMarkerFactory&>(_areaMarkers)});
 
     _workerManager = std::make_unique<workers::WorkerManager>(
         std::vector<workers::BaseWorker*>{_pathWorker.get(), _activeAreaWorker.get(),
@@ -186,6 +198,17 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     systems.startWorkers = [this] {
         _workerManager->Start();
     };
+    if (_screens) {
+        systems.createPanels = [this] {
+            _screens->CreatePanels();
+        };
+        systems.showQuestCompleted = [this] {
+            _screens->ShowQuestCompleted();
+        };
+        systems.showQuestFailed = [this](const std::string& reason) {
+            _screens->ShowQuestFailed(reason);
+        };
+    }
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
@@ -198,6 +221,12 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
         _hurricaneManager->CurrentArea = nullptr;
     });
     _gameStatManager->SetResetGuard([this] { _areaWorker->WaitUntilParked(); });
+
+    if (_screens) {
+        _screens->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
+                           app.PlayerDataManager(), _playPauseButton, _fastForwardButton,
+                           app.Preferences()});
+    }
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
@@ -214,6 +243,7 @@ std::string_view GameScene::Name() const {
 
 void GameScene::Frame() {
     _gameManager->Tick();
+    if (_screens) _screens->Frame();
     _fastForwardButton.Update();
     _playPauseButton.Update();
     _routines.Tick(_app.Clock().DeltaTime());

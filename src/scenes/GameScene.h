@@ -23,6 +23,7 @@
 #include "platform/Random.h"
 #include "platform/Routines.h"
 #include "platform/worldmap/WorldMapKit.h"
+#include "scenes/GameScreens.h"
 #include "scenes/IScene.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/AreaWorker.h"
@@ -137,7 +138,15 @@ class GameScene final : public IScene {
     std::unique_ptr<ContactStep> _contactStep;
     // Totals and landfalls; the cities credit them from the area worker.
     std::unique_ptr<damage::GameStatManager> _gameStatManager;
-    // Stand-ins of the screens' pools until the map icons and bubbles exist.
+    // The quest tracker (made first, since InitManager reads its configured
+    // quest) and the stand-ins of its goal rows and map markers.
+    gamequest::PlainGoalRows _goalRows;
+    gamequest::PlainAreaMarkers _areaMarkers;
+    std::unique_ptr<gamequest::CurrentQuest> _questTracker;
+    // The screens of a windowed run; made before the workers that spawn its
+    // icons, so it outlives them.
+    std::unique_ptr<GameScreens> _screens;
+    // Stand-ins of the screens' pools for headless runs.
     workers::PlainWarnedCityIconPool _warnedCityIcons;
     workers::PlainWarnedAreaIconPool _warnedAreaIcons;
     damage::ScoreBubbleTally _scoreBubbles;
@@ -149,11 +158,6 @@ class GameScene final : public IScene {
     std::unique_ptr<workers::CityWarnWorker> _cityWarnWorker;
     std::unique_ptr<workers::AreaWorker> _areaWorker;
     std::unique_ptr<damage::CityCollaborators> _cityCollaborators;
-    // The quest tracker (made first, since InitManager reads its configured
-    // quest) and the stand-ins of its goal rows and map markers.
-    gamequest::PlainGoalRows _goalRows;
-    gamequest::PlainAreaMarkers _areaMarkers;
-    std::unique_ptr<gamequest::CurrentQuest> _questTracker;
     // Declared after the workers it drives, so that it stops their threads
     // before they are destroyed.
     std::unique_ptr<workers::WorkerManager> _workerManager;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scenes/ScreenHost.h"
+#include "ui/UiContext.h"
+
+namespace galewright::core {
+class GameManager;
+class GameSpeedButton;
+}  // namespace galewright::core
+namespace galewright::damage {
+class GameStatManager;
+class IScoreBubblePool;
+}  // namespace galewright::damage
+namespace galewright::gamequest {
+class CurrentQuest;
+class IAreaMarkerFactory;
+class IGoalRowFactory;
+}  // namespace galewright::gamequest
+namespace galewright::hurricane {
+class HurricaneManager;
+}
+namespace galewright::map {
+class MapManager;
+}
+namespace galewright::platform {
+class Preferences;
+class SignalBus;
+}  // namespace galewright::platform
+namespace galewright::platform::ui {
+class Widget;
+}
+namespace galewright::progression {
+class PlayerDataManager;
+class SkillsManager;
+}  // namespace galewright::progression
+namespace galewright::workers {
+class IWarnedAreaIconPool;
+class IWarnedCityIconPool;
+}  // namespace galewright::workers
+
+namespace galewright::scenes {
+
+// Every screen of one game scene in a windowed run: the map icons and score
+// bubbles, the HUD with its toolbar and speed selector, the event log, the
+// totals panel, the quest rows and markers, the settings and summary panels
+// and the quest result panels. Everything sits under one widget of the
+// screen layer (and the dialog layer for the panels), which goes with the
+// scene. Made in two steps, because the workers need the pools before the
+// rest of the game exists.
+class GameScreens {
+  public:
+    // The containers and the pools the workers and the damage report use.
+    GameScreens(ScreenHost& host, const ui::UiContext& ui, platform::SignalBus& signalBus,
+                const map::MapManager& mapManager);
+    ~GameScreens();
+    GameScreens(const GameScreens&) = delete;
+    GameScreens& operator=(const GameScreens&) = delete;
+
+    [[nodiscard]] workers::IWarnedCityIconPool& CityIcons();
+    [[nodiscard]] workers::IWarnedAreaIconPool& AreaIcons();
+    [[nodiscard]] damage::IScoreBubblePool& ScoreBubbles();
+
+    // The quest panel's rows and the goal markers, once the tracker and the
+    // statistics exist.
+    void MakeQuestScreens(const damage::GameStatManager& stats,
+                          gamequest::CurrentQuest& currentQuest);
+    [[nodiscard]] gamequest::IGoalRowFactory& GoalRows();
+    [[nodiscard]] gamequest::IAreaMarkerFactory& AreaMarkers();
+
+    struct Game {
+        core::GameManager& gameManager;
+        const hurricane::HurricaneManager& hurricaneManager;
+        const damage::GameStatManager& gameStatManager;
+        const progression::SkillsManager& skillsManager;
+        progression::PlayerDataManager& playerData;
+        core::GameSpeedButton& playPauseButton;
+        core::GameSpeedButton& fastForwardButton;
+        platform::Preferences& preferences;
+    };
+    // The HUD, the toolbar, the speed selector, the event log and the totals
+    // panel; before the game starts, since some listen for GameReadySignal.
+    void MakeHud(const Game& game);
+    // The settings and summary panels, hidden (the game manager's start).
+    void CreatePanels();
+    void ShowQuestCompleted();
+    void ShowQuestFailed(const std::string& reason);
+
+    // The per-frame refreshes of rows, icons, markers and totals.
+    void Frame();
+
+  private:
+    struct Parts;
+    ScreenHost& _host;
+    ui::UiContext _ui;
+    platform::SignalBus& _signalBus;
+    const map::MapManager& _mapManager;
+    const Game* _game = nullptr;
+    std::unique_ptr<Game> _gameStore;
+    std::unique_ptr<Parts> _parts;
+};
+
+}  // namespace galewright::scenes

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace galewright::platform::ui {
+class OrthographicCamera;
+class PrefabLoader;
+class UiRoot;
+}  // namespace galewright::platform::ui
+
+namespace galewright::scenes {
+
+// What a windowed run gives the scenes to show their screens with: the widget
+// tree, the prefab loader and the main camera over the map. Headless runs
+// have none, and the scenes keep their plain stand-ins.
+struct ScreenHost {
+    platform::ui::UiRoot& root;
+    platform::ui::PrefabLoader& prefabs;
+    platform::ui::OrthographicCamera& camera;
+};
+
+}  // namespace galewright::scenes

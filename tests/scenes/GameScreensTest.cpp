@@ -1,0 +1,118 @@
+// A whole game scene with its screens, played headless on the widget tree:
+// the quest panel, the result panels and the save file they write.
+#include <gtest/gtest.h>
+
+#include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "hurricane/HurricaneManager.h"
+#include "platform/Clock.h"
+#include "platform/IDevice.h"
+#include "platform/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OrthographicCamera.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
+#include "scenes/AppServices.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneDirector.h"
+#include "scenes/ScreenHost.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::scenes {
+namespace {
+
+class GameScreensTest : public ::testing::Test {
+  protected:
+    GameScreensTest() {
+        core::PlayerGameData::ResetForNewRun();
+        log.SetEchoToStderr(false);
+    }
+    ~GameScreensTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    GameScene& Start() {
+        director.LoadSceneAsync(core::kGameSceneName);
+        EXPECT_TRUE(director.ApplyPendingLoad());
+        return dynamic_cast<GameScene&>(*director.Current());
+    }
+    void Frame() {
+        clock.Advance();
+        director.Frame();
+        root.Update();
+    }
+    platform::ui::Widget* Find(std::string_view name) const { return root.Root().FindByName(name); }
+
+    testing::TempDir dataDir;
+    platform::Log log;
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    platform::ui::UiRoot root;
+    platform::ui::OrthographicCamera camera;
+    platform::Resources resources{testing::AssetsFolder()};
+    platform::ui::PrefabLoader prefabs{resources};
+    ScreenHost host{root, prefabs, camera};
+    AppServices app{{log,
+                     clock,
+                     device,
+                     resources,
+                     platform::DataFolder(dataDir.Path()),
+                     platform::Random(1),
+                     false,
+                     true,
+                     std::nullopt,
+                     {},
+                     &host}};
+    SceneDirector director{app};
+};
+
+TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
+    auto& game = Start();
+    ASSERT_NE(core::PlayerGameData::CurrentQuest, nullptr);
+    const auto& quest = *core::PlayerGameData::CurrentQuest;
+    auto* header = dynamic_cast<platform::ui::Label*>(Find("QuestName"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->Text(), "Current Quest - " + quest.questName);
+    ASSERT_NE(Find("GoalRow"), nullptr);
+    ASSERT_NE(Find("HurricaneHud"), nullptr);
+    EXPECT_NE(Find("SettingsUI"), nullptr);
+    EXPECT_NE(Find("SummaryUI"), nullptr);
+
+    // Unsteered, the first quest's storm makes its landfall on its own.
+    for (int i = 0; i < 1200 && game.GameManager().Playing(); ++i) Frame();
+    EXPECT_TRUE(quest.completed);
+    ASSERT_NE(Find("QuestCompleted"), nullptr);
+    EXPECT_TRUE(app.PlayerDataManager().QuestCompleted(quest.id));
+    EXPECT_EQ(app.PlayerDataManager().SkillPoints(), quest.skillPoints);
+
+    // Continue leads back to the menu, and the screens leave with the scene.
+    auto* proceed =
+        dynamic_cast<platform::ui::Button*>(Find("QuestCompleted")->FindByName("ContinueButton"));
+    ASSERT_NE(proceed, nullptr);
+    proceed->Click();
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    root.Update();
+    EXPECT_EQ(Find("GameScreens"), nullptr);
+    EXPECT_EQ(Find("HurricaneHud"), nullptr);
+}
+
+TEST_F(GameScreensTest, ADeadStormShowsTheFailurePanelAndARetryPlaysAgain) {
+    auto& game = Start();
+    Frame();
+    game.HurricaneManager().position.Store({-20.0f, -30.0f});  // the cold South Atlantic
+    for (int i = 0; i < 200 && game.GameManager().Playing(); ++i) Frame();
+    ASSERT_FALSE(game.GameManager().Playing());
+    auto* failed = Find("QuestFailed");
+    ASSERT_NE(failed, nullptr);
+    auto* retry = dynamic_cast<platform::ui::Button*>(failed->FindByName("ResetButton"));
+    ASSERT_NE(retry, nullptr);
+    retry->Click();
+    root.Update();
+    EXPECT_EQ(Find("QuestFailed"), nullptr);
+    EXPECT_TRUE(game.GameManager().Playing());
+    EXPECT_FALSE(game.HurricaneManager().Dead());
+}
+
+}  // namespace
+}  // namespace galewright::scenes
