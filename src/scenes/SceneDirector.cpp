@@ -18,7 +18,7 @@ void SceneDirector::LoadSceneAsync(std::string_view sceneName) {
 
 std::unique_ptr<IScene> SceneDirector::MakeScene(std::string_view sceneName) {
     if (sceneName == core::kGameSceneName) return std::make_unique<GameScene>(_app, *this);
-    if (sceneName == core::kMenuSceneName) return std::make_unique<MenuScene>(_app);
+    if (sceneName == core::kMenuSceneName) return std::make_unique<MenuScene>(_app, *this);
     return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
 #include "testing/TestSupport.h"
@@ -95,6 +96,29 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     root.Update();
     EXPECT_EQ(Find("GameScreens"), nullptr);
     EXPECT_EQ(Find("HurricaneHud"), nullptr);
+
+    // The menu page plays the same quest again, or quits.
+    auto* menu = dynamic_cast<MenuScene*>(director.Current());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->PlayButton, nullptr);
+    auto* last = dynamic_cast<platform::ui::Label*>(Find("LastGame"));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Text(), "Quest " + std::to_string(quest.id) + ": " + quest.questName);
+    menu->PlayButton->Click();
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    root.Update();
+    EXPECT_EQ(director.Current()->Name(), core::kGameSceneName);
+    EXPECT_EQ(Find("MenuPage"), nullptr);
+    EXPECT_NE(Find("GameScreens"), nullptr);
+}
+
+TEST_F(GameScreensTest, TheMenuPageQuits) {
+    director.LoadSceneAsync(core::kMenuSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto& menu = dynamic_cast<MenuScene&>(*director.Current());
+    ASSERT_NE(menu.QuitButton, nullptr);
+    menu.QuitButton->Click();
+    EXPECT_TRUE(device.quitRequested);
 }
 
 TEST_F(GameScreensTest, ADeadStormShowsTheFailurePanelAndARetryPlaysAgain) {
