@@ -1,6 +1,7 @@
 #include "scenes/SceneDirector.h"
 
 #include "core/SceneLoadMessage.h"
+#include "platform/JsonFields.h"
 #include "platform/Resources.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
@@ -36,14 +37,22 @@ bool SceneDirector::ApplyPendingLoad() {
     try {
         _current = MakeScene(name);
     } catch (const platform::ResourceError& e) {
-        // A scene whose data cannot be loaded does not start; the player is
-        // back in the menu and the log says which file is wrong and how.
-        _app.Log().Error("cannot start scene \"" + name + "\": " + e.what());
-        if (name == core::kMenuSceneName) throw;
-        _current = MakeScene(core::kMenuSceneName);
-        return false;
+        return FallBackToMenu(name, e.what());
+    } catch (const platform::DataLoadError& e) {
+        return FallBackToMenu(name, e.what());
     }
     return true;
+}
+
+bool SceneDirector::FallBackToMenu(const std::string& name, const std::string& problem) {
+    // A scene whose data cannot be loaded does not start; the player is back
+    // in the menu, told which file is wrong and how.
+    const std::string message = "cannot start scene \"" + name + "\": " + problem;
+    _app.Log().Error(message);
+    if (name == core::kMenuSceneName) throw std::runtime_error(message);
+    _current = MakeScene(core::kMenuSceneName);
+    if (auto* dialogs = _app.Dialogs()) (void)dialogs->Show("Cannot start the game", problem);
+    return false;
 }
 
 void SceneDirector::Frame() {

@@ -36,6 +36,10 @@ class SceneDirector final : public platform::ISceneLoader {
     std::unique_ptr<IScene> MakeScene(std::string_view sceneName);
 
   private:
+    // After a scene failed to start: logs and shows the problem, then opens
+    // the menu instead. Returns false.
+    bool FallBackToMenu(const std::string& name, const std::string& problem);
+
     AppServices& _app;
     std::unique_ptr<IScene> _current;
     std::optional<std::string> _pending;

@@ -2,6 +2,9 @@
 // the quest panel, the result panels and the save file they write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "hurricane/HurricaneManager.h"
@@ -110,6 +113,49 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     EXPECT_EQ(director.Current()->Name(), core::kGameSceneName);
     EXPECT_EQ(Find("MenuPage"), nullptr);
     EXPECT_NE(Find("GameScreens"), nullptr);
+}
+
+TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer) {
+    core::PlayerGameData::ResetForNewRun();
+    // The game's assets, with a scene layout that lacks everything.
+    testing::TempDir assets;
+    for (const auto& entry : std::filesystem::directory_iterator(testing::AssetsFolder())) {
+        if (entry.path().filename() == "Scenes") continue;
+        std::filesystem::create_symlink(entry.path(), assets.Path() / entry.path().filename());
+    }
+    std::filesystem::create_directories(assets.Path() / "Scenes");
+    std::ofstream(assets.Path() / "Scenes" / "main.json") << "{}";
+
+    testing::TempDir dataDir;
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    platform::ui::UiRoot root;
+    platform::ui::OrthographicCamera camera;
+    platform::Resources resources(assets.Path());
+    platform::ui::PrefabLoader prefabs(resources);
+    ScreenHost host{root, prefabs, camera};
+    AppServices app({log,
+                     clock,
+                     device,
+                     resources,
+                     platform::DataFolder(dataDir.Path()),
+                     platform::Random(1),
+                     false,
+                     true,
+                     std::nullopt,
+                     {},
+                     &host});
+    SceneDirector director(app);
+    director.LoadSceneAsync(core::kGameSceneName);
+    EXPECT_FALSE(director.ApplyPendingLoad());
+    EXPECT_EQ(director.Current()->Name(), core::kMenuSceneName);
+    EXPECT_NE(root.Root().FindByName("MenuPage"), nullptr);
+    auto* message = dynamic_cast<platform::ui::Label*>(root.Root().FindByName("MessageText"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->Text().find("Scenes/main.json"), std::string::npos) << message->Text();
+    core::PlayerGameData::ResetForNewRun();
 }
 
 TEST_F(GameScreensTest, TheMenuPageQuits) {
