@@ -56,8 +56,8 @@ void CameraController::Frame(float dt, const platform::input::PointerFrame& inpu
     if (input.touchSupported && input.fingers.size() == 2) {
         const auto& a = input.fingers[0];
         const auto& b = input.fingers[1];
-        const float d0 = std::hypot((a.x - a.deltaX) - (b.x - b.deltaX),
-                                    (a.y - a.deltaY) - (b.y - b.deltaY));
+        const float d0 =
+            std::hypot((a.x - a.deltaX) - (b.x - b.deltaX), (a.y - a.deltaY) - (b.y - b.deltaY));
         const float d1 = std::hypot(a.x - b.x, a.y - b.y);
         newSize = size + (d0 - d1) * pinchZoomSpeedMulti * dt;
     } else {

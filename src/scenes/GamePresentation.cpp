@@ -26,7 +26,7 @@ void GamePresentation::Frame(const platform::input::PointerFrame& pointers,
     _turnControls.Frame(keys);
     _scene.HurricaneController().Frame();
     _hurricaneAni.Frame();
-    _cameraController.Frame(_clock.DeltaTime(), pointers);
+    if (cameraFollows) _cameraController.Frame(_clock.DeltaTime(), pointers);
 }
 
 }  // namespace galewright::scenes

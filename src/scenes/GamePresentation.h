@@ -26,7 +26,7 @@ class GamePresentation {
     // Frames of the storm's animation.
     static constexpr int kHurricaneFrames = 12;
     // The camera's view size when the game opens.
-    static constexpr float kStartOrthoSize = 6.0f;
+    static constexpr float kStartOrthoSize = 9.0f;
 
     // The presentation of a scene that has been built (the storm is placed).
     GamePresentation(GameScene& scene, const platform::IClock& clock);
@@ -43,6 +43,10 @@ class GamePresentation {
     [[nodiscard]] const hurricane::HurricaneAni& HurricaneAni() const { return _hurricaneAni; }
     [[nodiscard]] TurnControls& Steering() { return _turnControls; }
     [[nodiscard]] GameScene& Scene() { return _scene; }
+
+    // Whether the camera controller runs; off when something else places the
+    // camera (the benchmark's fixed view).
+    bool cameraFollows = true;
 
   private:
     GameScene& _scene;

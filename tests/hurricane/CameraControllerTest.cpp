@@ -103,8 +103,7 @@ TEST_F(CameraTest, TwoFingersPinchAndThreeNeitherDragNorPinch) {
     const Case cases[] = {
         {"spread", Fingers({{0, 0, -100, 0}, {300, 0, 100, 0}}), 5.0f, 0.0f},
         {"pinch in", Fingers({{100, 0, 100, 0}, {200, 0, -100, 0}}), 15.0f, 0.0f},
-        {"three fingers", Fingers({{0, 0, 50, 0}, {300, 0, 50, 0}, {600, 0, 50, 0}}), 10.0f,
-         0.0f},
+        {"three fingers", Fingers({{0, 0, 50, 0}, {300, 0, 50, 0}, {600, 0, 50, 0}}), 10.0f, 0.0f},
     };
     for (const auto& c : cases) {
         camera.SetOrthographicSize(10.0f);
