@@ -151,7 +151,7 @@ struct GameView {
 };
 
 // Frame-time figures of a benchmark run, in milliseconds.
-void PrintBenchmark(std::vector<double> frameMs, std::int64_t cacheRenders) {
+void PrintBenchmark(std::vector<double> frameMs, const gw::view::MapLayer* map) {
     std::sort(frameMs.begin(), frameMs.end());
     const auto at = [&frameMs](double q) {
         const auto index = static_cast<std::size_t>(q * static_cast<double>(frameMs.size() - 1));
@@ -161,9 +161,13 @@ void PrintBenchmark(std::vector<double> frameMs, std::int64_t cacheRenders) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
         "frames %zu  median %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  map layer redrawn %lld "
-        "times  peak memory %.1f MB\n",
+        "times (%.2f ms each)  peak memory %.1f MB\n",
         frameMs.size(), at(0.5), at(0.9), at(0.99), frameMs.back(),
-        static_cast<long long>(cacheRenders), static_cast<double>(usage.ru_maxrss) / 1024.0);
+        static_cast<long long>(map ? map->CacheRenders() : 0),
+        map && map->CacheRenders() > 0
+            ? map->CacheRenderMs() / static_cast<double>(map->CacheRenders())
+            : 0.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
 }  // namespace
@@ -294,7 +298,8 @@ int main(int argc, char** argv) {
             director.Frame();
 
             auto* game = dynamic_cast<gw::scenes::GameScene*>(director.Current());
-            if (game != view.scene) {
+            const bool viewBuilt = game != view.scene;
+            if (viewBuilt) {
                 // A retry keeps the scene; a new scene gets a new presentation.
                 view.renderer.reset();
                 view.presentation.reset();
@@ -308,7 +313,7 @@ int main(int argc, char** argv) {
                         &turnButtons.Bind<gw::platform::ui::Image>("TurnLeft/Fill"),
                         &turnButtons.Bind<gw::platform::ui::Image>("TurnRight/Fill"));
                     view.renderer = std::make_unique<gw::view::GameRenderer>(
-                        window.Renderer(), textures, fonts, *view.presentation, warmWater);
+                        window.Renderer(), resources, log, fonts, *view.presentation, warmWater);
                     if (zoom) {
                         auto& controller = view.presentation->CameraController();
                         controller.startOrthoSize = *zoom;
@@ -355,12 +360,14 @@ int main(int argc, char** argv) {
             }
             SDL_RenderPresent(window.Renderer());
             if (bench) {
-                benchMs.push_back(std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - benchStart)
-                                      .count());
+                // The frame that built the view is loading, not play.
+                if (!viewBuilt)
+                    benchMs.push_back(std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - benchStart)
+                                          .count());
                 if (frame >= benchFrames) {
-                    PrintBenchmark(benchMs,
-                                   view.renderer ? view.renderer->Map().CacheRenders() : 0);
+                    if (benchMs.empty()) benchMs.push_back(0.0);
+                    PrintBenchmark(benchMs, view.renderer ? &view.renderer->Map() : nullptr);
                     break;
                 }
                 continue;

@@ -13,12 +13,13 @@
 
 namespace galewright::view {
 
-GameRenderer::GameRenderer(SDL_Renderer* renderer, platform::sdl::TextureCache& textures,
-                           platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
+GameRenderer::GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources,
+                           platform::Log& log, platform::sdl::FontCache& fonts,
+                           scenes::GamePresentation& presentation,
                            std::vector<platform::Vector2> warmWater)
     : _renderer(renderer),
       _presentation(presentation),
-      _map(renderer, textures, fonts, presentation.Scene().WorldMap(), std::move(warmWater)),
+      _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)),
       _stormFrames(ProceduralArt::StormFrames(renderer, presentation.HurricaneAni().FrameCount())),
       _clouds{ProceduralArt::Cloud(renderer, 0), ProceduralArt::Cloud(renderer, 1)} {}
 

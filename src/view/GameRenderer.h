@@ -5,10 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Vector2.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SdlApp.h"
-#include "platform/sdl/TextureCache.h"
 #include "view/GeometryBatch.h"
 #include "view/MapLayer.h"
 
@@ -30,7 +31,7 @@ class GameRenderer {
     static constexpr float kCloudWorldSizePerTemperature = 0.3f;
 
     // Drawing for the presentation's scene; the warm-water outline is in world units.
-    GameRenderer(SDL_Renderer* renderer, platform::sdl::TextureCache& textures,
+    GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
                  platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
                  std::vector<platform::Vector2> warmWater);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -11,9 +12,12 @@
 
 #include "view/MapPalette.h"
 
+#include <SDL_image.h>
+
 namespace galewright::view {
 
 using platform::WorldMapKit;
+using platform::sdl::SdlPtr;
 
 namespace {
 
@@ -44,11 +48,12 @@ bool MapLayer::View::Overlaps(const platform::MapRect& m) const {
     return rx1 >= x0 && rx0 <= x0 + width && ry1 >= yTop - height && ry0 <= yTop;
 }
 
-MapLayer::MapLayer(SDL_Renderer* renderer, platform::sdl::TextureCache& textures,
+MapLayer::MapLayer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
                    platform::sdl::FontCache& fonts, const platform::WorldMapKit& map,
                    std::vector<platform::Vector2> warmWater)
     : _renderer(renderer),
-      _textures(textures),
+      _resources(resources),
+      _log(log),
       _fonts(fonts),
       _text(renderer),
       _map(map),
@@ -69,7 +74,43 @@ bool MapLayer::CacheCovers(const platform::ui::OrthographicCamera& camera) const
            visible.y + visible.height <= _cacheView.yTop;
 }
 
+bool MapLayer::DrawStretched(const platform::ui::OrthographicCamera& camera) {
+    if (!_cache || _sinceZoomChange >= kZoomSettle) return false;
+    if (_cacheRedraw != _map.RedrawCount() || _cacheStyle != _map.CurrentEarthStyle() ||
+        _cacheViewport != camera.Viewport()) {
+        return false;
+    }
+    const float ratio = _cacheOrthoSize / camera.OrthographicSize();
+    if (ratio > kMaxStretch || ratio < 1.0f / kMaxStretch) return false;
+    const auto visible = camera.VisibleWorld();
+    if (visible.x < _cacheView.x0 || visible.y < _cacheView.yTop - _cacheView.height ||
+        visible.x + visible.width > _cacheView.x0 + _cacheView.width ||
+        visible.y + visible.height > _cacheView.yTop) {
+        return false;
+    }
+    const SDL_FPoint topLeft = _cacheView.ToPixel(visible.x, visible.y + visible.height);
+    const SDL_Rect src{static_cast<int>(std::lround(topLeft.x)),
+                       static_cast<int>(std::lround(topLeft.y)),
+                       static_cast<int>(std::lround(visible.width * _cacheView.ppu)),
+                       static_cast<int>(std::lround(visible.height * _cacheView.ppu))};
+    const SDL_FRect dst{0.0f, 0.0f, camera.Viewport().x, camera.Viewport().y};
+    SDL_RenderCopyF(_renderer, _cache.get(), &src, &dst);
+    return true;
+}
+
 void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
+    const float size = camera.OrthographicSize();
+    if (size != _lastOrthoSize) {
+        _lastOrthoSize = size;
+        _sinceZoomChange = 0.0f;
+    } else {
+        _sinceZoomChange += dt;
+    }
+    if (!CacheCovers(camera) && DrawStretched(camera)) {
+        DrawLabels(camera, dt);
+        _text.EndFrame();
+        return;
+    }
     if (!CacheCovers(camera)) RenderCache(camera);
     if (_cache) {
         const float ppu = camera.PixelsPerUnit();
@@ -84,6 +125,7 @@ void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
 }
 
 void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
+    const auto start = std::chrono::steady_clock::now();
     const auto viewport = camera.Viewport();
     const int width = static_cast<int>(viewport.x) + 2 * kCacheMargin;
     const int height = static_cast<int>(viewport.y) + 2 * kCacheMargin;
@@ -107,22 +149,13 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
 
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
     SDL_SetRenderTarget(_renderer, _cache.get());
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, MapPalette::kSpace.r, MapPalette::kSpace.g,
-                           MapPalette::kSpace.b, 255);
-    SDL_RenderClear(_renderer);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 
-    DrawEarth(view);
+    PaintEarth(view);
     const float size = camera.OrthographicSize();
-    // Close up, the detailed provinces draw the land and its coast; further
-    // out the countries do, with a lighter outline.
-    if (size <= kProvinceZoom) {
-        DrawProvinces(view);
-    } else {
-        DrawCountries(view);
-    }
-    DrawWarmWater(view);
+    // Close up, the detailed provinces draw the land and its coast.
+    PaintRegions(view, size <= kProvinceZoom);
+    UploadCanvas();
     if (size <= kCityZoom) DrawCities(view, size);
 
     SDL_SetRenderTarget(_renderer, previous);
@@ -132,164 +165,177 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
     _cacheRedraw = _map.RedrawCount();
     _cacheStyle = _map.CurrentEarthStyle();
     ++_cacheRenders;
+    _cacheRenderMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void MapLayer::DrawEarth(const View& view) {
-    SDL_Texture* earth = _textures.Get(_map.EarthTexturePath());
-    if (!earth) return;
-    int tw = 0;
-    int th = 0;
-    SDL_QueryTexture(earth, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
-    SDL_SetTextureScaleMode(earth, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(earth, SDL_BLENDMODE_NONE);
-    const float texelsPerUnitX = static_cast<float>(tw) / WorldMapKit::kWorldWidth;
-    const float texelsPerUnitY = static_cast<float>(th) / WorldMapKit::kWorldHeight;
-    // Whole texels covering the view, so that the picture lands exactly where
-    // the borders are drawn at any zoom.
-    const float x0 = std::max(view.x0, -kHalfWidth);
-    const float x1 = std::min(view.x0 + view.width, kHalfWidth);
-    const float yTop = std::min(view.yTop, kHalfHeight);
-    const float yBottom = std::max(view.yTop - view.height, -kHalfHeight);
-    if (x1 <= x0 || yTop <= yBottom) return;
-    const int tx0 = std::max(0, static_cast<int>(std::floor((x0 + kHalfWidth) * texelsPerUnitX)));
-    const int tx1 = std::min(tw, static_cast<int>(std::ceil((x1 + kHalfWidth) * texelsPerUnitX)));
-    const int ty0 =
-        std::max(0, static_cast<int>(std::floor((kHalfHeight - yTop) * texelsPerUnitY)));
-    const int ty1 =
-        std::min(th, static_cast<int>(std::ceil((kHalfHeight - yBottom) * texelsPerUnitY)));
-    const SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
-    const SDL_FPoint topLeft = view.ToPixel(static_cast<float>(tx0) / texelsPerUnitX - kHalfWidth,
-                                            kHalfHeight - static_cast<float>(ty0) / texelsPerUnitY);
-    const SDL_FPoint bottomRight =
-        view.ToPixel(static_cast<float>(tx1) / texelsPerUnitX - kHalfWidth,
-                     kHalfHeight - static_cast<float>(ty1) / texelsPerUnitY);
-    const SDL_FRect dst{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-    SDL_RenderCopyF(_renderer, earth, &src, &dst);
+const SDL_Surface* MapLayer::EarthPixels() {
+    const std::string path = _map.EarthTexturePath();
+    if (path == _earthPath) return _earth.get();
+    _earthPath = path;
+    _earth.reset();
+    const auto file = _resources.FileOf(path, ".png");
+    SdlPtr<SDL_Surface> loaded(file ? IMG_Load(file->c_str()) : nullptr);
+    if (loaded) {
+        _earth.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    if (!_earth) {
+        _log.Warning("picture " + path +
+                     ".png: " + (file ? IMG_GetError() : "not a resource path"));
+    }
+    return _earth.get();
 }
 
-void MapLayer::DrawWarmWater(const View& view) {
+void MapLayer::PaintEarth(const View& view) {
+    _canvas.Reset(_cacheWidth, _cacheHeight,
+                  {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
+    const SDL_Surface* earth = EarthPixels();
+    if (!earth || earth->w <= 0 || earth->h <= 0) return;
+    const float texelsPerUnitX = static_cast<float>(earth->w) / WorldMapKit::kWorldWidth;
+    const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
+    // The texel under each column's and each row's pixel centre.
+    _columns.resize(static_cast<std::size_t>(_canvas.Width()));
+    for (int x = 0; x < _canvas.Width(); ++x) {
+        const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
+        const int tx = static_cast<int>(std::floor((wx + kHalfWidth) * texelsPerUnitX));
+        _columns[static_cast<std::size_t>(x)] = tx >= 0 && tx < earth->w ? tx : -1;
+    }
+    const std::uint32_t space = _canvas.Row(0)[0];
+    for (int y = 0; y < _canvas.Height(); ++y) {
+        const float wy = view.yTop - (static_cast<float>(y) + 0.5f) / view.ppu;
+        const int ty = static_cast<int>(std::floor((kHalfHeight - wy) * texelsPerUnitY));
+        if (ty < 0 || ty >= earth->h) continue;
+        const auto* source =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(earth->pixels) +
+                                                   static_cast<std::ptrdiff_t>(ty) * earth->pitch);
+        std::uint32_t* row = _canvas.Row(y);
+        for (int x = 0; x < _canvas.Width(); ++x) {
+            const int tx = _columns[static_cast<std::size_t>(x)];
+            row[x] = tx < 0 ? space : (source[tx] | 0xFF000000u);
+        }
+    }
+}
+
+namespace {
+
+PixelCanvas::Color ToCanvas(SDL_Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+void MapLayer::RingsInView(const View& view, const platform::MapRegion& region) {
+    _rings.resize(region.rings.size());
+    for (std::size_t r = 0; r < region.rings.size(); ++r) {
+        auto& out = _rings[r];
+        out.clear();
+        for (const auto& p : region.rings[r]) {
+            const SDL_FPoint px =
+                view.ToPixel(p.x * WorldMapKit::kWorldWidth, p.y * WorldMapKit::kWorldHeight);
+            out.push_back({px.x, px.y});
+        }
+    }
+}
+
+void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
+    const PixelCanvas::Color c = ToCanvas(color);
+    _scanline.Fill(std::span(_rings.data(), ringCount), _canvas.Width(), _canvas.Height(),
+                   [this, c](int y, int x0, int x1) { _canvas.Span(y, x0, x1, c); });
+}
+
+void MapLayer::StrokeRings(std::size_t ringCount, SDL_Color color) {
+    const PixelCanvas::Color c = ToCanvas(color);
+    const auto w = static_cast<float>(_canvas.Width());
+    const auto h = static_cast<float>(_canvas.Height());
+    for (std::size_t r = 0; r < ringCount; ++r) {
+        const auto& ring = _rings[r];
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const PixelPoint a = ring[i];
+            const PixelPoint b = ring[(i + 1) % ring.size()];
+            // Segments wholly off the canvas cost nothing.
+            if ((a.x < -2.0f && b.x < -2.0f) || (a.y < -2.0f && b.y < -2.0f) ||
+                (a.x > w + 2.0f && b.x > w + 2.0f) || (a.y > h + 2.0f && b.y > h + 2.0f)) {
+                continue;
+            }
+            _canvas.Line(a.x, a.y, b.x, b.y, c);
+        }
+    }
+}
+
+void MapLayer::PaintWarmWater(const View& view) {
     if (_warmWater.size() < 3) return;
-    // A dotted warm edge.
-    for (std::size_t i = 0; i < _warmWater.size(); ++i) {
-        const auto& a = _warmWater[i];
-        const auto& b = _warmWater[(i + 1) % _warmWater.size()];
-        const SDL_FPoint pa = view.ToPixel(a.x, a.y);
-        const SDL_FPoint pb = view.ToPixel(b.x, b.y);
-        const float length = std::hypot(pb.x - pa.x, pb.y - pa.y);
+    _rings.resize(1);
+    _rings[0].clear();
+    for (const auto& p : _warmWater) {
+        const SDL_FPoint px = view.ToPixel(p.x, p.y);
+        _rings[0].push_back({px.x, px.y});
+    }
+    FillRings(1, MapPalette::kWarmWater);
+}
+
+void MapLayer::PaintWarmWaterEdge() {
+    if (_warmWater.size() < 3 || _rings.empty()) return;
+    // A dotted warm edge (the outline is still in _rings[0]).
+    const auto& ring = _rings[0];
+    const PixelCanvas::Color c = ToCanvas(MapPalette::kWarmWaterEdge);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const PixelPoint a = ring[i];
+        const PixelPoint b = ring[(i + 1) % ring.size()];
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
         const int dashes = std::max(1, static_cast<int>(length / 12.0f));
         for (int k = 0; k < dashes; ++k) {
             const float t0 = static_cast<float>(k) / static_cast<float>(dashes);
             const float t1 = t0 + 0.55f / static_cast<float>(dashes);
-            _batch.Line({pa.x + (pb.x - pa.x) * t0, pa.y + (pb.y - pa.y) * t0},
-                        {pa.x + (pb.x - pa.x) * t1, pa.y + (pb.y - pa.y) * t1}, 1.6f,
-                        MapPalette::kWarmWaterEdge, MapPalette::kWarmWaterEdge);
+            _canvas.Line(a.x + (b.x - a.x) * t0, a.y + (b.y - a.y) * t0, a.x + (b.x - a.x) * t1,
+                         a.y + (b.y - a.y) * t1, c);
         }
     }
-    _batch.Flush(_renderer);
 }
 
-void MapLayer::FillRegions(const View& view, std::span<const platform::MapRegion> regions,
-                           const std::function<SDL_Color(const platform::MapRegion&)>& colorOf) {
-    const int width = _cacheWidth;
-    const int height = _cacheHeight;
-    if (!_tintTexture || _tint.size() != static_cast<std::size_t>(width) * height) {
-        _tintTexture.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, width, height));
-        if (!_tintTexture) throw std::runtime_error(std::string("map layer: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(_tintTexture.get(), SDL_BLENDMODE_BLEND);
-        _tint.assign(static_cast<std::size_t>(width) * height, 0u);
-    } else {
-        std::fill(_tint.begin(), _tint.end(), 0u);
-    }
-    const auto fillRings = [this, width, height](std::span<const std::vector<PixelPoint>> rings,
-                                                 SDL_Color c) {
-        const std::uint32_t pixel = (static_cast<std::uint32_t>(c.a) << 24) |
-                                    (static_cast<std::uint32_t>(c.r) << 16) |
-                                    (static_cast<std::uint32_t>(c.g) << 8) | c.b;
-        _scanline.Fill(rings, width, height, [this, width, pixel](int y, int x0, int x1) {
-            auto* row = _tint.data() + static_cast<std::size_t>(y) * width;
-            std::fill(row + x0, row + x1, pixel);
-        });
-    };
-    // The warm water first: the land drawn over it keeps its own tint, so the
-    // wash only ever shows on the sea.
-    if (_warmWater.size() >= 3) {
-        _rings.resize(1);
-        _rings[0].clear();
-        for (const auto& p : _warmWater) {
-            const SDL_FPoint px = view.ToPixel(p.x, p.y);
-            _rings[0].push_back({px.x, px.y});
-        }
-        fillRings(std::span(_rings.data(), 1), MapPalette::kWarmWater);
+void MapLayer::PaintRegions(const View& view, bool provinces) {
+    // The warm water first: the land painted over it keeps its own tint, so
+    // the wash only ever shows on the sea.
+    PaintWarmWater(view);
+    const auto regions = provinces ? _map.Provinces() : _map.Countries();
+    if (provinces && _countryIdByName.empty()) {
+        for (const auto& country : _map.Countries()) _countryIdByName[country.name] = country.id;
     }
     for (const auto& region : regions) {
         if (!view.Overlaps(region.bounds)) continue;
-        _rings.resize(region.rings.size());
-        for (std::size_t r = 0; r < region.rings.size(); ++r) {
-            auto& out = _rings[r];
-            out.clear();
-            for (const auto& p : region.rings[r]) {
-                const SDL_FPoint px =
-                    view.ToPixel(p.x * WorldMapKit::kWorldWidth, p.y * WorldMapKit::kWorldHeight);
-                out.push_back({px.x, px.y});
-            }
+        RingsInView(view, region);
+        std::int32_t colourId = region.id;
+        if (provinces) {
+            const auto it = _countryIdByName.find(region.country);
+            if (it != _countryIdByName.end()) colourId = it->second;
         }
-        fillRings(std::span(_rings.data(), region.rings.size()), colorOf(region));
+        FillRings(region.rings.size(), MapPalette::CountryFill(colourId));
     }
-    SDL_UpdateTexture(_tintTexture.get(), nullptr, _tint.data(),
+    // Borders over every fill. Close up the provinces' own detailed outlines
+    // draw the coast; further out the countries' do.
+    const SDL_Color border = provinces ? MapPalette::kProvinceBorder : MapPalette::kCountryBorder;
+    for (const auto& region : regions) {
+        if (!view.Overlaps(region.bounds)) continue;
+        RingsInView(view, region);
+        StrokeRings(region.rings.size(), border);
+    }
+    PaintWarmWater(view);  // puts the zone's outline back into _rings[0]
+    PaintWarmWaterEdge();
+}
+
+void MapLayer::UploadCanvas() {
+    const int width = _canvas.Width();
+    const int height = _canvas.Height();
+    if (!_canvasTexture || _canvasTextureWidth != width || _canvasTextureHeight != height) {
+        _canvasTexture.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                               SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!_canvasTexture) throw std::runtime_error(std::string("map layer: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(_canvasTexture.get(), SDL_BLENDMODE_NONE);
+        _canvasTextureWidth = width;
+        _canvasTextureHeight = height;
+    }
+    SDL_UpdateTexture(_canvasTexture.get(), nullptr, _canvas.Pixels().data(),
                       width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_RenderCopy(_renderer, _tintTexture.get(), nullptr, nullptr);
-}
-
-void MapLayer::DrawCountries(const View& view) {
-    const auto toPixel = [&view](platform::MapPoint p) {
-        return view.ToPixel(p.x * WorldMapKit::kWorldWidth, p.y * WorldMapKit::kWorldHeight);
-    };
-    // Fills first, then every border over them.
-    FillRegions(view, _map.Countries(), [](const platform::MapRegion& country) {
-        return MapPalette::CountryFill(country.id);
-    });
-
-    const float width = std::clamp(view.ppu * 0.08f, 1.2f, 2.2f);
-    for (const auto& country : _map.Countries()) {
-        if (!view.Overlaps(country.bounds)) continue;
-        for (const auto& ring : country.rings) {
-            for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-                _batch.Line(toPixel(ring[i]), toPixel(ring[i + 1]), width,
-                            MapPalette::kCountryBorder, MapPalette::kCountryBorder);
-            }
-            if (ring.size() > 2) {
-                _batch.Line(toPixel(ring.back()), toPixel(ring.front()), width,
-                            MapPalette::kCountryBorder, MapPalette::kCountryBorder);
-            }
-        }
-    }
-    _batch.Flush(_renderer);
-}
-
-void MapLayer::DrawProvinces(const View& view) {
-    if (_countryIdByName.empty()) {
-        for (const auto& country : _map.Countries()) _countryIdByName[country.name] = country.id;
-    }
-    FillRegions(view, _map.Provinces(), [this](const platform::MapRegion& province) {
-        const auto it = _countryIdByName.find(province.country);
-        return MapPalette::CountryFill(it != _countryIdByName.end() ? it->second : province.id);
-    });
-    const auto c = MapPalette::kProvinceBorder;
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    for (const auto& province : _map.Provinces()) {
-        if (!view.Overlaps(province.bounds)) continue;
-        for (const auto& ring : province.rings) {
-            _points.clear();
-            for (const auto& p : ring) {
-                _points.push_back(
-                    view.ToPixel(p.x * WorldMapKit::kWorldWidth, p.y * WorldMapKit::kWorldHeight));
-            }
-            if (!_points.empty()) _points.push_back(_points.front());
-            SDL_RenderDrawLinesF(_renderer, _points.data(), static_cast<int>(_points.size()));
-        }
-    }
+    SDL_RenderCopy(_renderer, _canvasTexture.get(), nullptr, nullptr);
 }
 
 void MapLayer::DrawCities(const View& view, float orthoSize) {

@@ -9,14 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Vector2.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/TextCache.h"
-#include "platform/sdl/TextureCache.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/worldmap/WorldMapKit.h"
 #include "view/GeometryBatch.h"
+#include "view/PixelCanvas.h"
 #include "view/ScanlineFill.h"
 
 namespace galewright::view {
@@ -32,15 +34,19 @@ namespace galewright::view {
 class MapLayer {
   public:
     // Extra pixels drawn around the window on each side of the cached layer.
-    static constexpr int kCacheMargin = 320;
+    static constexpr int kCacheMargin = 256;
     // View sizes (world units of half-height) at and below which provinces,
     // city dots and city names appear.
     static constexpr float kProvinceZoom = 7.0f;
     static constexpr float kCityZoom = 4.5f;
     static constexpr float kCityNameZoom = 3.0f;
+    // How long the zoom must rest before the layer is drawn anew at the new
+    // size (seconds), and how far the stretched layer may be scaled meanwhile.
+    static constexpr float kZoomSettle = 0.2f;
+    static constexpr float kMaxStretch = 1.5f;
 
     // The map of a kit, with the warm-water zone's outline in world units.
-    MapLayer(SDL_Renderer* renderer, platform::sdl::TextureCache& textures,
+    MapLayer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
              platform::sdl::FontCache& fonts, const platform::WorldMapKit& map,
              std::vector<platform::Vector2> warmWater);
 
@@ -49,6 +55,8 @@ class MapLayer {
 
     // How many times the cached layer was drawn anew (for the benchmark).
     [[nodiscard]] std::int64_t CacheRenders() const { return _cacheRenders; }
+    // Milliseconds spent drawing the cached layer, all redraws together.
+    [[nodiscard]] double CacheRenderMs() const { return _cacheRenderMs; }
     // The country labels' current opacity, 0..1.
     [[nodiscard]] float LabelAlpha() const { return _labelAlpha; }
 
@@ -67,21 +75,36 @@ class MapLayer {
     };
 
     [[nodiscard]] bool CacheCovers(const platform::ui::OrthographicCamera& camera) const;
+    // While the view zooms, the cached layer is stretched instead of drawn
+    // anew every frame; true when it was.
+    bool DrawStretched(const platform::ui::OrthographicCamera& camera);
     void RenderCache(const platform::ui::OrthographicCamera& camera);
-    void DrawEarth(const View& view);
-    // Tints the regions in view, each in its colour, by the even-odd rule.
-    void FillRegions(const View& view, std::span<const platform::MapRegion> regions,
-                     const std::function<SDL_Color(const platform::MapRegion&)>& colorOf);
-    void DrawCountries(const View& view);
-    void DrawProvinces(const View& view);
-    void DrawWarmWater(const View& view);
+    // The pixels of the current earth style's picture, loaded on first use.
+    const SDL_Surface* EarthPixels();
+    // Fills the canvas with the earth under the view.
+    void PaintEarth(const View& view);
+    // The region's rings in pixels of the layer, into _rings.
+    void RingsInView(const View& view, const platform::MapRegion& region);
+    void FillRings(std::size_t ringCount, SDL_Color color);
+    void StrokeRings(std::size_t ringCount, SDL_Color color);
+    void PaintWarmWater(const View& view);
+    void PaintWarmWaterEdge();
+    // Paints the tints and borders of the countries (or provinces) in view
+    // and the warm-water zone into the canvas.
+    void PaintRegions(const View& view, bool provinces);
+    // Lays the canvas over the layer being drawn.
+    void UploadCanvas();
     void DrawCities(const View& view, float orthoSize);
     void DrawLabels(const platform::ui::OrthographicCamera& camera, float dt);
     void DrawText(const std::string& text, TTF_Font* font, SDL_FPoint center, SDL_Color color,
                   float alpha, SDL_FRect* placed);
 
     SDL_Renderer* _renderer;
-    platform::sdl::TextureCache& _textures;
+    const platform::Resources& _resources;
+    platform::Log& _log;
+    platform::sdl::SdlPtr<SDL_Surface> _earth;
+    std::string _earthPath;
+    std::vector<int> _columns;
     platform::sdl::FontCache& _fonts;
     platform::sdl::TextCache _text;
     const platform::WorldMapKit& _map;
@@ -92,9 +115,11 @@ class MapLayer {
     GeometryBatch _batch;
     ScanlineFill _scanline;
     std::vector<std::vector<PixelPoint>> _rings;
-    // The tint of the regions, drawn into a picture of the cached layer's size.
-    std::vector<std::uint32_t> _tint;
-    platform::sdl::SdlPtr<SDL_Texture> _tintTexture;
+    // Tints and borders, painted on the CPU at the cached layer's size.
+    PixelCanvas _canvas;
+    platform::sdl::SdlPtr<SDL_Texture> _canvasTexture;
+    int _canvasTextureWidth = 0;
+    int _canvasTextureHeight = 0;
     std::vector<SDL_FPoint> _points;
 
     platform::sdl::SdlPtr<SDL_Texture> _cache;
@@ -106,6 +131,10 @@ class MapLayer {
     int _cacheRedraw = -1;
     platform::EarthStyle _cacheStyle = platform::EarthStyle::Scenic;
     std::int64_t _cacheRenders = 0;
+    double _cacheRenderMs = 0.0;
+
+    float _lastOrthoSize = 0.0f;
+    float _sinceZoomChange = 10.0f;
 
     int _seenFadeRequests = 0;
     float _sinceFadeRequest = 10.0f;
