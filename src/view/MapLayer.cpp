@@ -19,6 +19,11 @@ namespace galewright::view {
 using platform::WorldMapKit;
 using platform::sdl::SdlPtr;
 
+// Stand-ins where the earth picture and the outlines disagree: lowland for
+// land the picture shows as sea, shallow shelf for sea it shows as land.
+constexpr std::uint32_t kLowland = 0xFFA8A878u;
+constexpr std::uint32_t kShelf = 0xFF24689Eu;
+
 namespace {
 
 constexpr float kHalfWidth = WorldMapKit::kWorldWidth / 2.0f;
@@ -169,49 +174,125 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-const SDL_Surface* MapLayer::EarthPixels() {
-    const std::string path = _map.EarthTexturePath();
-    if (path == _earthPath) return _earth.get();
-    _earthPath = path;
-    _earth.reset();
-    const auto file = _resources.FileOf(path, ".png");
+namespace {
+
+SdlPtr<SDL_Surface> LoadArgb(const platform::Resources& resources, platform::Log& log,
+                             const std::string& path) {
+    const auto file = resources.FileOf(path, ".png");
     SdlPtr<SDL_Surface> loaded(file ? IMG_Load(file->c_str()) : nullptr);
-    if (loaded) {
-        _earth.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SdlPtr<SDL_Surface> converted;
+    if (loaded)
+        converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) {
+        log.Warning("picture " + path + ".png: " + (file ? IMG_GetError() : "not a resource path"));
     }
-    if (!_earth) {
-        _log.Warning("picture " + path +
-                     ".png: " + (file ? IMG_GetError() : "not a resource path"));
+    return converted;
+}
+
+const std::uint32_t* SurfaceRow(const SDL_Surface& surface, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface.pixels) +
+                                                  static_cast<std::ptrdiff_t>(y) * surface.pitch);
+}
+
+// The colour between four texels, by fractions fx, fy of 256.
+std::uint32_t Bilinear(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                       std::uint32_t fx, std::uint32_t fy) {
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t top =
+            ((a >> shift) & 0xFFu) * (256u - fx) + ((b >> shift) & 0xFFu) * fx;
+        const std::uint32_t bottom =
+            ((c >> shift) & 0xFFu) * (256u - fx) + ((d >> shift) & 0xFFu) * fx;
+        out |= (((top * (256u - fy) + bottom * fy) >> 16) & 0xFFu) << shift;
     }
-    return _earth.get();
+    return out;
+}
+
+}  // namespace
+
+void MapLayer::LoadEarth() {
+    const std::string path = _map.EarthTexturePath();
+    if (path == _earthPath) return;
+    _earthPath = path;
+    _earth = LoadArgb(_resources, _log, path);
+    // The data picture beside it keeps the water mask in its alpha.
+    std::string dataPath = path;
+    const auto at = dataPath.rfind(WorldMapKit::kScenicTexture);
+    if (at != std::string::npos) {
+        dataPath.replace(at, WorldMapKit::kScenicTexture.size(), WorldMapKit::kDataTexture);
+    }
+    _earthData = LoadArgb(_resources, _log, dataPath);
+    if (_earthData && _earth && (_earthData->w != _earth->w || _earthData->h != _earth->h)) {
+        _earthData.reset();
+    }
+}
+
+bool MapLayer::TexelIsLand(int x, int y) const {
+    if (!_earthData) return true;
+    const int tx = _columns[static_cast<std::size_t>(x)];
+    const int ty = _rows[static_cast<std::size_t>(y)];
+    if (tx < 0 || ty < 0) return false;
+    return (SurfaceRow(*_earthData, ty)[tx] >> 24) >= 16u;
 }
 
 void MapLayer::PaintEarth(const View& view) {
+    const std::uint32_t space =
+        PixelCanvas::Pack({MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
     _canvas.Reset(_cacheWidth, _cacheHeight,
                   {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
-    const SDL_Surface* earth = EarthPixels();
+    LoadEarth();
+    const SDL_Surface* earth = _earth.get();
+    _columns.assign(static_cast<std::size_t>(_canvas.Width()), -1);
+    _rows.assign(static_cast<std::size_t>(_canvas.Height()), -1);
     if (!earth || earth->w <= 0 || earth->h <= 0) return;
     const float texelsPerUnitX = static_cast<float>(earth->w) / WorldMapKit::kWorldWidth;
     const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
-    // The texel under each column's and each row's pixel centre.
-    _columns.resize(static_cast<std::size_t>(_canvas.Width()));
+    // Close up, texels are blended so the sea floor does not turn to blocks.
+    const bool smooth = view.ppu > 1.5f * texelsPerUnitX;
+    std::vector<std::uint32_t> fractionX(static_cast<std::size_t>(_canvas.Width()), 0);
     for (int x = 0; x < _canvas.Width(); ++x) {
         const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
-        const int tx = static_cast<int>(std::floor((wx + kHalfWidth) * texelsPerUnitX));
+        const float u = (wx + kHalfWidth) * texelsPerUnitX;
+        const int tx = static_cast<int>(std::floor(u));
         _columns[static_cast<std::size_t>(x)] = tx >= 0 && tx < earth->w ? tx : -1;
+        const float su = u - 0.5f;
+        fractionX[static_cast<std::size_t>(x)] =
+            static_cast<std::uint32_t>((su - std::floor(su)) * 256.0f);
     }
-    const std::uint32_t space = _canvas.Row(0)[0];
     for (int y = 0; y < _canvas.Height(); ++y) {
         const float wy = view.yTop - (static_cast<float>(y) + 0.5f) / view.ppu;
-        const int ty = static_cast<int>(std::floor((kHalfHeight - wy) * texelsPerUnitY));
+        const float v = (kHalfHeight - wy) * texelsPerUnitY;
+        const int ty = static_cast<int>(std::floor(v));
         if (ty < 0 || ty >= earth->h) continue;
-        const auto* source =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(earth->pixels) +
-                                                   static_cast<std::ptrdiff_t>(ty) * earth->pitch);
+        _rows[static_cast<std::size_t>(y)] = ty;
         std::uint32_t* row = _canvas.Row(y);
+        if (!smooth) {
+            const std::uint32_t* source = SurfaceRow(*earth, ty);
+            for (int x = 0; x < _canvas.Width(); ++x) {
+                const int tx = _columns[static_cast<std::size_t>(x)];
+                row[x] = tx < 0 ? space : (source[tx] | 0xFF000000u);
+            }
+            continue;
+        }
+        const float sv = v - 0.5f;
+        const int ty0 = std::clamp(static_cast<int>(std::floor(sv)), 0, earth->h - 1);
+        const int ty1 = std::min(ty0 + 1, earth->h - 1);
+        const auto fy = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
+        const std::uint32_t* r0 = SurfaceRow(*earth, ty0);
+        const std::uint32_t* r1 = SurfaceRow(*earth, ty1);
         for (int x = 0; x < _canvas.Width(); ++x) {
             const int tx = _columns[static_cast<std::size_t>(x)];
-            row[x] = tx < 0 ? space : (source[tx] | 0xFF000000u);
+            if (tx < 0) {
+                row[x] = space;
+                continue;
+            }
+            const float su = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
+            const int tx0 =
+                std::clamp(static_cast<int>(std::floor((su + kHalfWidth) * texelsPerUnitX - 0.5f)),
+                           0, earth->w - 1);
+            const int tx1 = std::min(tx0 + 1, earth->w - 1);
+            row[x] = Bilinear(r0[tx0], r0[tx1], r1[tx0], r1[tx1],
+                              fractionX[static_cast<std::size_t>(x)], fy);
         }
     }
 }
@@ -239,8 +320,19 @@ void MapLayer::RingsInView(const View& view, const platform::MapRegion& region) 
 
 void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
     const PixelCanvas::Color c = ToCanvas(color);
-    _scanline.Fill(std::span(_rings.data(), ringCount), _canvas.Width(), _canvas.Height(),
-                   [this, c](int y, int x0, int x1) { _canvas.Span(y, x0, x1, c); });
+    const int width = _canvas.Width();
+    _scanline.Fill(std::span(_rings.data(), ringCount), width, _canvas.Height(),
+                   [this, c, width](int y, int x0, int x1) {
+                       // Where the coarser picture shows sea inside the land,
+                       // the land gets a plain lowland colour.
+                       std::uint32_t* pixels = _canvas.Row(y);
+                       for (int x = x0; x < x1; ++x) {
+                           if (!TexelIsLand(x, y)) pixels[x] = kLowland;
+                       }
+                       _canvas.Span(y, x0, x1, c);
+                       auto* row = _land.data() + static_cast<std::size_t>(y) * width;
+                       std::fill(row + x0, row + x1, std::uint8_t{1});
+                   });
 }
 
 void MapLayer::StrokeRings(std::size_t ringCount, SDL_Color color) {
@@ -262,6 +354,18 @@ void MapLayer::StrokeRings(std::size_t ringCount, SDL_Color color) {
     }
 }
 
+void MapLayer::PaintOpenSea() {
+    // Where the picture shows land that no region covers, the sea goes on.
+    for (int y = 0; y < _canvas.Height(); ++y) {
+        if (_rows[static_cast<std::size_t>(y)] < 0) continue;
+        std::uint32_t* pixels = _canvas.Row(y);
+        const auto* land = _land.data() + static_cast<std::size_t>(y) * _canvas.Width();
+        for (int x = 0; x < _canvas.Width(); ++x) {
+            if (!land[x] && TexelIsLand(x, y)) pixels[x] = kShelf;
+        }
+    }
+}
+
 void MapLayer::PaintWarmWater(const View& view) {
     if (_warmWater.size() < 3) return;
     _rings.resize(1);
@@ -270,7 +374,20 @@ void MapLayer::PaintWarmWater(const View& view) {
         const SDL_FPoint px = view.ToPixel(p.x, p.y);
         _rings[0].push_back({px.x, px.y});
     }
-    FillRings(1, MapPalette::kWarmWater);
+    // Only the sea takes the wash: pixels that a region filled are land.
+    const PixelCanvas::Color c = ToCanvas(MapPalette::kWarmWater);
+    const int width = _canvas.Width();
+    _scanline.Fill(std::span(_rings.data(), 1), width, _canvas.Height(),
+                   [this, c, width](int y, int x0, int x1) {
+                       const auto* row = _land.data() + static_cast<std::size_t>(y) * width;
+                       int x = x0;
+                       while (x < x1) {
+                           while (x < x1 && row[x]) ++x;
+                           const int start = x;
+                           while (x < x1 && !row[x]) ++x;
+                           if (start < x) _canvas.Span(y, start, x, c);
+                       }
+                   });
 }
 
 void MapLayer::PaintWarmWaterEdge() {
@@ -293,9 +410,7 @@ void MapLayer::PaintWarmWaterEdge() {
 }
 
 void MapLayer::PaintRegions(const View& view, bool provinces) {
-    // The warm water first: the land painted over it keeps its own tint, so
-    // the wash only ever shows on the sea.
-    PaintWarmWater(view);
+    _land.assign(static_cast<std::size_t>(_canvas.Width()) * _canvas.Height(), std::uint8_t{0});
     const auto regions = provinces ? _map.Provinces() : _map.Countries();
     if (provinces && _countryIdByName.empty()) {
         for (const auto& country : _map.Countries()) _countryIdByName[country.name] = country.id;
@@ -318,7 +433,8 @@ void MapLayer::PaintRegions(const View& view, bool provinces) {
         RingsInView(view, region);
         StrokeRings(region.rings.size(), border);
     }
-    PaintWarmWater(view);  // puts the zone's outline back into _rings[0]
+    PaintOpenSea();
+    PaintWarmWater(view);
     PaintWarmWaterEdge();
 }
 

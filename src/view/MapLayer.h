@@ -79,8 +79,12 @@ class MapLayer {
     // anew every frame; true when it was.
     bool DrawStretched(const platform::ui::OrthographicCamera& camera);
     void RenderCache(const platform::ui::OrthographicCamera& camera);
-    // The pixels of the current earth style's picture, loaded on first use.
-    const SDL_Surface* EarthPixels();
+    // The current earth style's picture and its water mask, loaded on first use.
+    void LoadEarth();
+    // Whether the earth picture shows land under a canvas pixel.
+    [[nodiscard]] bool TexelIsLand(int x, int y) const;
+    // Sea where the picture shows land outside every region.
+    void PaintOpenSea();
     // Fills the canvas with the earth under the view.
     void PaintEarth(const View& view);
     // The region's rings in pixels of the layer, into _rings.
@@ -103,6 +107,8 @@ class MapLayer {
     const platform::Resources& _resources;
     platform::Log& _log;
     platform::sdl::SdlPtr<SDL_Surface> _earth;
+    platform::sdl::SdlPtr<SDL_Surface> _earthData;
+    std::vector<int> _rows;
     std::string _earthPath;
     std::vector<int> _columns;
     platform::sdl::FontCache& _fonts;
@@ -117,6 +123,8 @@ class MapLayer {
     std::vector<std::vector<PixelPoint>> _rings;
     // Tints and borders, painted on the CPU at the cached layer's size.
     PixelCanvas _canvas;
+    // Which canvas pixels a region filled (land), so the sea's wash skips them.
+    std::vector<std::uint8_t> _land;
     platform::sdl::SdlPtr<SDL_Texture> _canvasTexture;
     int _canvasTextureWidth = 0;
     int _canvasTextureHeight = 0;
