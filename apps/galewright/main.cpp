@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
                         {"zoom", CommandLine::Kind::Text, "SIZE",
                          "the camera's view size when the game opens, 1 (close) to 15 (wide)"},
                         {"bench-frames", CommandLine::Kind::Count, "N",
-                         "play N frames offscreen over the whole Atlantic, print frame times "
+                         "play N frames offscreen over the whole Atlantic (or at --zoom), print "
+                         "frame times "
                          "and peak memory, and quit"},
                     });
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -322,7 +323,8 @@ int main(int argc, char** argv) {
                     if (bench) {
                         view.presentation->cameraFollows = false;
                         view.presentation->Camera().SetPosition(kAtlanticCentre);
-                        view.presentation->Camera().SetOrthographicSize(kAtlanticOrthoSize);
+                        view.presentation->Camera().SetOrthographicSize(zoom ? *zoom
+                                                                             : kAtlanticOrthoSize);
                     }
                 }
             }
@@ -336,9 +338,9 @@ int main(int argc, char** argv) {
                 view.presentation->Frame(pointers.Frame(), keys);
                 if (bench) {
                     auto& camera = view.presentation->Camera();
-                    camera.SetPosition(
-                        camera.Position() +
-                        gw::platform::ui::Vec2{kBenchDrift * clock.DeltaTime(), 0.0f});
+                    // As if at 60 frames a second, however fast the frames come.
+                    camera.SetPosition(camera.Position() +
+                                       gw::platform::ui::Vec2{kBenchDrift / 60.0f, 0.0f});
                 }
             }
             pointers.EndFrame();

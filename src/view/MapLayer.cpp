@@ -194,18 +194,19 @@ const std::uint32_t* SurfaceRow(const SDL_Surface& surface, int y) {
                                                   static_cast<std::ptrdiff_t>(y) * surface.pitch);
 }
 
+// Two opaque colours mixed by a fraction f of 256, red and blue in one step.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t rb =
+        (((a & 0x00FF00FFu) * (256u - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const std::uint32_t g =
+        (((a & 0x0000FF00u) * (256u - f) + (b & 0x0000FF00u) * f) >> 8) & 0x0000FF00u;
+    return 0xFF000000u | rb | g;
+}
+
 // The colour between four texels, by fractions fx, fy of 256.
-std::uint32_t Bilinear(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                       std::uint32_t fx, std::uint32_t fy) {
-    std::uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const std::uint32_t top =
-            ((a >> shift) & 0xFFu) * (256u - fx) + ((b >> shift) & 0xFFu) * fx;
-        const std::uint32_t bottom =
-            ((c >> shift) & 0xFFu) * (256u - fx) + ((d >> shift) & 0xFFu) * fx;
-        out |= (((top * (256u - fy) + bottom * fy) >> 16) & 0xFFu) << shift;
-    }
-    return out;
+inline std::uint32_t Bilinear(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                              std::uint32_t fx, std::uint32_t fy) {
+    return Lerp(Lerp(a, b, fx), Lerp(c, d, fx), fy);
 }
 
 }  // namespace
@@ -227,12 +228,10 @@ void MapLayer::LoadEarth() {
     }
 }
 
-bool MapLayer::TexelIsLand(int x, int y) const {
-    if (!_earthData) return true;
-    const int tx = _columns[static_cast<std::size_t>(x)];
+const std::uint32_t* MapLayer::DataRow(int y) const {
+    if (!_earthData) return nullptr;
     const int ty = _rows[static_cast<std::size_t>(y)];
-    if (tx < 0 || ty < 0) return false;
-    return (SurfaceRow(*_earthData, ty)[tx] >> 24) >= 16u;
+    return ty < 0 ? nullptr : SurfaceRow(*_earthData, ty);
 }
 
 void MapLayer::PaintEarth(const View& view) {
@@ -244,11 +243,12 @@ void MapLayer::PaintEarth(const View& view) {
     const SDL_Surface* earth = _earth.get();
     _columns.assign(static_cast<std::size_t>(_canvas.Width()), -1);
     _rows.assign(static_cast<std::size_t>(_canvas.Height()), -1);
+    _columns0.assign(static_cast<std::size_t>(_canvas.Width()), 0);
     if (!earth || earth->w <= 0 || earth->h <= 0) return;
     const float texelsPerUnitX = static_cast<float>(earth->w) / WorldMapKit::kWorldWidth;
     const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
     // Close up, texels are blended so the sea floor does not turn to blocks.
-    const bool smooth = view.ppu > 1.5f * texelsPerUnitX;
+    const bool smooth = view.ppu > 2.5f * texelsPerUnitX;
     std::vector<std::uint32_t> fractionX(static_cast<std::size_t>(_canvas.Width()), 0);
     for (int x = 0; x < _canvas.Width(); ++x) {
         const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
@@ -258,6 +258,8 @@ void MapLayer::PaintEarth(const View& view) {
         const float su = u - 0.5f;
         fractionX[static_cast<std::size_t>(x)] =
             static_cast<std::uint32_t>((su - std::floor(su)) * 256.0f);
+        _columns0[static_cast<std::size_t>(x)] =
+            std::clamp(static_cast<int>(std::floor(su)), 0, earth->w - 1);
     }
     for (int y = 0; y < _canvas.Height(); ++y) {
         const float wy = view.yTop - (static_cast<float>(y) + 0.5f) / view.ppu;
@@ -286,10 +288,7 @@ void MapLayer::PaintEarth(const View& view) {
                 row[x] = space;
                 continue;
             }
-            const float su = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
-            const int tx0 =
-                std::clamp(static_cast<int>(std::floor((su + kHalfWidth) * texelsPerUnitX - 0.5f)),
-                           0, earth->w - 1);
+            const int tx0 = _columns0[static_cast<std::size_t>(x)];
             const int tx1 = std::min(tx0 + 1, earth->w - 1);
             row[x] = Bilinear(r0[tx0], r0[tx1], r1[tx0], r1[tx1],
                               fractionX[static_cast<std::size_t>(x)], fy);
@@ -326,8 +325,11 @@ void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
                        // Where the coarser picture shows sea inside the land,
                        // the land gets a plain lowland colour.
                        std::uint32_t* pixels = _canvas.Row(y);
-                       for (int x = x0; x < x1; ++x) {
-                           if (!TexelIsLand(x, y)) pixels[x] = kLowland;
+                       if (const std::uint32_t* data = DataRow(y)) {
+                           for (int x = x0; x < x1; ++x) {
+                               const int tx = _columns[static_cast<std::size_t>(x)];
+                               if (tx >= 0 && (data[tx] >> 24) < 16u) pixels[x] = kLowland;
+                           }
                        }
                        _canvas.Span(y, x0, x1, c);
                        auto* row = _land.data() + static_cast<std::size_t>(y) * width;
@@ -358,10 +360,13 @@ void MapLayer::PaintOpenSea() {
     // Where the picture shows land that no region covers, the sea goes on.
     for (int y = 0; y < _canvas.Height(); ++y) {
         if (_rows[static_cast<std::size_t>(y)] < 0) continue;
+        const std::uint32_t* data = DataRow(y);
+        if (!data) return;
         std::uint32_t* pixels = _canvas.Row(y);
         const auto* land = _land.data() + static_cast<std::size_t>(y) * _canvas.Width();
         for (int x = 0; x < _canvas.Width(); ++x) {
-            if (!land[x] && TexelIsLand(x, y)) pixels[x] = kShelf;
+            const int tx = _columns[static_cast<std::size_t>(x)];
+            if (!land[x] && tx >= 0 && (data[tx] >> 24) >= 16u) pixels[x] = kShelf;
         }
     }
 }

@@ -81,8 +81,9 @@ class MapLayer {
     void RenderCache(const platform::ui::OrthographicCamera& camera);
     // The current earth style's picture and its water mask, loaded on first use.
     void LoadEarth();
-    // Whether the earth picture shows land under a canvas pixel.
-    [[nodiscard]] bool TexelIsLand(int x, int y) const;
+    // The water mask's texels under a canvas row (alpha below 16 is water),
+    // indexed by _columns; null where the row is off the map.
+    [[nodiscard]] const std::uint32_t* DataRow(int y) const;
     // Sea where the picture shows land outside every region.
     void PaintOpenSea();
     // Fills the canvas with the earth under the view.
@@ -109,6 +110,8 @@ class MapLayer {
     platform::sdl::SdlPtr<SDL_Surface> _earth;
     platform::sdl::SdlPtr<SDL_Surface> _earthData;
     std::vector<int> _rows;
+    // The left texel of each column's bilinear pair.
+    std::vector<int> _columns0;
     std::string _earthPath;
     std::vector<int> _columns;
     platform::sdl::FontCache& _fonts;
