@@ -41,8 +41,9 @@ void PixelCanvas::Span(int y, int x0, int x1, Color color) {
 
 void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     if (x < 0 || y < 0 || x >= _width || y >= _height || coverage <= 0.0f) return;
-    const float a = static_cast<float>(color.a) * std::min(coverage, 1.0f) * (256.0f / 255.0f);
-    const auto alpha = static_cast<std::uint32_t>(a + 0.5f);
+    // Coverage and alpha as fractions of 256.
+    const auto cover = static_cast<std::uint32_t>(std::min(coverage, 1.0f) * 256.0f);
+    const std::uint32_t alpha = ((color.a + (color.a >> 7u)) * cover) >> 8u;
     std::uint32_t& pixel = Row(y)[x];
     pixel = Over(pixel, color, alpha);
 }
