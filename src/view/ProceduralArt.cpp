@@ -89,8 +89,10 @@ std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* render
             const float nv = u * st + v * ct;
             const float grain = 0.65f + 0.35f * Noise(nu * 9.0f + 20.0f, nv * 9.0f + 20.0f);
             const float edge = 1.0f - Smoothstep(0.55f, 1.0f, r);
-            const float core = 1.0f - Smoothstep(0.12f, 0.42f, r);
-            float density = std::max(std::pow(band, 1.6f) * edge * grain, core * 0.95f);
+            const float core = 1.0f - Smoothstep(0.16f, 0.5f, r);
+            // Broad bands over a thin haze, and the dense overcast at the centre.
+            float density = std::max(std::pow(band, 0.9f) * edge * grain, core * 0.97f);
+            density = std::min(1.0f, density + 0.12f * edge);
             // The eye: clear, ringed by the bright eyewall.
             const float eye = 1.0f - Smoothstep(0.045f, 0.085f, r);
             const float wall = std::exp(-std::pow((r - 0.1f) / 0.035f, 2.0f));
