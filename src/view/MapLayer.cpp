@@ -228,10 +228,32 @@ void MapLayer::LoadEarth() {
     }
 }
 
-const std::uint32_t* MapLayer::DataRow(int y) const {
-    if (!_earthData) return nullptr;
+std::uint32_t MapLayer::Waterness(int x, int y) const {
+    const int tx = _columns[static_cast<std::size_t>(x)];
     const int ty = _rows[static_cast<std::size_t>(y)];
-    return ty < 0 ? nullptr : SurfaceRow(*_earthData, ty);
+    if (!_earthData || tx < 0 || ty < 0) return 256u;
+    const auto water = [](std::uint32_t texel) {
+        return (texel >> 24) < 16u ? 255u : 0u;
+    };
+    if (!_smooth) return water(SurfaceRow(*_earthData, ty)[tx]) ? 256u : 0u;
+    // Close up the mask is blended like the picture, so coasts stay smooth.
+    const int ty0 = _rows0[static_cast<std::size_t>(y)];
+    const int ty1 = std::min(ty0 + 1, _earthData->h - 1);
+    const int tx0 = _columns0[static_cast<std::size_t>(x)];
+    const int tx1 = std::min(tx0 + 1, _earthData->w - 1);
+    const std::uint32_t* r0 = SurfaceRow(*_earthData, ty0);
+    const std::uint32_t* r1 = SurfaceRow(*_earthData, ty1);
+    const std::uint32_t a = water(r0[tx0]);
+    const std::uint32_t b = water(r0[tx1]);
+    const std::uint32_t c = water(r1[tx0]);
+    const std::uint32_t d = water(r1[tx1]);
+    if ((a & b & c & d) == 255u) return 256u;
+    if ((a | b | c | d) == 0u) return 0u;
+    const std::uint32_t fx = _fractionX[static_cast<std::size_t>(x)];
+    const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
+    const std::uint32_t top = a * (256u - fx) + b * fx;
+    const std::uint32_t bottom = c * (256u - fx) + d * fx;
+    return ((top * (256u - fy) + bottom * fy) >> 16) + 1u;
 }
 
 void MapLayer::PaintEarth(const View& view) {
@@ -249,7 +271,11 @@ void MapLayer::PaintEarth(const View& view) {
     const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
     // Close up, texels are blended so the sea floor does not turn to blocks.
     const bool smooth = view.ppu > 2.5f * texelsPerUnitX;
-    std::vector<std::uint32_t> fractionX(static_cast<std::size_t>(_canvas.Width()), 0);
+    _smooth = smooth;
+    _fractionX.assign(static_cast<std::size_t>(_canvas.Width()), 0);
+    _rows0.assign(static_cast<std::size_t>(_canvas.Height()), 0);
+    _fractionY.assign(static_cast<std::size_t>(_canvas.Height()), 0);
+    auto& fractionX = _fractionX;
     for (int x = 0; x < _canvas.Width(); ++x) {
         const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
         const float u = (wx + kHalfWidth) * texelsPerUnitX;
@@ -280,6 +306,8 @@ void MapLayer::PaintEarth(const View& view) {
         const int ty0 = std::clamp(static_cast<int>(std::floor(sv)), 0, earth->h - 1);
         const int ty1 = std::min(ty0 + 1, earth->h - 1);
         const auto fy = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
+        _rows0[static_cast<std::size_t>(y)] = ty0;
+        _fractionY[static_cast<std::size_t>(y)] = fy;
         const std::uint32_t* r0 = SurfaceRow(*earth, ty0);
         const std::uint32_t* r1 = SurfaceRow(*earth, ty1);
         for (int x = 0; x < _canvas.Width(); ++x) {
@@ -325,10 +353,10 @@ void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
                        // Where the coarser picture shows sea inside the land,
                        // the land gets a plain lowland colour.
                        std::uint32_t* pixels = _canvas.Row(y);
-                       if (const std::uint32_t* data = DataRow(y)) {
+                       if (_earthData && _rows[static_cast<std::size_t>(y)] >= 0) {
                            for (int x = x0; x < x1; ++x) {
-                               const int tx = _columns[static_cast<std::size_t>(x)];
-                               if (tx >= 0 && (data[tx] >> 24) < 16u) pixels[x] = kLowland;
+                               const std::uint32_t water = Waterness(x, y);
+                               if (water) pixels[x] = Lerp(pixels[x], kLowland, water);
                            }
                        }
                        _canvas.Span(y, x0, x1, c);
@@ -360,13 +388,13 @@ void MapLayer::PaintOpenSea() {
     // Where the picture shows land that no region covers, the sea goes on.
     for (int y = 0; y < _canvas.Height(); ++y) {
         if (_rows[static_cast<std::size_t>(y)] < 0) continue;
-        const std::uint32_t* data = DataRow(y);
-        if (!data) return;
+        if (!_earthData) return;
         std::uint32_t* pixels = _canvas.Row(y);
         const auto* land = _land.data() + static_cast<std::size_t>(y) * _canvas.Width();
         for (int x = 0; x < _canvas.Width(); ++x) {
-            const int tx = _columns[static_cast<std::size_t>(x)];
-            if (!land[x] && tx >= 0 && (data[tx] >> 24) >= 16u) pixels[x] = kShelf;
+            if (land[x]) continue;
+            const std::uint32_t dry = 256u - Waterness(x, y);
+            if (dry) pixels[x] = Lerp(pixels[x], kShelf, dry);
         }
     }
 }

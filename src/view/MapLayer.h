@@ -81,9 +81,8 @@ class MapLayer {
     void RenderCache(const platform::ui::OrthographicCamera& camera);
     // The current earth style's picture and its water mask, loaded on first use.
     void LoadEarth();
-    // The water mask's texels under a canvas row (alpha below 16 is water),
-    // indexed by _columns; null where the row is off the map.
-    [[nodiscard]] const std::uint32_t* DataRow(int y) const;
+    // How much of a canvas pixel the earth picture shows as water, 0 to 256.
+    [[nodiscard]] std::uint32_t Waterness(int x, int y) const;
     // Sea where the picture shows land outside every region.
     void PaintOpenSea();
     // Fills the canvas with the earth under the view.
@@ -110,8 +109,13 @@ class MapLayer {
     platform::sdl::SdlPtr<SDL_Surface> _earth;
     platform::sdl::SdlPtr<SDL_Surface> _earthData;
     std::vector<int> _rows;
-    // The left texel of each column's bilinear pair.
+    // The first texel of each column's and row's bilinear pair, and the
+    // weight of the second (of 256); used close up (_smooth).
     std::vector<int> _columns0;
+    std::vector<int> _rows0;
+    std::vector<std::uint32_t> _fractionX;
+    std::vector<std::uint32_t> _fractionY;
+    bool _smooth = false;
     std::string _earthPath;
     std::vector<int> _columns;
     platform::sdl::FontCache& _fonts;

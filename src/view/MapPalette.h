@@ -13,9 +13,9 @@ struct MapPalette {
     // Beyond the poles of the map.
     static constexpr SDL_Color kSpace{8, 22, 44, 255};
     // Country borders and coastlines.
-    static constexpr SDL_Color kCountryBorder{246, 238, 220, 190};
+    static constexpr SDL_Color kCountryBorder{246, 238, 220, 200};
     // Province borders and coastlines at close zoom.
-    static constexpr SDL_Color kProvinceBorder{246, 238, 220, 120};
+    static constexpr SDL_Color kProvinceBorder{246, 238, 220, 165};
     // Country labels and their shadow.
     static constexpr SDL_Color kLabel{250, 244, 230, 255};
     static constexpr SDL_Color kLabelShadow{12, 24, 40, 200};
