@@ -156,10 +156,36 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
     SDL_SetRenderTarget(_renderer, _cache.get());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 
-    PaintEarth(view);
     const float size = camera.OrthographicSize();
     // Close up, the detailed provinces draw the land and its coast.
-    PaintRegions(view, size <= kProvinceZoom);
+    const bool provinces = size <= kProvinceZoom;
+    // A pan at the same zoom keeps what is still in view: the canvas moves by
+    // whole pixels and only the strips that come in are painted.
+    const int dx = static_cast<int>(std::lround((view.x0 - _cacheView.x0) * view.ppu));
+    const int dy = static_cast<int>(std::lround((_cacheView.yTop - view.yTop) * view.ppu));
+    const bool scroll = _canvas.Width() == width && _canvas.Height() == height &&
+                        view.ppu == _cacheView.ppu && _cacheRedraw == _map.RedrawCount() &&
+                        _cacheStyle == _map.CurrentEarthStyle() && std::abs(dx) < width / 2 &&
+                        std::abs(dy) < height / 2;
+    if (scroll) {
+        _canvas.Scroll(dx, dy);
+        if (dx != 0) {
+            _canvas.SetClip(dx > 0 ? width - dx : 0, 0, dx > 0 ? width : -dx, height);
+            PaintEarth(view);
+            PaintRegions(view, provinces);
+        }
+        if (dy != 0) {
+            _canvas.SetClip(0, dy > 0 ? height - dy : 0, width, dy > 0 ? height : -dy);
+            PaintEarth(view);
+            PaintRegions(view, provinces);
+        }
+        _canvas.ClearClip();
+    } else {
+        _canvas.Reset(width, height,
+                      {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
+        PaintEarth(view);
+        PaintRegions(view, provinces);
+    }
     UploadCanvas();
     if (size <= kCityZoom) DrawCities(view, size);
 
@@ -259,67 +285,77 @@ std::uint32_t MapLayer::Waterness(int x, int y) const {
 void MapLayer::PaintEarth(const View& view) {
     const std::uint32_t space =
         PixelCanvas::Pack({MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
-    _canvas.Reset(_cacheWidth, _cacheHeight,
-                  {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
     LoadEarth();
     const SDL_Surface* earth = _earth.get();
-    _columns.assign(static_cast<std::size_t>(_canvas.Width()), -1);
-    _rows.assign(static_cast<std::size_t>(_canvas.Height()), -1);
-    _columns0.assign(static_cast<std::size_t>(_canvas.Width()), 0);
-    if (!earth || earth->w <= 0 || earth->h <= 0) return;
+    const auto width = static_cast<std::size_t>(_canvas.Width());
+    const auto height = static_cast<std::size_t>(_canvas.Height());
+    _columns.assign(width, -1);
+    _rows.assign(height, -1);
+    _columns0.assign(width, 0);
+    _rows0.assign(height, 0);
+    _fractionX.assign(width, 0);
+    _fractionY.assign(height, 0);
+    const int x0 = _canvas.ClipX0();
+    const int x1 = _canvas.ClipX1();
+    if (!earth || earth->w <= 0 || earth->h <= 0) {
+        for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) {
+            std::fill(_canvas.Row(y) + x0, _canvas.Row(y) + x1, space);
+        }
+        return;
+    }
     const float texelsPerUnitX = static_cast<float>(earth->w) / WorldMapKit::kWorldWidth;
     const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
     // Close up, texels are blended so the sea floor does not turn to blocks.
-    const bool smooth = view.ppu > 2.5f * texelsPerUnitX;
-    _smooth = smooth;
-    _fractionX.assign(static_cast<std::size_t>(_canvas.Width()), 0);
-    _rows0.assign(static_cast<std::size_t>(_canvas.Height()), 0);
-    _fractionY.assign(static_cast<std::size_t>(_canvas.Height()), 0);
-    auto& fractionX = _fractionX;
-    for (int x = 0; x < _canvas.Width(); ++x) {
+    _smooth = view.ppu > 2.5f * texelsPerUnitX;
+    // The texel under each column's and each row's pixel centre, and the
+    // pair of texels that a blend mixes.
+    for (std::size_t x = 0; x < width; ++x) {
         const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
         const float u = (wx + kHalfWidth) * texelsPerUnitX;
         const int tx = static_cast<int>(std::floor(u));
-        _columns[static_cast<std::size_t>(x)] = tx >= 0 && tx < earth->w ? tx : -1;
+        _columns[x] = tx >= 0 && tx < earth->w ? tx : -1;
         const float su = u - 0.5f;
-        fractionX[static_cast<std::size_t>(x)] =
-            static_cast<std::uint32_t>((su - std::floor(su)) * 256.0f);
-        _columns0[static_cast<std::size_t>(x)] =
-            std::clamp(static_cast<int>(std::floor(su)), 0, earth->w - 1);
+        _fractionX[x] = static_cast<std::uint32_t>((su - std::floor(su)) * 256.0f);
+        _columns0[x] = std::clamp(static_cast<int>(std::floor(su)), 0, earth->w - 1);
     }
-    for (int y = 0; y < _canvas.Height(); ++y) {
+    for (std::size_t y = 0; y < height; ++y) {
         const float wy = view.yTop - (static_cast<float>(y) + 0.5f) / view.ppu;
         const float v = (kHalfHeight - wy) * texelsPerUnitY;
         const int ty = static_cast<int>(std::floor(v));
-        if (ty < 0 || ty >= earth->h) continue;
-        _rows[static_cast<std::size_t>(y)] = ty;
+        _rows[y] = ty >= 0 && ty < earth->h ? ty : -1;
+        const float sv = v - 0.5f;
+        _fractionY[y] = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
+        _rows0[y] = std::clamp(static_cast<int>(std::floor(sv)), 0, earth->h - 1);
+    }
+    for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) {
         std::uint32_t* row = _canvas.Row(y);
-        if (!smooth) {
+        const int ty = _rows[static_cast<std::size_t>(y)];
+        if (ty < 0) {
+            std::fill(row + x0, row + x1, space);
+            continue;
+        }
+        if (!_smooth) {
             const std::uint32_t* source = SurfaceRow(*earth, ty);
-            for (int x = 0; x < _canvas.Width(); ++x) {
+            for (int x = x0; x < x1; ++x) {
                 const int tx = _columns[static_cast<std::size_t>(x)];
                 row[x] = tx < 0 ? space : (source[tx] | 0xFF000000u);
             }
             continue;
         }
-        const float sv = v - 0.5f;
-        const int ty0 = std::clamp(static_cast<int>(std::floor(sv)), 0, earth->h - 1);
+        const int ty0 = _rows0[static_cast<std::size_t>(y)];
         const int ty1 = std::min(ty0 + 1, earth->h - 1);
-        const auto fy = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
-        _rows0[static_cast<std::size_t>(y)] = ty0;
-        _fractionY[static_cast<std::size_t>(y)] = fy;
+        const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
         const std::uint32_t* r0 = SurfaceRow(*earth, ty0);
         const std::uint32_t* r1 = SurfaceRow(*earth, ty1);
-        for (int x = 0; x < _canvas.Width(); ++x) {
-            const int tx = _columns[static_cast<std::size_t>(x)];
-            if (tx < 0) {
+        for (int x = x0; x < x1; ++x) {
+            if (_columns[static_cast<std::size_t>(x)] < 0) {
                 row[x] = space;
                 continue;
             }
             const int tx0 = _columns0[static_cast<std::size_t>(x)];
             const int tx1 = std::min(tx0 + 1, earth->w - 1);
             row[x] = Bilinear(r0[tx0], r0[tx1], r1[tx0], r1[tx1],
-                              fractionX[static_cast<std::size_t>(x)], fy);
+                              _fractionX[static_cast<std::size_t>(x)], fy);
         }
     }
 }
@@ -348,8 +384,11 @@ void MapLayer::RingsInView(const View& view, const platform::MapRegion& region) 
 void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
     const PixelCanvas::Color c = ToCanvas(color);
     const int width = _canvas.Width();
-    _scanline.Fill(std::span(_rings.data(), ringCount), width, _canvas.Height(),
+    _scanline.Fill(std::span(_rings.data(), ringCount), width, _canvas.ClipY0(), _canvas.ClipY1(),
                    [this, c, width](int y, int x0, int x1) {
+                       x0 = std::max(x0, _canvas.ClipX0());
+                       x1 = std::min(x1, _canvas.ClipX1());
+                       if (x0 >= x1) return;
                        // Where the coarser picture shows sea inside the land,
                        // the land gets a plain lowland colour.
                        std::uint32_t* pixels = _canvas.Row(y);
@@ -367,16 +406,18 @@ void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
 
 void MapLayer::StrokeRings(std::size_t ringCount, SDL_Color color) {
     const PixelCanvas::Color c = ToCanvas(color);
-    const auto w = static_cast<float>(_canvas.Width());
-    const auto h = static_cast<float>(_canvas.Height());
+    const auto cx0 = static_cast<float>(_canvas.ClipX0()) - 2.0f;
+    const auto cy0 = static_cast<float>(_canvas.ClipY0()) - 2.0f;
+    const auto cx1 = static_cast<float>(_canvas.ClipX1()) + 2.0f;
+    const auto cy1 = static_cast<float>(_canvas.ClipY1()) + 2.0f;
     for (std::size_t r = 0; r < ringCount; ++r) {
         const auto& ring = _rings[r];
         for (std::size_t i = 0; i < ring.size(); ++i) {
             const PixelPoint a = ring[i];
             const PixelPoint b = ring[(i + 1) % ring.size()];
             // Segments wholly off the canvas cost nothing.
-            if ((a.x < -2.0f && b.x < -2.0f) || (a.y < -2.0f && b.y < -2.0f) ||
-                (a.x > w + 2.0f && b.x > w + 2.0f) || (a.y > h + 2.0f && b.y > h + 2.0f)) {
+            if ((a.x < cx0 && b.x < cx0) || (a.y < cy0 && b.y < cy0) || (a.x > cx1 && b.x > cx1) ||
+                (a.y > cy1 && b.y > cy1)) {
                 continue;
             }
             _canvas.Line(a.x, a.y, b.x, b.y, c);
@@ -386,12 +427,12 @@ void MapLayer::StrokeRings(std::size_t ringCount, SDL_Color color) {
 
 void MapLayer::PaintOpenSea() {
     // Where the picture shows land that no region covers, the sea goes on.
-    for (int y = 0; y < _canvas.Height(); ++y) {
+    for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) {
         if (_rows[static_cast<std::size_t>(y)] < 0) continue;
         if (!_earthData) return;
         std::uint32_t* pixels = _canvas.Row(y);
         const auto* land = _land.data() + static_cast<std::size_t>(y) * _canvas.Width();
-        for (int x = 0; x < _canvas.Width(); ++x) {
+        for (int x = _canvas.ClipX0(); x < _canvas.ClipX1(); ++x) {
             if (land[x]) continue;
             const std::uint32_t dry = 256u - Waterness(x, y);
             if (dry) pixels[x] = Lerp(pixels[x], kShelf, dry);
@@ -410,8 +451,10 @@ void MapLayer::PaintWarmWater(const View& view) {
     // Only the sea takes the wash: pixels that a region filled are land.
     const PixelCanvas::Color c = ToCanvas(MapPalette::kWarmWater);
     const int width = _canvas.Width();
-    _scanline.Fill(std::span(_rings.data(), 1), width, _canvas.Height(),
+    _scanline.Fill(std::span(_rings.data(), 1), width, _canvas.ClipY0(), _canvas.ClipY1(),
                    [this, c, width](int y, int x0, int x1) {
+                       x0 = std::max(x0, _canvas.ClipX0());
+                       x1 = std::min(x1, _canvas.ClipX1());
                        const auto* row = _land.data() + static_cast<std::size_t>(y) * width;
                        int x = x0;
                        while (x < x1) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace galewright::view {
 
@@ -27,12 +29,37 @@ void PixelCanvas::Reset(int width, int height, Color fill) {
     fill.a = 255;
     _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height),
                    Pack(fill));
+    ClearClip();
+}
+
+void PixelCanvas::SetClip(int x0, int y0, int x1, int y1) {
+    _clipX0 = std::clamp(x0, 0, _width);
+    _clipY0 = std::clamp(y0, 0, _height);
+    _clipX1 = std::clamp(x1, _clipX0, _width);
+    _clipY1 = std::clamp(y1, _clipY0, _height);
+}
+
+void PixelCanvas::Scroll(int dx, int dy) {
+    if (std::abs(dx) >= _width || std::abs(dy) >= _height) return;
+    const auto w = static_cast<std::size_t>(_width);
+    const std::size_t count = w - static_cast<std::size_t>(std::abs(dx));
+    const auto move = [&](int y) {
+        const int from = y + dy;
+        std::uint32_t* target = Row(y) + std::max(0, -dx);
+        const std::uint32_t* source = Row(from) + std::max(0, dx);
+        std::memmove(target, source, count * sizeof(std::uint32_t));
+    };
+    if (dy >= 0) {
+        for (int y = 0; y + dy < _height; ++y) move(y);
+    } else {
+        for (int y = _height - 1; y + dy >= 0; --y) move(y);
+    }
 }
 
 void PixelCanvas::Span(int y, int x0, int x1, Color color) {
-    if (y < 0 || y >= _height) return;
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, _width);
+    if (y < _clipY0 || y >= _clipY1) return;
+    x0 = std::max(x0, _clipX0);
+    x1 = std::min(x1, _clipX1);
     if (x0 >= x1) return;
     std::uint32_t* row = Row(y);
     const std::uint32_t alpha = color.a + (color.a >> 7);  // 255 becomes 256
@@ -40,7 +67,7 @@ void PixelCanvas::Span(int y, int x0, int x1, Color color) {
 }
 
 void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height || coverage <= 0.0f) return;
+    if (x < _clipX0 || y < _clipY0 || x >= _clipX1 || y >= _clipY1 || coverage <= 0.0f) return;
     // Coverage and alpha as fractions of 256.
     const auto cover = static_cast<std::uint32_t>(std::min(coverage, 1.0f) * 256.0f);
     const std::uint32_t alpha = ((color.a + (color.a >> 7u)) * cover) >> 8u;

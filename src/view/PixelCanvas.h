@@ -15,8 +15,20 @@ class PixelCanvas {
         std::uint8_t r = 0, g = 0, b = 0, a = 255;
     };
 
-    // Makes the canvas the given size, filled with one colour.
+    // Makes the canvas the given size, filled with one colour; no clip.
     void Reset(int width, int height, Color fill);
+    // Limits painting to the pixels [x0, x1) x [y0, y1) (within the canvas).
+    void SetClip(int x0, int y0, int x1, int y1);
+    // Paints everywhere again.
+    void ClearClip() { SetClip(0, 0, _width, _height); }
+    // The clip rectangle: first column and row, one past the last.
+    [[nodiscard]] int ClipX0() const { return _clipX0; }
+    [[nodiscard]] int ClipY0() const { return _clipY0; }
+    [[nodiscard]] int ClipX1() const { return _clipX1; }
+    [[nodiscard]] int ClipY1() const { return _clipY1; }
+    // Moves the picture so that the pixel at (dx, dy) lands at (0, 0); what
+    // comes in at the edges keeps its old, stale pixels until painted.
+    void Scroll(int dx, int dy);
     [[nodiscard]] int Width() const { return _width; }
     [[nodiscard]] int Height() const { return _height; }
     // The pixels, row after row.
@@ -49,6 +61,10 @@ class PixelCanvas {
   private:
     int _width = 0;
     int _height = 0;
+    int _clipX0 = 0;
+    int _clipY0 = 0;
+    int _clipX1 = 0;
+    int _clipY1 = 0;
     std::vector<std::uint32_t> _pixels;
 };
 

@@ -5,8 +5,8 @@
 
 namespace galewright::view {
 
-void ScanlineFill::Fill(std::span<const std::vector<PixelPoint>> rings, int width, int height,
-                        const std::function<void(int, int, int)>& span) {
+void ScanlineFill::Fill(std::span<const std::vector<PixelPoint>> rings, int width, int rowBegin,
+                        int rowEnd, const std::function<void(int, int, int)>& span) {
     _edges.clear();
     for (const auto& ring : rings) {
         const std::size_t n = ring.size();
@@ -16,8 +16,8 @@ void ScanlineFill::Fill(std::span<const std::vector<PixelPoint>> rings, int widt
             if (a.y == b.y) continue;
             if (a.y > b.y) std::swap(a, b);
             // Rows whose centre (row + 0.5) lies in [a.y, b.y).
-            const int first = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
-            const int end = std::min(height, static_cast<int>(std::ceil(b.y - 0.5f)));
+            const int first = std::max(rowBegin, static_cast<int>(std::ceil(a.y - 0.5f)));
+            const int end = std::min(rowEnd, static_cast<int>(std::ceil(b.y - 0.5f)));
             if (first >= end) continue;
             const float slope = (b.x - a.x) / (b.y - a.y);
             const float xTop = a.x + (static_cast<float>(first) + 0.5f - a.y) * slope;

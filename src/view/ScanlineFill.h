@@ -19,6 +19,11 @@ struct PixelPoint {
 class ScanlineFill {
   public:
     void Fill(std::span<const std::vector<PixelPoint>> rings, int width, int height,
+              const std::function<void(int, int, int)>& span) {
+        Fill(rings, width, 0, height, span);
+    }
+    // The same for the rows [rowBegin, rowEnd) only.
+    void Fill(std::span<const std::vector<PixelPoint>> rings, int width, int rowBegin, int rowEnd,
               const std::function<void(int, int, int)>& span);
 
   private:

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "core/PlayerGameData.h"
@@ -11,9 +13,12 @@
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/ui/OrthographicCamera.h"
+#include "platform/worldmap/WorldMapKit.h"
 #include "scenes/AppServices.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
@@ -21,6 +26,7 @@
 #include "scenes/SceneLayout.h"
 #include "testing/TestSupport.h"
 #include "view/GameRenderer.h"
+#include "view/MapLayer.h"
 
 namespace galewright::view {
 namespace {
@@ -141,6 +147,76 @@ TEST_F(GameRenderTest, FirstFramesShowTheStormOverTheSeaBetweenTheLands) {
     // Nothing is left of the clear colour: the map covers the window.
     const Rgb corner = Mean(8, 8, 4);
     EXPECT_FALSE(corner.r > 200 && corner.b > 200 && corner.g < 60);
+}
+
+}  // namespace
+}  // namespace galewright::view
+
+namespace galewright::view {
+namespace {
+
+// A pan that scrolls the cached map layer and paints only the strips that
+// come into view gives the same picture as drawing the layer from scratch.
+TEST(MapLayerScrollTest, PanningPaintsTheSamePictureAsAFreshDraw) {
+    constexpr int kW = 640;
+    constexpr int kH = 360;
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources resources(testing::AssetsFolder());
+    platform::WorldMapKit map;
+    map.LoadDefaultWorld(resources);
+    platform::sdl::FontCache fonts(log, resources);
+    const auto render = [&](MapLayer& layer, platform::ui::OrthographicCamera& camera,
+                            SDL_Renderer* renderer) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        layer.Draw(camera, 1.0f);
+        SDL_RenderFlush(renderer);
+    };
+    struct Target {
+        SdlPtr<SDL_Surface> surface{
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)};
+        SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    };
+    for (const float size : {2.5f, 9.0f}) {
+        Target panned;
+        Target fresh;
+        platform::ui::OrthographicCamera camera;
+        camera.SetViewport({kW, kH});
+        camera.SetOrthographicSize(size);
+        const auto start = World(-80.0f, 25.0f);
+        camera.SetPosition({start.x, start.y});
+        MapLayer scrolling(panned.renderer.get(), resources, log, fonts, map, {});
+        render(scrolling, camera, panned.renderer.get());
+        // Far enough to leave the margin, near enough to scroll.
+        const float step =
+            (static_cast<float>(MapLayer::kCacheMargin) + 100.0f) / camera.PixelsPerUnit();
+        camera.SetPosition({start.x + step, start.y - step * 0.5f});
+        render(scrolling, camera, panned.renderer.get());
+        ASSERT_EQ(scrolling.CacheRenders(), 2);
+
+        MapLayer drawnAnew(fresh.renderer.get(), resources, log, fonts, map, {});
+        render(drawnAnew, camera, fresh.renderer.get());
+
+        long long total = 0;
+        // Channels that differ clearly: at most a few where a border's end
+        // meets a strip's edge.
+        int differing = 0;
+        for (int y = 0; y < kH; ++y) {
+            const auto* a =
+                static_cast<const Uint8*>(panned.surface->pixels) + y * panned.surface->pitch;
+            const auto* b =
+                static_cast<const Uint8*>(fresh.surface->pixels) + y * fresh.surface->pitch;
+            for (int x = 0; x < kW * 4; ++x) {
+                const int d = std::abs(static_cast<int>(a[x]) - static_cast<int>(b[x]));
+                total += d;
+                if (d > 40) ++differing;
+            }
+        }
+        const double mean = static_cast<double>(total) / (kW * kH * 4.0);
+        EXPECT_LT(mean, 0.5) << "size " << size;
+        EXPECT_LE(differing, 8) << "size " << size;
+    }
 }
 
 }  // namespace
