@@ -511,7 +511,10 @@ void MapLayer::PaintRegions(const View& view, bool provinces) {
     }
     PaintOpenSea();
     PaintWarmWater(view);
+    // The zone's edge only runs over the sea.
+    _canvas.SetMask(&_land);
     PaintWarmWaterEdge();
+    _canvas.SetMask(nullptr);
 }
 
 void MapLayer::UploadCanvas() {

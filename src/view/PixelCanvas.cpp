@@ -68,6 +68,10 @@ void PixelCanvas::Span(int y, int x0, int x1, Color color) {
 
 void PixelCanvas::Blend(int x, int y, Color color, float coverage) {
     if (x < _clipX0 || y < _clipY0 || x >= _clipX1 || y >= _clipY1 || coverage <= 0.0f) return;
+    if (_mask && (*_mask)[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                          static_cast<std::size_t>(x)] != 0) {
+        return;
+    }
     // Coverage and alpha as fractions of 256.
     const auto cover = static_cast<std::uint32_t>(std::min(coverage, 1.0f) * 256.0f);
     const std::uint32_t alpha = ((color.a + (color.a >> 7u)) * cover) >> 8u;

@@ -26,6 +26,9 @@ class PixelCanvas {
     [[nodiscard]] int ClipY0() const { return _clipY0; }
     [[nodiscard]] int ClipX1() const { return _clipX1; }
     [[nodiscard]] int ClipY1() const { return _clipY1; }
+    // While set, Blend leaves alone the pixels whose mask byte is not zero
+    // (one byte per pixel, row after row); null paints everywhere.
+    void SetMask(const std::vector<std::uint8_t>* mask) { _mask = mask; }
     // Moves the picture so that the pixel at (dx, dy) lands at (0, 0); what
     // comes in at the edges keeps its old, stale pixels until painted.
     void Scroll(int dx, int dy);
@@ -66,6 +69,7 @@ class PixelCanvas {
     int _clipX1 = 0;
     int _clipY1 = 0;
     std::vector<std::uint32_t> _pixels;
+    const std::vector<std::uint8_t>* _mask = nullptr;
 };
 
 }  // namespace galewright::view
