@@ -76,15 +76,9 @@ void BM_GameSceneTick(benchmark::State& state) {
     gw::core::PlayerGameData::ResetForNewRun();
     gw::core::PlayerGameData::GameScenario = gw::core::GameScenario::RealisticFreeplay;
     gw::scenes::AppServices app(
-        {log,
-         clock,
-         device,
-         gw::platform::Resources::Locate(),
+        {log, clock, device, gw::platform::Resources::Locate(),
          gw::platform::DataFolder(std::filesystem::temp_directory_path() / "galewright-bench"),
-         gw::platform::Random(1),
-         false,
-         true,
-         {"VaporSiphon"}});
+         gw::platform::Random(1), false, true, std::vector<std::string>{"VaporSiphon"}});
     gw::scenes::SceneDirector director(app);
     director.LoadSceneAsync(gw::core::kGameSceneName);
     director.ApplyPendingLoad();

@@ -1,22 +1,45 @@
 #include "HeadlessRun.h"
 
+#include "QuestBot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <numbers>
 #include <optional>
 
 #include "core/Consts.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
+#include "damage/AreaDamage.h"
+#include "damage/GameStatManager.h"
+#include "damage/PlayerArea.h"
+#include "damage/PlayerCity.h"
+#include "hurricane/Cloud.h"
 #include "hurricane/CloudSpawn.h"
+#include "hurricane/CurrentQuestRules.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/SpawnManager.h"
 #include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "progression/CampaignSkills.h"
+#include "progression/Goal.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
+#include "progression/QuestLibrary.h"
+#include "progression/SkillCatalogue.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
+#include "scenes/SceneLayout.h"
+#include "workers/CityWarnWorker.h"
 
 namespace galewright::sim {
 
@@ -53,12 +76,207 @@ class ScriptedSteering {
     bool _right = false;
 };
 
+// Lets the quest bot hold the scene's turn buttons, tick by tick.
+class BotSteering {
+  public:
+    BotSteering(scenes::GameScene& scene, const platform::Resources& resources)
+        : _scene(scene), _bot(Places(scene), scenes::SceneLayout::Load(resources).waterZone) {}
+
+    void Before() {
+        const auto& quest = core::PlayerGameData::CurrentQuest;
+        if (!quest) return;
+        const auto& storm = _scene.HurricaneManager();
+        BotView view;
+        view.position = storm.position.Load();
+        view.heading = _scene.TurningManager().TurningDirection.Load();
+        view.category = storm.category.Load();
+        view.overWarmWater = storm.WaterTemp() > 0.0f;
+        if (const damage::PlayerArea* area = storm.CurrentArea.Load()) {
+            view.areaName = area->Name();
+            view.countryName = area->Country();
+        }
+        for (const auto& spawner : _scene.CloudSpawns()) {
+            for (const auto* cloud : spawner->Clouds()) {
+                if (cloud->Active()) view.clouds.push_back(cloud->Position());
+            }
+        }
+        const BotTurn turn = _bot.Decide(*quest, view);
+        if (turn == _held) return;
+        if (_held != BotTurn::None) _scene.TurnLeft().PointerUp();  // releases both
+        if (turn == BotTurn::Left) _scene.TurnLeft().PointerDown();
+        if (turn == BotTurn::Right) _scene.TurnRight().PointerDown();
+        _held = turn;
+    }
+
+  private:
+    static std::vector<BotPlace> Places(scenes::GameScene& scene) {
+        std::vector<BotPlace> places;
+        for (const auto& area : scene.MapManager().Areas()) {
+            places.push_back({area->Name(),
+                              area->Country(),
+                              {area->Position().X, area->Position().Y},
+                              area->Population()});
+        }
+        return places;
+    }
+
+    scenes::GameScene& _scene;
+    QuestBot _bot;
+    BotTurn _held = BotTurn::None;
+};
+
+std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app, core::GameScenario scenario,
+                                              std::int64_t id) {
+    const auto quests = app.Quests().LoadScenario(scenario);
+    for (const auto& quest : quests) {
+        if (quest->id == id) return quest;
+    }
+    std::string known;
+    if (!quests.empty()) {
+        known = " (the " + std::string(core::ToString(scenario)) + " quests are " +
+                std::to_string(quests.front()->id) + " to " + std::to_string(quests.back()->id) +
+                ")";
+    } else {
+        known = " (" + std::string(core::ToString(scenario)) + " has no quests)";
+    }
+    throw HeadlessOptionError("unknown quest id " + std::to_string(id) + " for --quest" + known);
+}
+
+// What the campaign's bot owns when it starts the quest.
+std::vector<std::string> CampaignSkillsFor(const platform::Resources& resources,
+                                           const HeadlessOptions& options) {
+    if (!options.quest) {
+        throw HeadlessOptionError("--campaign-skills needs --quest (the skills depend on it)");
+    }
+    progression::QuestLibrary library(resources);
+    const auto campaign = progression::CampaignSkills::CampaignOrder(
+        library.LoadScenario(core::GameScenario::Realistic),
+        library.LoadScenario(core::GameScenario::GlobalWarming));
+    const auto id = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(*options.quest, 0, std::numeric_limits<std::int32_t>::max()));
+    return progression::CampaignSkills::Affordable(
+        progression::SkillCatalogue::Load(resources),
+        progression::CampaignSkills::PointsBefore(campaign, id));
+}
+
+// The quest being played; its result comes from the quest tracker.
+nlohmann::ordered_json QuestJson(const std::shared_ptr<progression::Quest>& quest) {
+    if (!quest) return nullptr;
+    nlohmann::ordered_json q;
+    q["id"] = quest->id;
+    q["name"] = quest->questName;
+    q["asset"] = quest->assetName;
+    q["maxstrength"] = quest->maxstrength;
+    q["skillPoints"] = quest->skillPoints;
+    q["historicalSpawn"] = quest->historicalSpawn;
+    q["goals"] = quest->goals.size();
+    return q;
+}
+
 nlohmann::ordered_json TrackPoint(std::int64_t tick, const hurricane::HurricaneManager& storm) {
     const auto p = storm.position.Load();
     return {tick, p.x, p.y, storm.strength.Load()};
 }
 
+// Puts the storm at a longitude and latitude with a heading, keeping the
+// speed its spawn point gave it.
+void PlaceStorm(scenes::GameScene& scene, const HeadlessOptions::Start& start) {
+    auto& storm = scene.HurricaneManager();
+    const float theta = start.heading * (std::numbers::pi_v<float> / 180.0f);
+    const float speed = storm.velocity.Load().Length();
+    storm.position.Store({start.longitude / 360.0f * 400.0f, start.latitude / 180.0f * 200.0f});
+    storm.velocity.Store(platform::Vector2{std::cos(theta), std::sin(theta)} * speed);
+    scene.TurningManager().TurningDirection = start.heading;
+}
+
+// The game totals, the landfalls, the warned cities, the worst-hit city and
+// the areas that took damage (most deaths first).
+nlohmann::ordered_json DamageReport(scenes::GameScene& scene, std::int64_t reports) {
+    const auto& stats = scene.GameStatManager();
+    nlohmann::ordered_json out;
+    out["deaths"] = stats.PopulationKilled.Load();
+    out["flood"] = stats.FloodDamage.Load();
+    out["structure"] = stats.StructureDamage.Load();
+    out["prepared"] = stats.Prepared.Load();
+    out["evacuated"] = stats.Evacuated.Load();
+    out["landfallCountries"] = stats.LandfallCountries();
+    out["landfallProvinces"] = stats.LandfallProvinces();
+    out["warnedCitiesAtEnd"] = scene.CityWarnWorker().WarnedCities().size();
+    out["reports"] = reports;
+
+    const damage::PlayerCity* worst = nullptr;
+    const auto harm = [](const damage::PlayerCity& c) {
+        return std::pair(c.PopulationKilled.Load(), c.StructuralDamage + c.TotalFloodDamage);
+    };
+    std::vector<const damage::PlayerArea*> hit;
+    for (const auto& area : scene.MapManager().Areas()) {
+        if (area->AreaDamageTotal().HasDamage()) hit.push_back(area.get());
+        for (const damage::PlayerCity* city : area->Cities()) {
+            if (city->StructuralDamage + city->TotalFloodDamage <= 0.0f) continue;
+            if (worst == nullptr || harm(*city) > harm(*worst)) worst = city;
+        }
+    }
+    if (worst != nullptr) {
+        out["worstHitCity"] = {
+            {"name", worst->Name()},
+            {"area", worst->Area().Name()},
+            {"deaths", static_cast<std::int64_t>(worst->PopulationKilled.Load())},
+            {"structure", static_cast<std::int64_t>(worst->StructuralDamage.Load())},
+            {"flood", static_cast<std::int64_t>(worst->TotalFloodDamage.Load())}};
+    } else {
+        out["worstHitCity"] = nullptr;
+    }
+    std::stable_sort(hit.begin(), hit.end(), [](const auto* a, const auto* b) {
+        return a->AreaDamageTotal().PopulationKilled > b->AreaDamageTotal().PopulationKilled;
+    });
+    nlohmann::ordered_json areas = nlohmann::ordered_json::array();
+    for (const damage::PlayerArea* area : hit) {
+        const damage::AreaDamage& t = area->AreaDamageTotal();
+        areas.push_back({{"name", area->Name()},
+                         {"deaths", t.PopulationKilled.Load()},
+                         {"structure", t.StructureDamage.Load()},
+                         {"flood", t.FloodDamage.Load()},
+                         {"prepared", t.Prepared.Load()},
+                         {"evacuated", t.Evacuated.Load()}});
+    }
+    out["areas"] = std::move(areas);
+    const damage::PlayerArea* under = scene.HurricaneManager().CurrentArea;
+    out["areaUnderStorm"] = under ? under->Name() : std::string();
+    return out;
+}
+
+bool ParseNumber(std::string_view text, float& value) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(value);
+}
+
 }  // namespace
+
+std::optional<HeadlessOptions::Start> ParseStart(std::string_view text, std::string& error) {
+    float values[3] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = i < 2 ? text.find(',', start) : text.size();
+        if (comma == std::string_view::npos ||
+            !ParseNumber(text.substr(start, comma - start), values[i])) {
+            error = "expected LON,LAT,HEADING in degrees, got '" + std::string(text) + "'";
+            return std::nullopt;
+        }
+        start = comma + 1;
+    }
+    if (start <= text.size()) {
+        error = "expected three numbers LON,LAT,HEADING, got '" + std::string(text) + "'";
+        return std::nullopt;
+    }
+    if (values[0] < -180.0f || values[0] > 180.0f || values[1] < -90.0f || values[1] > 90.0f ||
+        values[2] < 0.0f || values[2] > 360.0f) {
+        error = "longitude -180 to 180, latitude -90 to 90 and heading 0 to 360 expected, got '" +
+                std::string(text) + "'";
+        return std::nullopt;
+    }
+    return HeadlessOptions::Start{values[0], values[1], values[2]};
+}
 
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     platform::Log log;
@@ -69,15 +287,28 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     core::PlayerGameData::ResetForNewRun();
     core::PlayerGameData::GameScenario = options.scenario;
 
-    scenes::AppServices app({log, clock, device, platform::Resources::Locate(),
-                             platform::DataFolder(options.dataFolder),
-                             platform::Random(options.seed), true, true, options.skills});
-    for (const std::string& name : options.skills) {
+    const platform::Resources resources = platform::Resources::Locate();
+    std::optional<std::vector<std::string>> skills = options.skills;
+    if (options.campaignSkills) skills = CampaignSkillsFor(resources, options);
+    scenes::AppServices app(
+        {log, clock, device, resources, platform::DataFolder(options.dataFolder),
+         platform::Random(options.seed), true, true, skills, options.progressFile});
+    for (const std::string& name : options.skills.value_or(std::vector<std::string>{})) {
         if (!app.SkillsManager().Catalogue().Find(name)) {
             throw HeadlessOptionError("unknown skill '" + name +
                                       "' for --skills (expected the asset name of a skill, the "
                                       "file name under Skills/ without .json)");
         }
+    }
+    progression::PlayerDataManager& progress = app.PlayerDataManager();
+    // The game shows these in a dialog; here the player reads them on stderr.
+    progress.SetNoticeHandler([](const progression::SaveNotice& notice) {
+        std::cerr << "galewright-sim: " << notice.title << ": " << notice.message << '\n';
+    });
+    if (options.quest) {
+        // Chosen before the scene loads, as the menu does: the spawn and the
+        // strength ceiling come from it.
+        core::PlayerGameData::CurrentQuest = FindQuest(app, options.scenario, *options.quest);
     }
 
     std::int64_t cloudsDrained = 0;
@@ -90,11 +321,29 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     auto drained = app.Signals().Subscribe<signals::CloudDrainedSignal>([&] { ++cloudsDrained; });
     auto died = app.Signals().Subscribe<signals::QuestFailedSignal>(
         [&] { diedAtTick = game.SimulationTicks(); });
+    // Records a completed quest and pays its points, as the completion panel
+    // does in the game.
+    auto completed = app.Signals().Subscribe<signals::QuestCompleteSignal>(
+        [&](const signals::QuestCompleteSignal& signal) {
+            if (signal.Quest) progress.CompleteQuest(*signal.Quest);
+        });
+
+    std::int64_t damageReports = 0;
+    auto reported = app.Signals().Subscribe<signals::AreaDamageSignal>([&] { ++damageReports; });
+    if (options.start) PlaceStorm(scene, *options.start);
 
     const hurricane::HurricaneManager& storm = scene.HurricaneManager();
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
     track.push_back(TrackPoint(0, storm));
     ScriptedSteering steering(options.steer, scene);
+    std::optional<BotSteering> bot;
+    if (options.bot) bot.emplace(scene, resources);
+    std::optional<std::int64_t> completedAtTick;
+    auto questDone = app.Signals().Subscribe<signals::QuestCompleteSignal>(
+        [&] { completedAtTick = game.SimulationTicks(); });
+    // The areas the storm passed over, in order, each new one when it enters.
+    nlohmann::ordered_json areasCrossed = nlohmann::ordered_json::array();
+    const damage::PlayerArea* lastArea = nullptr;
 
     // One rendered frame of 1/30 s per step: at normal speed that is one
     // simulation tick, so the count is exact; the run ends early if the game
@@ -102,11 +351,20 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     constexpr std::int64_t kTrackEvery = 250;
     std::int64_t frames = 0;
     while (game.SimulationTicks() < options.ticks && game.Playing()) {
-        steering.Before(game.SimulationTicks());
+        if (bot) {
+            bot->Before();
+        } else {
+            steering.Before(game.SimulationTicks());
+        }
         clock.Advance();
         director.Frame();
         ++frames;
         if (director.Current() != &scene) break;
+        const damage::PlayerArea* area = storm.CurrentArea.Load();
+        if (area && area != lastArea) {
+            areasCrossed.push_back({game.SimulationTicks(), area->Name(), area->Country()});
+        }
+        lastArea = area;
         if (game.SimulationTicks() % kTrackEvery == 0) {
             track.push_back(TrackPoint(game.SimulationTicks(), storm));
         }
@@ -134,9 +392,30 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     map["cities"] = cities;
     map["earthTexture"] = scene.WorldMap().EarthTexturePath();
     out["map"] = std::move(map);
-    out["skills"] = options.skills;
+    out["skills"] = skills ? *skills
+                           : std::vector<std::string>(progress.PurchasedSkills().begin(),
+                                                      progress.PurchasedSkills().end());
+    out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
+    if (const auto& quest = core::PlayerGameData::CurrentQuest;
+        quest && !core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+        nlohmann::ordered_json result;
+        result["outcome"] = completedAtTick ? "completed" : diedAtTick ? "failed" : "open";
+        result["tick"] = completedAtTick ? nlohmann::ordered_json(*completedAtTick)
+                         : diedAtTick    ? nlohmann::ordered_json(*diedAtTick)
+                                         : nlohmann::ordered_json();
+        nlohmann::ordered_json goals = nlohmann::ordered_json::array();
+        for (const auto& row : scene.GoalRows().Rows()) {
+            if (!row.goal) continue;
+            goals.push_back({{"name", row.goal->name},
+                             {"type", std::string(progression::ToString(row.goal->type))},
+                             {"completed", row.goal->completed}});
+        }
+        result["goals"] = std::move(goals);
+        out["quest"]["result"] = std::move(result);
+    }
 
-    const auto* spawn = scene.SpawnManager().RandomSpawn();
+    // Where the storm started: the quest's historical point when it has one.
+    const auto* spawn = scene.SpawnManager().StartFor(hurricane::CurrentQuestRules{});
     const auto position = storm.position.Load();
     const auto velocity = storm.velocity.Load();
     nlohmann::ordered_json s;
@@ -155,12 +434,24 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     s["dead"] = storm.Dead();
     s["diedAtTick"] = diedAtTick ? nlohmann::ordered_json(*diedAtTick) : nlohmann::ordered_json();
     s["track"] = std::move(track);
+    s["areasCrossed"] = std::move(areasCrossed);
     out["storm"] = std::move(s);
 
     std::size_t cloudsAlive = 0;
     for (const auto& spawner : scene.CloudSpawns()) cloudsAlive += spawner->Clouds().size();
     out["cloudsAlive"] = cloudsAlive;
     out["cloudsDrained"] = cloudsDrained;
+    out["damage"] = DamageReport(scene, damageReports);
+
+    // The runner always writes the progress back, so the file holds the
+    // record even when the game changed nothing.
+    if (!options.progressFile.empty()) progress.Save();
+    nlohmann::ordered_json saved;
+    saved["skillPoints"] = progress.SkillPoints();
+    saved["completedQuests"] = progress.SaveData().CompletedQuests;
+    saved["purchasedSkills"] = progress.SaveData().PurchasedSkills;
+    saved["notices"] = progress.Notices().size();
+    out["progress"] = std::move(saved);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,11 +21,28 @@ struct HeadlessOptions {
     core::GameScenario scenario = core::GameScenario::Realistic;
     std::filesystem::path dataFolder;  // where the run may write (log, preferences)
     bool verbose = false;              // echo the engine log to stderr
-    std::vector<std::string> skills;   // asset names of the storm's bought skills
-    SteerScript steer;                 // turn buttons held per tick range
+    // Asset names of the storm's bought skills; without them, the saved ones.
+    std::optional<std::vector<std::string>> skills;
+    SteerScript steer;  // turn buttons held per tick range
+    bool bot = false;   // the quest bot steers instead of a script
+    // Where the storm starts instead of its spawn point, and its heading.
+    struct Start {
+        float longitude = 0.0f;
+        float latitude = 0.0f;
+        float heading = 0.0f;  // degrees, 0 east, 90 north
+    };
+    std::optional<Start> start;
+    // The quest of the scenario to play, by id; without it, the scene's own.
+    std::optional<std::int64_t> quest;
+    // Give the storm the skills the campaign's rewards before the quest pay
+    // for, bought in the bot's order (needs quest; replaces skills).
+    bool campaignSkills = false;
+    // The save file to read and write; without it, one in the data folder.
+    std::filesystem::path progressFile;
 };
 
-// An option that names something the game does not have (an unknown skill).
+// An option that names something the game does not have (an unknown skill or
+// quest).
 class HeadlessOptionError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -32,7 +50,11 @@ class HeadlessOptionError : public std::runtime_error {
 
 // Plays one game scene on the manual clock for the given number of simulation
 // ticks (fewer if the game stops first) and returns what it knows as JSON.
-// Throws HeadlessOptionError for an unknown skill name.
+// Throws HeadlessOptionError for an unknown skill name or quest id.
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options);
+
+// Parses "LON,LAT,HEADING" (degrees; longitude -180 to 180, latitude -90 to
+// 90, heading 0 to 360); on failure returns nothing and sets error.
+std::optional<HeadlessOptions::Start> ParseStart(std::string_view text, std::string& error);
 
 }  // namespace galewright::sim

@@ -57,6 +57,19 @@ int main(int argc, char** argv) {
             {"steer", CommandLine::Kind::Text, "SCRIPT",
              "turn buttons held per tick range, from tick up to (not including) tick: "
              "L:0-40,R:60-90"},
+            {"start", CommandLine::Kind::Text, "LON,LAT,HEADING",
+             "start the storm there instead of at a spawn point, heading in degrees "
+             "(0 east, 90 north): -65,20,160"},
+            {"quest", CommandLine::Kind::Count, "ID",
+             "play the quest of the scenario with this id, with its spawn and strength ceiling"},
+            {"campaign-skills", CommandLine::Kind::Flag, "",
+             "give the storm the skills the quests before --quest pay for, in the bot's "
+             "buying order"},
+            {"progress", CommandLine::Kind::Text, "FILE",
+             "save file to read and write (default: one in the data folder)"},
+            {"bot", CommandLine::Kind::Flag, "",
+             "let a simple player steer: toward the places of the quest's goals, or toward "
+             "warm water and clouds while the storm must grow"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
         });
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -86,7 +99,22 @@ int main(int argc, char** argv) {
         options.scenario = *scenario;
     }
 
+    if (cli.Has("quest")) options.quest = cli.Count("quest", 0);
+    options.campaignSkills = cli.Has("campaign-skills");
+    if (options.campaignSkills && cli.Has("skills")) {
+        std::cerr << "galewright-sim: --campaign-skills and --skills cannot be used together\n";
+        return 2;
+    }
+    if (cli.Has("progress")) {
+        options.progressFile = cli.Text("progress");
+        if (options.progressFile.empty()) {
+            std::cerr << "galewright-sim: invalid value '' for --progress (expected a file)\n";
+            return 2;
+        }
+    }
+
     if (cli.Has("skills")) {
+        options.skills.emplace();
         const std::string list = cli.Text("skills");
         std::size_t start = 0;
         while (start <= list.size()) {
@@ -97,7 +125,7 @@ int main(int argc, char** argv) {
                           << "' for --skills (expected skill names separated by commas)\n";
                 return 2;
             }
-            options.skills.push_back(name);
+            options.skills->push_back(name);
             start = comma + 1;
         }
     }
@@ -109,6 +137,22 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.steer = std::move(*script);
+    }
+
+    options.bot = cli.Has("bot");
+    if (options.bot && cli.Has("steer")) {
+        std::cerr << "galewright-sim: --bot and --steer cannot be used together\n";
+        return 2;
+    }
+
+    if (cli.Has("start")) {
+        std::string error;
+        auto start = galewright::sim::ParseStart(cli.Text("start"), error);
+        if (!start) {
+            std::cerr << "galewright-sim: invalid value for --start: " << error << '\n';
+            return 2;
+        }
+        options.start = *start;
     }
 
     ScratchFolder scratch;

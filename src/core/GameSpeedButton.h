@@ -17,6 +17,12 @@ class GameSpeedButton {
     // The target is the button's renderer; it may be empty (headless).
     explicit GameSpeedButton(OpacityTarget renderer = {}) : _renderer(std::move(renderer)) {}
 
+    // Gives the button its on-screen picture (or none) and applies the
+    // current opacity to it at once.
+    void SetRenderer(OpacityTarget renderer) {
+        _renderer = std::move(renderer);
+        Update();
+    }
     // Active buttons show at full opacity, inactive ones at 0.33; applied at once.
     void SetActiveState(bool state);
     // Re-applies the opacity; called every rendered frame.

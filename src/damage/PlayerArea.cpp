@@ -1,30 +1,60 @@
 #include "damage/PlayerArea.h"
 
+#include <algorithm>
+
+#include "core/Consts.h"
+
 namespace galewright::damage {
 
-PlayerArea::PlayerArea(const map::AreaFileData& data)
-    : _id(data.Id),
+namespace {
+
+constexpr auto kMaxGdp = static_cast<float>(core::Consts::maxGDP);
+
+float GdpMagnitudeOf(float perCapitaGdp) {
+    const float shortfall = kMaxGdp - perCapitaGdp;
+    return shortfall > 0.0f ? shortfall / kMaxGdp : 0.0f;
+}
+
+}  // namespace
+
+PlayerArea::PlayerArea(const map::AreaFileData& data, const CityFactory* cityFactory)
+    : _cityFactory(cityFactory),
+      _id(data.Id),
       _name(data.Name),
       _country(data.Country),
       _perCapitaGDP(data.PerCapitaGDP),
+      _gdpMagnitudeMax(std::clamp(data.PerCapitaGDP / kMaxGdp, 0.35f, 1.0f)),
+      _gdpMagnitude(GdpMagnitudeOf(data.PerCapitaGDP)),
+      _gdpDamageMagnitude(1.0f - _gdpMagnitude),
       _position(data.Position),
       _areaType(data.AreaType),
-      _areaRect(data.AreaRect) {}
+      _areaRect(data.AreaRect),
+      _areaDamage(std::make_shared<damage::AreaDamage>(
+          data.Id, platform::Vector2{data.Position.X, data.Position.Y}, data.Name)),
+      _areaDamageTotal(std::make_shared<damage::AreaDamage>(
+          data.Id, platform::Vector2{data.Position.X, data.Position.Y}, data.Name)) {}
 
 bool PlayerArea::AddPlayerCity(const map::CityFileData& city) {
     auto [it, added] = _cities.try_emplace(city.Id);
     if (!added) return false;
-    it->second = std::make_unique<PlayerCity>(city);
+    it->second = _cityFactory ? _cityFactory->Create(*this, city)
+                              : std::make_unique<PlayerCity>(*this, city);
     _cityOrder.push_back(it->second.get());
-    _population += city.Population;
-    _totalStructureHealth += city.TotalStructureHealth;
-    _totalFloodHealth += city.TotalFloodHealth;
+    for (damage::AreaDamage* record : {_areaDamage.get(), _areaDamageTotal.get()}) {
+        Credit(record->Population, city.Population);
+        Credit(record->TotalFloodHealth, city.TotalFloodHealth);
+        Credit(record->TotalStructureHealth, city.TotalStructureHealth);
+    }
     return true;
 }
 
 PlayerCity* PlayerArea::FindCity(std::int32_t id) const {
     const auto it = _cities.find(id);
     return it == _cities.end() ? nullptr : it->second.get();
+}
+
+void PlayerArea::Tick() {
+    for (PlayerCity* city : _cityOrder) city->Tick();
 }
 
 }  // namespace galewright::damage

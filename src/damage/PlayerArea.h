@@ -6,53 +6,92 @@
 #include <string>
 #include <vector>
 
+#include "damage/AreaDamage.h"
 #include "damage/PlayerAreaType.h"
 #include "damage/PlayerCity.h"
 #include "map/AreaFileData.h"
+#include "platform/Factory.h"
 
 namespace galewright::damage {
 
 // An area in play (a country or a province) with its cities, keyed by city
-// id, and the sums of their start values.
+// id, and its two damage records: the changes since its last report and its
+// totals since the map was loaded.
+//
+// The records are shared: a report interval keeps the record it reports on
+// alive after a map reload has replaced the area.
 class PlayerArea {
   public:
-    // An area with no cities yet, from its map data record.
-    explicit PlayerArea(const map::AreaFileData& data);
+    // Makes the area's cities, with the collaborators of the scene.
+    using CityFactory = platform::Factory<PlayerCity, PlayerArea&, const map::CityFileData&>;
+
+    // An area with no cities yet, from its map data record. Without a city
+    // factory its cities are inert (tools and map tests).
+    explicit PlayerArea(const map::AreaFileData& data, const CityFactory* cityFactory = nullptr);
     PlayerArea(const PlayerArea&) = delete;
     PlayerArea& operator=(const PlayerArea&) = delete;
 
-    // Adds a city and its population and health to the area's counters.
-    // Returns false, and changes nothing, when the area already has that id.
+    // Adds a city and its population and health to both records. Returns
+    // false, and changes nothing, when the area already has that id.
     bool AddPlayerCity(const map::CityFileData& city);
     // The city with the id, or null.
     [[nodiscard]] PlayerCity* FindCity(std::int32_t id) const;
+    // Advances every city by one step, in the order they were added; on the
+    // area damage worker's thread.
+    void Tick();
 
     [[nodiscard]] std::int32_t Id() const { return _id; }
     [[nodiscard]] const std::string& Name() const { return _name; }
     [[nodiscard]] const std::string& Country() const { return _country; }
     [[nodiscard]] float PerCapitaGDP() const { return _perCapitaGDP; }
+    // Wealth factor 0.35 to 1: supplies and the speed of preparing.
+    [[nodiscard]] float GdpMagnitudeMax() const { return _gdpMagnitudeMax; }
+    // Poverty factor 0 to 1.
+    [[nodiscard]] float GdpMagnitude() const { return _gdpMagnitude; }
+    // 1 - GdpMagnitude: how many die per unit of damage.
+    [[nodiscard]] float GdpDamageMagnitude() const { return _gdpDamageMagnitude; }
     [[nodiscard]] const map::Position2& Position() const { return _position; }
     [[nodiscard]] PlayerAreaType AreaType() const { return _areaType; }
     [[nodiscard]] const map::AreaRect& AreaRect() const { return _areaRect; }
     // The cities in the order they were added.
     [[nodiscard]] const std::vector<PlayerCity*>& Cities() const { return _cityOrder; }
-    [[nodiscard]] std::int64_t Population() const { return _population; }
-    [[nodiscard]] std::int64_t TotalStructureHealth() const { return _totalStructureHealth; }
-    [[nodiscard]] std::int64_t TotalFloodHealth() const { return _totalFloodHealth; }
+    [[nodiscard]] std::int64_t Population() const { return _areaDamageTotal->Population; }
+    [[nodiscard]] std::int64_t TotalStructureHealth() const {
+        return _areaDamageTotal->TotalStructureHealth;
+    }
+    [[nodiscard]] std::int64_t TotalFloodHealth() const {
+        return _areaDamageTotal->TotalFloodHealth;
+    }
+
+    // Changes since the last report.
+    [[nodiscard]] damage::AreaDamage& AreaDamage() const { return *_areaDamage; }
+    // The record itself, for a report interval to hold on to.
+    [[nodiscard]] const std::shared_ptr<damage::AreaDamage>& AreaDamageShared() const {
+        return _areaDamage;
+    }
+    // Totals since the map was loaded.
+    [[nodiscard]] damage::AreaDamage& AreaDamageTotal() const { return *_areaDamageTotal; }
+
+    // Near the storm's forecast or flooded; only the active-area worker's
+    // thread uses it.
+    bool Active = false;
 
   private:
+    const CityFactory* _cityFactory;
     std::int32_t _id;
     std::string _name;
     std::string _country;
     float _perCapitaGDP;
+    float _gdpMagnitudeMax;
+    float _gdpMagnitude;
+    float _gdpDamageMagnitude;
     map::Position2 _position;
     PlayerAreaType _areaType;
     map::AreaRect _areaRect;
     std::map<std::int32_t, std::unique_ptr<PlayerCity>> _cities;
     std::vector<PlayerCity*> _cityOrder;
-    std::int64_t _population = 0;
-    std::int64_t _totalStructureHealth = 0;
-    std::int64_t _totalFloodHealth = 0;
+    std::shared_ptr<damage::AreaDamage> _areaDamage;
+    std::shared_ptr<damage::AreaDamage> _areaDamageTotal;
 };
 
 }  // namespace galewright::damage

@@ -4,27 +4,136 @@
 #include <string>
 
 #include "map/CityFileData.h"
+#include "platform/Clock.h"
+#include "platform/RelaxedAtomic.h"
+
+namespace galewright::hurricane {
+class HurricaneManager;
+}
+namespace galewright::progression {
+class PlayerSkillAggregate;
+class SkillsManager;
+}  // namespace galewright::progression
 
 namespace galewright::damage {
 
-// A city in play, made from its map data record. Holds the start values the
-// damage model works from.
+class GameStatManager;
+class ICityWarnings;
+class PlayerArea;
+
+// What a city works with while the game runs; the scene's city factory
+// supplies it.
+struct CityCollaborators {
+    const ICityWarnings& cityWarnWorker;
+    hurricane::HurricaneManager& hurricaneManager;
+    const progression::SkillsManager& skillsManager;
+    GameStatManager& gameStatManager;
+    // The UTC clock that times the confusion phases.
+    const platform::IClock& clock;
+};
+
+// A city in play and the game's damage model. While the storm covers it the
+// city loses structural health, floods and loses people; while it is warned
+// it spends supplies to prepare and, from category 2, evacuates; once the
+// storm has passed its flood recedes and flood deaths go on. Every change is
+// credited in whole numbers (differences of truncated counters) to its
+// area's two records and to the game totals, and damage done over the sea
+// feeds the storm.
+//
+// Tick runs on the area damage worker's thread; the main thread reads the
+// counters for the screens, so each is a relaxed atomic 32-bit float.
 class PlayerCity {
   public:
-    // A city as the map data file describes it.
-    explicit PlayerCity(const map::CityFileData& data) : _data(data) {}
+    using Shared = platform::RelaxedAtomic<float>;
+    static constexpr float DefaultConfusionRate = 1.0f;
 
-    [[nodiscard]] std::int32_t Id() const { return _data.Id; }
-    [[nodiscard]] const std::string& Name() const { return _data.Name; }
-    [[nodiscard]] std::int64_t Population() const { return _data.Population; }
-    [[nodiscard]] const map::Position2& Position() const { return _data.Position; }
+    // A city of the area made from its record. Without collaborators (tools
+    // and map tests) the city is inert: Tick does nothing.
+    PlayerCity(PlayerArea& area, const map::CityFileData& data,
+               const CityCollaborators* collaborators = nullptr);
+    PlayerCity(const PlayerCity&) = delete;
+    PlayerCity& operator=(const PlayerCity&) = delete;
+
+    // Advances the city by one time step.
+    void Tick();
+
+    [[nodiscard]] std::int32_t Id() const { return _id; }
+    [[nodiscard]] const std::string& Name() const { return _name; }
+    [[nodiscard]] std::int64_t Population() const { return _population; }
+    [[nodiscard]] const map::Position2& Position() const { return _position; }
     // Height on the map's 0 to 10 scale; only cities at minFloodHeight or below flood.
-    [[nodiscard]] float Height() const { return _data.Height; }
-    [[nodiscard]] std::int64_t TotalFloodHealth() const { return _data.TotalFloodHealth; }
-    [[nodiscard]] std::int64_t TotalStructureHealth() const { return _data.TotalStructureHealth; }
+    [[nodiscard]] float Height() const { return _height; }
+    [[nodiscard]] std::int64_t TotalFloodHealth() const { return _totalFloodHealth; }
+    [[nodiscard]] std::int64_t TotalStructureHealth() const { return _totalStructureHealth; }
+    [[nodiscard]] PlayerArea& Area() const { return _area; }
+
+    // People alive and not evacuated.
+    [[nodiscard]] std::int64_t RemainingPopulation() const;
+    // Remaining people not yet exposed to the flood.
+    [[nodiscard]] std::int64_t UnexposedFloodRemainingPopulation() const;
+    // Remaining people not yet exposed to structural damage.
+    [[nodiscard]] std::int64_t UnexposedStructureRemainingPopulation() const;
+    // Supplies neither spent nor hoarded.
+    [[nodiscard]] float RemainingSupplies() const;
+    // The current confusion multipliers (1 outside a confusion phase).
+    [[nodiscard]] float PrepareConfusionRate() const { return _prepareConfusionRate; }
+    [[nodiscard]] float EvacuationConfusionRate() const { return _evacuationConfusionRate; }
+    [[nodiscard]] bool ConfusionActive() const { return _confusionActive; }
+
+    // Start values derived from the record and the area.
+    const float FloodIntensity;
+    const float FloodIntensityMax;
+    const float GdpMagnitudeMax;
+    const float GdpDamageMagnitude;
+    const float StartingStructuralHealth;
+    const float StartingFloodHealth;
+    const float Supplies;
+
+    // Counters; written only by Tick.
+    Shared PopulationKilled;
+    Shared PopulationFloodKilled;
+    Shared PopulationStructuralKilled;
+    Shared PopulationEvacuated;
+    Shared StructuralDamage;
+    Shared ExposedStructurePopulation;
+    Shared FloodDamage;
+    Shared TotalFloodDamage;
+    Shared ExposedFloodPopulation;
+    Shared HordedSupplies;
+    Shared UsedSupplies;
+    Shared PreparedLevel;
+    Shared PreparedPopulation;
 
   private:
-    map::CityFileData _data;
+    void DoConfusion();
+    float DoPreparedness();
+    float DoEvacuation();
+    void DoDamage();
+    void RecedeFloodDamage();
+    float DoStructureDamage(float hurricaneStrengthAtCity);
+    float DoFloodDamage(float hurricaneStrengthAtCity);
+    float DoStructKills(float calcStructDmg);
+    float DoFloodKills();
+    void DoHurricaneStrengthFlood(float calcFloodDamage, float floodKills);
+    void DoHurricaneStrengthStruct(float calcStructDamage, float structKills);
+    void DoHurricaneStrength(float damage, float kills);
+
+    PlayerArea& _area;
+    const CityCollaborators* _collaborators;
+    const progression::PlayerSkillAggregate* _playerSkills = nullptr;
+    const std::int32_t _id;
+    const std::string _name;
+    const std::int64_t _population;
+    const map::Position2 _position;
+    const float _height;
+    const std::int64_t _totalFloodHealth;
+    const std::int64_t _totalStructureHealth;
+
+    static constexpr double _confusionInterval = 2.0;
+    Shared _evacuationConfusionRate{DefaultConfusionRate};
+    Shared _prepareConfusionRate{DefaultConfusionRate};
+    platform::RelaxedAtomic<bool> _confusionActive{false};
+    platform::UtcTime _confusionStartTime;
 };
 
 }  // namespace galewright::damage

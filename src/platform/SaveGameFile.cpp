@@ -134,7 +134,7 @@ std::optional<std::string> SaveGameFile::ReadInto(const std::filesystem::path& f
     return std::nullopt;
 }
 
-std::filesystem::path SaveGameFile::MoveAside(const std::filesystem::path& file) const {
+std::filesystem::path SaveGameFile::DatedName(const std::filesystem::path& file) {
     std::filesystem::path target = file;
     target += ".damaged-" + Timestamp();
     std::error_code ec;
@@ -142,7 +142,21 @@ std::filesystem::path SaveGameFile::MoveAside(const std::filesystem::path& file)
         target = file;
         target += ".damaged-" + Timestamp() + "-" + std::to_string(n);
     }
+    return target;
+}
+
+std::filesystem::path SaveGameFile::MoveAside(const std::filesystem::path& file) const {
+    const std::filesystem::path target = DatedName(file);
+    std::error_code ec;
     std::filesystem::rename(file, target, ec);
+    return ec ? std::filesystem::path() : target;
+}
+
+std::filesystem::path SaveGameFile::KeepCopyAside() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(_file, ec)) return {};
+    const std::filesystem::path target = DatedName(_file);
+    std::filesystem::copy_file(_file, target, ec);
     return ec ? std::filesystem::path() : target;
 }
 

@@ -64,12 +64,17 @@ class SaveGameFile {
 
     // The file's path.
     [[nodiscard]] const std::filesystem::path& File() const { return _file; }
+    // Copies the file as it is now beside it under a dated name, for a file
+    // that decrypts but holds a value the game cannot use; the copy survives
+    // the next save. Returns the copy's path, empty when nothing was copied.
+    [[nodiscard]] std::filesystem::path KeepCopyAside() const;
 
   private:
     // Decrypts and parses one file; returns the problem or nothing.
     std::optional<std::string> ReadInto(const std::filesystem::path& file,
                                         nlohmann::ordered_json& values);
     std::filesystem::path MoveAside(const std::filesystem::path& file) const;
+    static std::filesystem::path DatedName(const std::filesystem::path& file);
 
     std::filesystem::path _file;
     Settings _settings;

@@ -7,7 +7,7 @@
 namespace galewright::progression {
 
 // Progress given up front (the headless runner's --skills, tests): a fixed
-// list of bought skills and a number of points. Stands in for the save file.
+// list of bought skills and a number of points, used instead of the saved ones.
 class FixedSkillProgress final : public ISkillProgress {
   public:
     // The bought skills' asset names and the points in hand.

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "progression/GoalType.h"
+#include "progression/IAreaMarker.h"
 
 namespace galewright::damage {
 class PlayerArea;
-}
-namespace galewright::ui {
-class AreaIndicatorController;
 }
 
 namespace galewright::progression {
@@ -46,7 +45,9 @@ class Goal {
     std::map<std::int32_t, std::string> areasHit;
     std::map<std::string, std::string> countriesHit;
     std::map<std::string, std::string> provincesHit;
-    ui::AreaIndicatorController* AreaIndicator = nullptr;
+    // The marker over goalArea while it is shown; expired once removed or
+    // gone with an earlier scene.
+    std::weak_ptr<IAreaMarker> AreaIndicator;
 };
 
 }  // namespace galewright::progression

@@ -9,8 +9,8 @@ namespace galewright::progression {
 class BaseSkill;
 
 // What the skills need of the player's saved progress: the points in hand and
-// the asset names of the bought skills. The save file's manager implements it;
-// FixedSkillProgress stands in until then.
+// the asset names of the bought skills. PlayerDataManager answers from the save
+// file; FixedSkillProgress answers from a list given up front.
 class ISkillProgress {
   public:
     virtual ~ISkillProgress() = default;

@@ -1,6 +1,7 @@
 #include "scenes/AppServices.h"
 
 #include "core/signals/SignalCatalogue.h"
+#include "progression/SavePassword.h"
 
 namespace galewright::scenes {
 
@@ -23,11 +24,28 @@ AppServices::AppServices(Platform platform)
     signals::DeclareAllSignals(_signals);
     _featureLogger = std::make_unique<services::FeatureLogger>(
         _log, "Galewright", services::FeatureLoggingLevel::Warning);
+    _quests = std::make_unique<progression::QuestLibrary>(_resources);
+    progression::PlayerDataManager::Storage storage;
+    storage.file = platform.progressFile.empty()
+                       ? _dataFolder.File(progression::PlayerDataManager::kSaveFileName)
+                       : platform.progressFile;
+    auto password = progression::SavePassword::Load(_resources);
+    if (password.index() == 0) {
+        storage.password = std::get<0>(std::move(password));
+    } else {
+        _log.Error(std::get<1>(password));  // the manager then leaves the file alone
+    }
+    _playerDataManager = std::make_unique<progression::PlayerDataManager>(
+        *_featureLogger, _signals, *_quests, std::move(storage));
+    const progression::ISkillProgress* skillProgress = _playerDataManager.get();
+    if (platform.purchasedSkills) {
+        _skillProgress =
+            std::make_unique<progression::FixedSkillProgress>(std::move(*platform.purchasedSkills));
+        skillProgress = _skillProgress.get();
+    }
     // After the progress it aggregates; both scenes read it.
-    _skillProgress =
-        std::make_unique<progression::FixedSkillProgress>(std::move(platform.purchasedSkills));
     _skillsManager = std::make_unique<progression::SkillsManager>(
-        *_featureLogger, _signals, *_skillProgress, progression::SkillCatalogue::Load(_resources));
+        *_featureLogger, _signals, *skillProgress, progression::SkillCatalogue::Load(_resources));
 }
 
 }  // namespace galewright::scenes

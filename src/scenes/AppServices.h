@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "platform/Resources.h"
 #include "platform/SignalBus.h"
 #include "progression/FixedSkillProgress.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/QuestLibrary.h"
 #include "progression/SkillsManager.h"
 #include "services/FeatureLogger.h"
 
@@ -38,13 +42,16 @@ class AppServices {
         // Run the background workers' passes inline, one after another, so
         // that a seeded run repeats exactly (tests and the headless runner).
         bool deterministicWorkers = false;
-        // Asset names of the skills the player owns. Stands in for the save
-        // file's bought list until the progress store exists.
-        std::vector<std::string> purchasedSkills = {};
+        // When set, the storm owns exactly these skills (asset names) for the
+        // run instead of the saved ones; the saved progress is still loaded
+        // and kept (the headless runner's --skills).
+        std::optional<std::vector<std::string>> purchasedSkills = std::nullopt;
+        // The save file; empty for the data folder's own.
+        std::filesystem::path progressFile = {};
     };
 
     // Builds every service in member order. Throws platform::DataLoadError when
-    // the skill catalogue is broken.
+    // the skill catalogue or a quest file is broken.
     explicit AppServices(Platform platform);
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
@@ -67,6 +74,12 @@ class AppServices {
     [[nodiscard]] platform::MessageChannel& Messages() { return _messages; }
     // The game-wide feature logger ("Galewright", level Warning).
     [[nodiscard]] services::IFeatureLogger& FeatureLogger() { return *_featureLogger; }
+    // Every quest file, one shared instance each for the run.
+    [[nodiscard]] progression::QuestLibrary& Quests() { return *_quests; }
+    // The player's saved progress.
+    [[nodiscard]] progression::PlayerDataManager& PlayerDataManager() {
+        return *_playerDataManager;
+    }
     // The skill catalogue and the aggregate of the bought skills.
     [[nodiscard]] progression::SkillsManager& SkillsManager() { return *_skillsManager; }
 
@@ -82,6 +95,9 @@ class AppServices {
     platform::SignalBus _signals;
     platform::MessageChannel _messages;
     std::unique_ptr<services::FeatureLogger> _featureLogger;
+    std::unique_ptr<progression::QuestLibrary> _quests;
+    std::unique_ptr<progression::PlayerDataManager> _playerDataManager;
+    // Only with Platform::purchasedSkills set.
     std::unique_ptr<progression::FixedSkillProgress> _skillProgress;
     std::unique_ptr<progression::SkillsManager> _skillsManager;
 };

@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include "core/Consts.h"
+#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "hurricane/Cloud.h"
 #include "hurricane/CloudManager.h"
@@ -10,6 +12,7 @@
 #include "hurricane/TurningController.h"
 #include "hurricane/TurningManager.h"
 #include "hurricane/WaterZone.h"
+#include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/SceneLayout.h"
 
@@ -43,13 +46,34 @@ class GameScene::MapAreaLookup final : public hurricane::IAreaLookup {
     const map::MapManager& _map;
 };
 
+namespace {
+
+// The quest a scene plays when none was chosen: the scenario's first quest,
+// or, in free play (where no goals are tracked) and without quest files, a
+// free game of the scenario.
+std::shared_ptr<progression::Quest> ConfiguredQuest(AppServices& app) {
+    if (!core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+        auto quests = app.Quests().LoadScenario(core::PlayerGameData::GameScenario);
+        if (!quests.empty()) return quests.front();
+        app.Log().Warning("no quest files for this scenario: playing a free game");
+    }
+    auto freePlay = std::make_shared<progression::Quest>();
+    freePlay->questName = "Free Play";
+    freePlay->assetName = "FreePlay";
+    freePlay->maxstrength = static_cast<std::int32_t>(core::Consts::hurricaneMaxStrength);
+    return freePlay;
+}
+
+}  // namespace
+
 GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     : _app(app), _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
     // before any object that reads it is made. The random streams are forked
     // in a fixed order too (clouds above, then spawn, gust timer and gusts
     // below), so a seeded run repeats; a new consumer forks after them.
-    _initManager = std::make_unique<core::InitManager>(nullptr);
+    _questTracker = std::make_unique<gamequest::CurrentQuest>(ConfiguredQuest(app));
+    _initManager = std::make_unique<core::InitManager>(_questTracker->Current);
     const SceneLayout layout = SceneLayout::Load(app.Resources());
     auto& bus = app.Signals();
     const auto& skills = app.SkillsManager();
@@ -60,8 +84,16 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _worldMap = std::make_unique<platform::WorldMapKit>();
     _worldMap->LoadDefaultWorld(app.Resources());
     _mapHelper = std::make_unique<map::MapHelper>(app.Resources());
-    _playerAreaFactory = std::make_unique<map::MapManager::AreaFactory>(
-        [](const map::AreaFileData& data) { return std::make_unique<damage::PlayerArea>(data); });
+    // Cities are made while the map loads (in GameManager.Initialize), when
+    // every collaborator below exists.
+    _playerCityFactory = std::make_unique<damage::PlayerArea::CityFactory>(
+        [this](damage::PlayerArea& area, const map::CityFileData& data) {
+            return std::make_unique<damage::PlayerCity>(area, data, _cityCollaborators.get());
+        });
+    _playerAreaFactory =
+        std::make_unique<map::MapManager::AreaFactory>([this](const map::AreaFileData& data) {
+            return std::make_unique<damage::PlayerArea>(data, _playerCityFactory.get());
+        });
     _mapManager = std::make_unique<map::MapManager>(app.Signals(), *_playerAreaFactory, *_mapHelper,
                                                     *_worldMap, app.Resources(), app.Log());
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
@@ -113,10 +145,32 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _hurricaneController->Init(bus, *_hurricaneManager);
     _contactStep = std::make_unique<ContactStep>(_contacts, *_hurricaneController);
 
+    // Totals after the storm: its reset handler follows the map's and the
+    // storm's on GameResetSignal.
+    _gameStatManager =
+        std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
+    _damageManager = std::make_unique<damage::DamageManager>(bus, _scoreBubbles);
+    _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, app.Clock(), app.Log());
+
+    _pathWorker =
+        std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager, *_turningManager);
+    _activeAreaWorker = std::make_unique<workers::ActiveAreaWorker>(*_mapManager, *_pathWorker);
+    _cityWarnWorker = std::make_unique<workers::CityWarnWorker>(
+        _warnedAreaIcons, _warnedCityIcons, *_pathWorker, *_mapManager, *_activeAreaWorker);
+    _areaWorker = std::make_unique<workers::AreaWorker>(
+        *_mapManager, *_activeAreaWorker, *_areaDamageIntervalPool, *_gameStatManager);
+    _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
+        *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
+
+    // After the map manager, so that on a reset the goals bind to the new areas.
+    _questTracker->Init({bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
+                         _goalRows, _areaMarkers});
+
     _workerManager = std::make_unique<workers::WorkerManager>(
-        std::vector<workers::BaseWorker*>{}, app.DeterministicWorkers()
-                                                 ? workers::WorkerManager::Mode::Deterministic
-                                                 : workers::WorkerManager::Mode::Threaded);
+        std::vector<workers::BaseWorker*>{_pathWorker.get(), _activeAreaWorker.get(),
+                                          _cityWarnWorker.get(), _areaWorker.get()},
+        app.DeterministicWorkers() ? workers::WorkerManager::Mode::Deterministic
+                                   : workers::WorkerManager::Mode::Threaded);
 
     core::GameManager::Systems systems;
     systems.contacts = _contactStep.get();
@@ -124,6 +178,8 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     systems.turningController = _turningController.get();
     systems.hurricaneManager = _hurricaneManager.get();
     systems.workerManager = _workerManager.get();
+    systems.currentQuest = _questTracker.get();
+    systems.gameStatManager = _gameStatManager.get();
     systems.loadMap = [this] {
         _mapManager->LoadMap();
     };
@@ -133,11 +189,20 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
-    _mapManager->SetResetGuard([this] { _workerManager->WaitUntilAllParked(); });
+    // A reset replaces the areas, which the workers' passes and the storm
+    // point at: it waits until every pass has ended, then drops the old areas
+    // from the active list and from the storm before they are destroyed.
+    _mapManager->SetResetGuard([this] {
+        _workerManager->WaitUntilAllParked();
+        _activeAreaWorker->OnMapReload();
+        _hurricaneManager->CurrentArea = nullptr;
+    });
+    _gameStatManager->SetResetGuard([this] { _areaWorker->WaitUntilParked(); });
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
     _initManager->Initialize();
+    _damageManager->Initialize();
     _gameManager->Initialize();
 }
 

@@ -7,7 +7,13 @@
 #include "core/GameManager.h"
 #include "core/GameSpeedButton.h"
 #include "core/InitManager.h"
+#include "damage/AreaDamageInterval.h"
+#include "damage/DamageManager.h"
+#include "damage/GameStatManager.h"
+#include "damage/IScoreBubblePool.h"
 #include "damage/PlayerArea.h"
+#include "gamequest/CurrentQuest.h"
+#include "gamequest/PlainGoalRows.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
 #include "map/MapHelper.h"
@@ -18,6 +24,11 @@
 #include "platform/Routines.h"
 #include "platform/worldmap/WorldMapKit.h"
 #include "scenes/IScene.h"
+#include "workers/ActiveAreaWorker.h"
+#include "workers/AreaWorker.h"
+#include "workers/CityWarnWorker.h"
+#include "workers/HurricanePathWorker.h"
+#include "workers/WarnedIcons.h"
 #include "workers/WorkerManager.h"
 
 namespace galewright::hurricane {
@@ -69,6 +80,20 @@ class GameScene final : public IScene {
     [[nodiscard]] const std::vector<std::unique_ptr<hurricane::CloudSpawn>>& CloudSpawns() const {
         return _cloudSpawns;
     }
+    // The damage side: game totals and landfalls, the four workers and the
+    // stand-ins of the icon and bubble pools.
+    [[nodiscard]] damage::GameStatManager& GameStatManager() { return *_gameStatManager; }
+    [[nodiscard]] gamequest::CurrentQuest& CurrentQuest() { return *_questTracker; }
+    [[nodiscard]] const gamequest::PlainGoalRows& GoalRows() const { return _goalRows; }
+    [[nodiscard]] const gamequest::PlainAreaMarkers& AreaMarkers() const { return _areaMarkers; }
+    [[nodiscard]] workers::HurricanePathWorker& HurricanePathWorker() { return *_pathWorker; }
+    [[nodiscard]] workers::ActiveAreaWorker& ActiveAreaWorker() { return *_activeAreaWorker; }
+    [[nodiscard]] workers::CityWarnWorker& CityWarnWorker() { return *_cityWarnWorker; }
+    [[nodiscard]] workers::AreaWorker& AreaWorker() { return *_areaWorker; }
+    [[nodiscard]] workers::PlainWarnedCityIconPool& WarnedCityIcons() { return _warnedCityIcons; }
+    [[nodiscard]] workers::PlainWarnedAreaIconPool& WarnedAreaIcons() { return _warnedAreaIcons; }
+    [[nodiscard]] damage::ScoreBubbleTally& ScoreBubbles() { return _scoreBubbles; }
+
     // The scene objects "TurnLeft" and "TurnRight".
     [[nodiscard]] platform::PointerButton& TurnLeft() { return _turnLeft; }
     [[nodiscard]] platform::PointerButton& TurnRight() { return _turnRight; }
@@ -87,6 +112,7 @@ class GameScene final : public IScene {
     // outlive the workers.
     std::unique_ptr<platform::WorldMapKit> _worldMap;
     std::unique_ptr<map::MapHelper> _mapHelper;
+    std::unique_ptr<damage::PlayerArea::CityFactory> _playerCityFactory;
     std::unique_ptr<map::MapManager::AreaFactory> _playerAreaFactory;
     std::unique_ptr<map::MapManager> _mapManager;
     // Declared before every collider so that it outlives them all.
@@ -109,6 +135,25 @@ class GameScene final : public IScene {
     std::unique_ptr<hurricane::HurricaneController> _hurricaneController;
     std::unique_ptr<hurricane::HurricaneManager> _hurricaneManager;
     std::unique_ptr<ContactStep> _contactStep;
+    // Totals and landfalls; the cities credit them from the area worker.
+    std::unique_ptr<damage::GameStatManager> _gameStatManager;
+    // Stand-ins of the screens' pools until the map icons and bubbles exist.
+    workers::PlainWarnedCityIconPool _warnedCityIcons;
+    workers::PlainWarnedAreaIconPool _warnedAreaIcons;
+    damage::ScoreBubbleTally _scoreBubbles;
+    std::unique_ptr<damage::DamageManager> _damageManager;
+    std::unique_ptr<damage::AreaDamageInterval::Pool> _areaDamageIntervalPool;
+    // The workers, in tick order; the cities' collaborators once all exist.
+    std::unique_ptr<workers::HurricanePathWorker> _pathWorker;
+    std::unique_ptr<workers::ActiveAreaWorker> _activeAreaWorker;
+    std::unique_ptr<workers::CityWarnWorker> _cityWarnWorker;
+    std::unique_ptr<workers::AreaWorker> _areaWorker;
+    std::unique_ptr<damage::CityCollaborators> _cityCollaborators;
+    // The quest tracker (made first, since InitManager reads its configured
+    // quest) and the stand-ins of its goal rows and map markers.
+    gamequest::PlainGoalRows _goalRows;
+    gamequest::PlainAreaMarkers _areaMarkers;
+    std::unique_ptr<gamequest::CurrentQuest> _questTracker;
     // Declared after the workers it drives, so that it stops their threads
     // before they are destroyed.
     std::unique_ptr<workers::WorkerManager> _workerManager;

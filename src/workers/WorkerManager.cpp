@@ -24,6 +24,10 @@ void WorkerManager::Start() {
 }
 
 void WorkerManager::Tick() {
+    // Before Start there is no thread to hand a pass to: a worker that ran
+    // Complete and was signalled would never park again, and the wait before
+    // a reset would never return.
+    if (!_started) return;
     if (_mode == Mode::Threaded) {
         for (BaseWorker* worker : _workers) worker->Tick();
         return;

@@ -30,7 +30,8 @@ class WorkerManager final : public core::ISimulationStep {
 
     // Starts the workers' threads (nothing to start in deterministic mode).
     void Start();
-    // Hands over finished passes and starts new ones; once per simulation tick.
+    // Hands over finished passes and starts new ones; once per simulation
+    // tick. Does nothing before Start.
     void Tick() override;
     // Ends every worker thread, area worker first.
     void Stop();

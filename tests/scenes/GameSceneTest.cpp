@@ -38,6 +38,16 @@ class GameSceneTest : public ::testing::Test {
                platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
           director(app) {
         core::PlayerGameData::ResetForNewRun();
+        // A quest that no test game finishes, from a random spawn point.
+        auto endless = std::make_shared<progression::Quest>();
+        endless->questName = "Endless";
+        endless->maxstrength = 5;
+        progression::Goal unreachable;
+        unreachable.name = "Category 9";
+        unreachable.type = progression::GoalType::HurricaneCategory;
+        unreachable.value = 9;
+        endless->goals.push_back(unreachable);
+        core::PlayerGameData::CurrentQuest = endless;
     }
     ~GameSceneTest() override { core::PlayerGameData::ResetForNewRun(); }
 
@@ -205,6 +215,17 @@ TEST_F(GameSceneTest, TheCurrentQuestSetsTheCeilingAndItsSpawnPoint) {
     EXPECT_EQ(game.SpawnManager().HistoricalSpawn(), nullptr);
     EXPECT_EQ(game.HurricaneManager().position.Load(), game.SpawnManager().RandomSpawn()->Position);
     EXPECT_TRUE(capture.Contains("quest \"Cat1Quest9\" needs exactly one historical spawn point"));
+}
+
+TEST_F(GameSceneTest, WithoutAChosenQuestTheScenariosFirstQuestIsPlayed) {
+    core::PlayerGameData::CurrentQuest = nullptr;
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto& game = dynamic_cast<GameScene&>(*director.Current());
+    ASSERT_NE(core::PlayerGameData::CurrentQuest, nullptr);
+    EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, 1);
+    EXPECT_EQ(game.CurrentQuest().Current, core::PlayerGameData::CurrentQuest);
+    EXPECT_EQ(game.GoalRows().Rows().size(), core::PlayerGameData::CurrentQuest->goals.size());
 }
 
 TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {

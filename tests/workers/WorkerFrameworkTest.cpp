@@ -155,6 +155,19 @@ TEST_F(WorkerFrameworkTest, ManagerTicksInOrderAndDeterministicModeRunsPassesInl
     EXPECT_EQ(area.publishedPasses, 1);
 }
 
+TEST_F(WorkerFrameworkTest, AManagerTickedBeforeStartDoesNothingAndItsWorkersStayParked) {
+    ProbeWorker path("path", journal, journalMutex);
+    WorkerManager manager({&path}, WorkerManager::Mode::Threaded);
+    manager.Tick();
+    EXPECT_TRUE(Journal().empty());
+    EXPECT_TRUE(path.Parked());
+    manager.WaitUntilAllParked();  // returns: nothing was handed to a missing thread
+    manager.Start();
+    manager.Tick();
+    manager.WaitUntilAllParked();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"C:path", "W:path"}));
+}
+
 TEST_F(WorkerFrameworkTest, ThreadedManagerPublishesInOrderAndStopsEveryThread) {
     ProbeWorker path("path", journal, journalMutex), area("area", journal, journalMutex);
     WorkerManager manager({&path, &area}, WorkerManager::Mode::Threaded);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace galewright::progression {
+class Goal;
+}
+namespace galewright::ui {
+class NumberFormat;
+}
+
+namespace galewright::gamequest {
+
+// The game-wide and tracked-country figures a goal row shows progress with.
+struct GoalMeasures {
+    // Game statistics.
+    std::int64_t landfallCountries = 0;
+    std::int64_t landfallProvinces = 0;
+    std::int64_t structureDamage = 0;
+    std::int64_t floodDamage = 0;
+    std::int64_t populationKilled = 0;
+    std::int64_t prepared = 0;
+    std::int64_t evacuated = 0;
+    // The quest tracker's totals.
+    std::int64_t waterVaporDrained = 0;
+    std::int64_t countryDamage = 0;
+    std::int64_t countryKilled = 0;
+    std::int64_t countryEvacuated = 0;
+    std::int64_t countryPrepared = 0;
+    std::int64_t countryFloodDamage = 0;
+    std::int64_t countryStructureDamage = 0;
+};
+
+// A goal row's live text, or nothing for the types whose text stays as it is
+// (the category and place goals).
+// Large measures are grouped with numbers.
+std::optional<std::string> GoalProgressText(const progression::Goal& goal,
+                                            const GoalMeasures& measures,
+                                            const ui::NumberFormat& numbers);
+
+// The text a goal row keeps once its goal is reached, or nothing where the
+// text stays as it is.
+std::optional<std::string> GoalResultText(const progression::Goal& goal);
+
+}  // namespace galewright::gamequest

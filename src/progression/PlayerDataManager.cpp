@@ -1,0 +1,179 @@
+#include "progression/PlayerDataManager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/signals/SkillSignals.h"
+#include "platform/SignalBus.h"
+#include "progression/BaseSkill.h"
+#include "progression/QuestLibrary.h"
+#include "services/IFeatureLogger.h"
+
+namespace galewright::progression {
+
+namespace {
+
+constexpr const char* kNoticeTitle = "Saved progress";
+
+// Points never wrap around, however many are granted.
+std::int32_t AddPoints(std::int32_t points, std::int64_t change) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{points} + change, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += "; ";
+        text += line;
+    }
+    return text;
+}
+
+}  // namespace
+
+PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
+                                     platform::SignalBus& signalBus, QuestLibrary& quests,
+                                     Storage storage)
+    : _logger(logger),
+      _signalBus(signalBus),
+      _file(std::move(storage.file), {storage.password, storage.iterations}),
+      _canSave(!storage.password.empty()) {
+    Load();
+    _purchaseSubscription =
+        _signalBus.Subscribe<signals::PurchaseSkillSignal>([this](const auto& signal) {
+            if (PurchaseSkill(signal.Skill)) {
+                _signalBus.Fire(signals::SkillPointChangeSignal{_saveData.SkillPoints});
+            }
+        });
+    _realisticQuests = quests.LoadScenario(core::GameScenario::Realistic);
+    _globalWarmingQuests = quests.LoadScenario(core::GameScenario::GlobalWarming);
+}
+
+void PlayerDataManager::Load() {
+    if (!_canSave) {
+        // Without the password the file cannot be read, and trying would only
+        // mark a good file as damaged.
+        Notify(kNoticeTitle,
+               "The save settings are broken, so progress cannot be loaded or saved in this "
+               "game. The save file " +
+                   File().string() + " is left as it is.");
+        return;
+    }
+    const platform::SaveGameFile::LoadResult result = _file.Load();
+    using Status = platform::SaveGameFile::LoadStatus;
+    switch (result.status) {
+        case Status::Missing:
+            return;  // first start: the defaults, nothing written yet
+        case Status::Loaded:
+            break;
+        case Status::RecoveredFromBackup:
+            Notify(kNoticeTitle, "Your saved progress could not be read (" + result.problem +
+                                     "), so the progress of the save before it was loaded." +
+                                     (result.movedTo.empty() ? std::string()
+                                                             : " The unreadable file was kept as " +
+                                                                   result.movedTo.string() + "."));
+            break;
+        case Status::Damaged:
+            Notify(kNoticeTitle, "Your saved progress could not be read (" + result.problem +
+                                     "). The game starts with fresh progress." +
+                                     (result.movedTo.empty() ? std::string()
+                                                             : " The unreadable file was kept as " +
+                                                                   result.movedTo.string() + "."));
+            return;
+    }
+    const auto stored = _file.Get(PlayerDataSaveGameName);
+    if (!stored) return;
+    std::vector<std::string> problems;
+    _saveData = PlayerData::FromJson(*stored, problems);
+    if (!problems.empty()) {
+        // What could be read is kept; the file as it was is kept too, since
+        // the next save drops what could not be read.
+        const auto copy = _file.KeepCopyAside();
+        Notify(kNoticeTitle,
+               "Part of your saved progress could not be read (" + Joined(problems) +
+                   "); the rest was loaded." +
+                   (copy.empty() ? std::string() : " The file was kept as " + copy.string() + "."));
+    }
+}
+
+void PlayerDataManager::Notify(std::string title, std::string message) {
+    _logger.Error(title + ": " + message);
+    _notices.push_back({std::move(title), std::move(message)});
+    if (_noticeHandler) _noticeHandler(_notices.back());
+}
+
+void PlayerDataManager::SetNoticeHandler(std::function<void(const SaveNotice&)> handler) {
+    _noticeHandler = std::move(handler);
+    if (!_noticeHandler) return;
+    const std::vector<SaveNotice> earlier = _notices;  // a handler may add more
+    for (const SaveNotice& notice : earlier) _noticeHandler(notice);
+}
+
+bool PlayerDataManager::HasSkill(const BaseSkill* skill) const {
+    if (!skill) return false;
+    return std::find(_saveData.PurchasedSkills.begin(), _saveData.PurchasedSkills.end(),
+                     skill->AssetName) != _saveData.PurchasedSkills.end();
+}
+
+bool PlayerDataManager::CanPurchaseSkill(const BaseSkill* skill) const {
+    return skill && _saveData.SkillPoints >= skill->cost && !HasSkill(skill);
+}
+
+bool PlayerDataManager::PurchaseSkill(const BaseSkill* skill) {
+    if (!CanPurchaseSkill(skill)) return false;
+    _saveData.PurchasedSkills.push_back(skill->AssetName);
+    _saveData.SkillPoints -= skill->cost;
+    // Announces the purchase; our own handler finds the skill owned.
+    _signalBus.Fire(signals::PurchaseSkillSignal{skill});
+    _signalBus.Fire(signals::SkillPointChangeSignal{_saveData.SkillPoints});
+    Save();
+    return true;
+}
+
+void PlayerDataManager::IncreaseSkillPoints(std::int32_t points) {
+    _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, points);
+    Save();
+    _signalBus.Fire(signals::SkillPointChangeSignal{_saveData.SkillPoints});
+}
+
+void PlayerDataManager::CompleteQuest(const Quest& quest) {
+    if (QuestCompleted(quest.id)) return;
+    _saveData.CompletedQuests.push_back(quest.id);
+    _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, quest.skillPoints);
+    Save();
+    _questCompletedEvent.Set(quest.id);
+}
+
+bool PlayerDataManager::QuestCompleted(std::int32_t questId) const {
+    return std::find(_saveData.CompletedQuests.begin(), _saveData.CompletedQuests.end(), questId) !=
+           _saveData.CompletedQuests.end();
+}
+
+bool PlayerDataManager::CompletedAllQuests(core::GameScenario scenario) const {
+    const std::vector<std::shared_ptr<Quest>>* quests = nullptr;
+    if (scenario == core::GameScenario::Realistic) {
+        quests = &_realisticQuests;
+    } else if (scenario == core::GameScenario::GlobalWarming) {
+        quests = &_globalWarmingQuests;
+    } else {
+        return false;
+    }
+    return std::all_of(quests->begin(), quests->end(),
+                       [this](const auto& quest) { return QuestCompleted(quest->id); });
+}
+
+bool PlayerDataManager::Save() {
+    if (!_canSave) return false;
+    _file.Set(PlayerDataSaveGameName, _saveData.ToJson());
+    if (const auto error = _file.Save()) {
+        Notify(kNoticeTitle, "Your progress could not be saved (" + *error +
+                                 "). It is kept for this game and saved again with the next "
+                                 "change.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace galewright::progression

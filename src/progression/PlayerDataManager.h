@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/GameScenario.h"
+#include "platform/Observable.h"
+#include "platform/SaveGameFile.h"
+#include "platform/Subscription.h"
+#include "progression/ISkillProgress.h"
+#include "progression/PlayerData.h"
+#include "progression/Quest.h"
+
+namespace galewright::platform {
+class SignalBus;
+}
+namespace galewright::services {
+class IFeatureLogger;
+}
+
+namespace galewright::progression {
+
+class QuestLibrary;
+
+// Something about the saved progress that the player must be told: a title
+// and a message for a notification dialog.
+struct SaveNotice {
+    std::string title;
+    std::string message;
+};
+
+// The player's lasting progress for the whole run: loads the record once at
+// start-up, answers questions about it, changes it (buying skills, completing
+// quests, granting points) and writes it back to the encrypted save file after
+// every change. Main thread only.
+//
+// The progress is never lost silently: a file that cannot be decrypted or read
+// is moved aside under a dated name (the save file keeps it), the previous
+// save is used when it can be read, and the player gets a notice. A failed
+// save keeps the progress in memory, leaves the last good file in place and
+// gives a notice too; the next change tries again.
+class PlayerDataManager final : public ISkillProgress {
+  public:
+    // Key under which the record is stored in the save file.
+    static constexpr const char* PlayerDataSaveGameName = "player-save-2.0.0";
+    // Name of the save file in the data folder.
+    static constexpr const char* kSaveFileName = "progress.sav";
+
+    // Where the progress is kept and how it is encrypted. An empty password
+    // (the setting is missing or broken) leaves the file untouched: play goes
+    // on with fresh progress that is not saved.
+    struct Storage {
+        std::filesystem::path file;
+        std::string password;
+        std::uint32_t iterations = 120000;
+    };
+
+    // Loads the stored record (or starts with the defaults), subscribes to
+    // PurchaseSkillSignal and loads the quest lists. Loading writes nothing.
+    // Throws platform::DataLoadError when a quest file is broken.
+    PlayerDataManager(services::IFeatureLogger& logger, platform::SignalBus& signalBus,
+                      QuestLibrary& quests, Storage storage);
+    PlayerDataManager(const PlayerDataManager&) = delete;
+    PlayerDataManager& operator=(const PlayerDataManager&) = delete;
+
+    // The loaded record; the manager owns it for the whole run.
+    [[nodiscard]] const PlayerData& SaveData() const { return _saveData; }
+    // Points in hand.
+    [[nodiscard]] std::int32_t SkillPoints() const override { return _saveData.SkillPoints; }
+    // Asset names of the bought skills, in purchase order (the record's own list).
+    [[nodiscard]] std::span<const std::string> PurchasedSkills() const override {
+        return _saveData.PurchasedSkills;
+    }
+
+    // True when the skill is present and bought.
+    [[nodiscard]] bool HasSkill(const BaseSkill* skill) const;
+    // True when the skill is present, not owned and the points pay for it;
+    // prerequisites are the skill tree's business.
+    [[nodiscard]] bool CanPurchaseSkill(const BaseSkill* skill) const;
+    [[nodiscard]] bool CanPurchaseSkill(const BaseSkill& skill) const override {
+        return CanPurchaseSkill(&skill);
+    }
+    // Buys the skill when CanPurchaseSkill allows it: records it, pays, fires
+    // PurchaseSkillSignal and SkillPointChangeSignal, saves. False, and
+    // nothing changes, otherwise.
+    bool PurchaseSkill(const BaseSkill* skill);
+    // Adds points (may be negative), saves, fires SkillPointChangeSignal.
+    void IncreaseSkillPoints(std::int32_t points);
+    // Records a first completion and pays its points; a repeat does nothing.
+    void CompleteQuest(const Quest& quest);
+    // True when the quest id is among the completed ones.
+    [[nodiscard]] bool QuestCompleted(std::int32_t questId) const;
+    // True when every quest of the scenario's quest list is completed (an
+    // empty list counts); false for the free-play scenarios.
+    [[nodiscard]] bool CompletedAllQuests(core::GameScenario scenario) const;
+    // Writes the record to the save file. Called after every change. False
+    // when the file could not be written (the player has been told).
+    bool Save();
+
+    // Receives the id of each newly completed quest; replays the latest (0 at
+    // first) to each new subscriber.
+    [[nodiscard]] platform::ObservableValue<std::int32_t>& QuestCompletedEvent() {
+        return _questCompletedEvent;
+    }
+
+    // Hands every notice so far to the handler, then each later one as it
+    // happens. The notification dialog plugs in here; until then notices go
+    // to the log only.
+    void SetNoticeHandler(std::function<void(const SaveNotice&)> handler);
+    // Every notice given so far, oldest first.
+    [[nodiscard]] const std::vector<SaveNotice>& Notices() const { return _notices; }
+
+    // The quests counted by CompletedAllQuests.
+    [[nodiscard]] const std::vector<std::shared_ptr<Quest>>& RealisticQuests() const {
+        return _realisticQuests;
+    }
+    [[nodiscard]] const std::vector<std::shared_ptr<Quest>>& GlobalWarmingQuests() const {
+        return _globalWarmingQuests;
+    }
+    // The save file's path.
+    [[nodiscard]] const std::filesystem::path& File() const { return _file.File(); }
+
+  private:
+    void Load();
+    void Notify(std::string title, std::string message);
+
+    services::IFeatureLogger& _logger;
+    platform::SignalBus& _signalBus;
+    std::vector<std::shared_ptr<Quest>> _realisticQuests;
+    std::vector<std::shared_ptr<Quest>> _globalWarmingQuests;
+    platform::ObservableValue<std::int32_t> _questCompletedEvent{0};
+    platform::SaveGameFile _file;
+    bool _canSave;
+    PlayerData _saveData;
+    std::vector<SaveNotice> _notices;
+    std::function<void(const SaveNotice&)> _noticeHandler;
+    platform::Subscription _purchaseSubscription;
+};
+
+}  // namespace galewright::progression

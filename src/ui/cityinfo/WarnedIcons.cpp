@@ -1,0 +1,148 @@
+#include "ui/cityinfo/WarnedIcons.h"
+
+#include <algorithm>
+
+#include "damage/AreaDamage.h"
+#include "damage/PlayerArea.h"
+#include "damage/PlayerCity.h"
+#include "map/MapManager.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/Widget.h"
+
+namespace galewright::ui::cityinfo {
+
+using platform::ui::Image;
+
+namespace {
+
+float Share(std::int64_t part, std::int64_t population) {
+    if (part == 0 || population <= 0) return 0.0f;
+    return static_cast<float>(part) / static_cast<float>(population);
+}
+
+}  // namespace
+
+float PreparedPercentage(const damage::AreaDamage& total) {
+    return Share(total.Prepared.Load(), total.Population.Load());
+}
+
+float EvacuatedPercentage(const damage::AreaDamage& total) {
+    return Share(total.Evacuated.Load(), total.Population.Load());
+}
+
+WarnedCityIcon::WarnedCityIcon(platform::ui::PrefabInstance icon, const UiContext& ui)
+    : IconUI(icon.Root(), ui), _icon(std::move(icon)) {}
+
+void WarnedCityIcon::Refresh() {
+    UpdateZoomScale();
+    UpdatePosition();
+}
+
+WarnedAreaIcon::WarnedAreaIcon(platform::ui::PrefabInstance icon, const UiContext& ui)
+    : IconUI(icon.Root(), ui),
+      PreparedImage(icon.Bind<Image>("PreparedImage")),
+      EvacuatedImage(icon.Bind<Image>("EvacuatedImage")),
+      _icon(std::move(icon)) {}
+
+void WarnedAreaIcon::Refresh(const damage::AreaDamage* total) {
+    UpdateZoomScale();
+    UpdatePosition();
+    PreparedImage.SetFillAmount(total ? PreparedPercentage(*total) : 0.0f);
+    EvacuatedImage.SetFillAmount(total ? EvacuatedPercentage(*total) : 0.0f);
+}
+
+WarnedCityIconPool::WarnedCityIconPool(platform::ui::PrefabLoader& prefabs,
+                                       platform::ui::Widget& container, const UiContext& ui)
+    : _prefabs(prefabs), _container(container), _ui(ui) {}
+
+WarnedCityIconPool::~WarnedCityIconPool() = default;
+
+workers::WarnedCityIcon& WarnedCityIconPool::Spawn(const damage::PlayerCity& city) {
+    auto free =
+        std::find_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e.active; });
+    if (free == _entries.end()) {
+        _entries.push_back({std::make_unique<WarnedCityIcon>(
+                                _prefabs.Instantiate(WarnedCityIcon::kPrefab, _container), _ui),
+                            false});
+        free = std::prev(_entries.end());
+    }
+    free->active = true;
+    WarnedCityIcon& icon = *free->icon;
+    const map::Position2 p = city.Position();
+    icon.Record = {city.Id(), city.Name(), {p.X, p.Y}};
+    icon.Icon().SetActive(true);
+    icon.Icon().SetName(city.Name());
+    icon.SetWorldPosition({p.X, p.Y});
+    icon.UpdateZoomScale();
+    return icon.Record;
+}
+
+void WarnedCityIconPool::Despawn(workers::WarnedCityIcon& record) {
+    for (auto& entry : _entries) {
+        if (&entry.icon->Record != &record) continue;
+        entry.active = false;
+        entry.icon->Icon().SetActive(false);
+    }
+}
+
+std::size_t WarnedCityIconPool::ActiveCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return e.active; }));
+}
+
+void WarnedCityIconPool::Refresh() {
+    for (auto& entry : _entries) {
+        if (entry.active) entry.icon->Refresh();
+    }
+}
+
+WarnedAreaIconPool::WarnedAreaIconPool(platform::ui::PrefabLoader& prefabs,
+                                       platform::ui::Widget& container, const UiContext& ui,
+                                       const map::MapManager& mapManager)
+    : _prefabs(prefabs), _container(container), _ui(ui), _mapManager(mapManager) {}
+
+WarnedAreaIconPool::~WarnedAreaIconPool() = default;
+
+workers::WarnedAreaIcon& WarnedAreaIconPool::Spawn(const damage::PlayerArea& area) {
+    auto free =
+        std::find_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e.active; });
+    if (free == _entries.end()) {
+        _entries.push_back({std::make_unique<WarnedAreaIcon>(
+                                _prefabs.Instantiate(WarnedAreaIcon::kPrefab, _container), _ui),
+                            false});
+        free = std::prev(_entries.end());
+    }
+    free->active = true;
+    WarnedAreaIcon& icon = *free->icon;
+    const map::Position2 p = area.Position();
+    icon.Record = {area.Name(), {p.X, p.Y}};
+    icon.Icon().SetActive(true);
+    icon.Icon().SetName(area.Name());
+    icon.SetWorldPosition({p.X, p.Y});
+    icon.Refresh(&area.AreaDamageTotal());
+    return icon.Record;
+}
+
+void WarnedAreaIconPool::Despawn(workers::WarnedAreaIcon& record) {
+    for (auto& entry : _entries) {
+        if (&entry.icon->Record != &record) continue;
+        entry.active = false;
+        entry.icon->Icon().SetActive(false);
+    }
+}
+
+std::size_t WarnedAreaIconPool::ActiveCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return e.active; }));
+}
+
+void WarnedAreaIconPool::Refresh() {
+    for (auto& entry : _entries) {
+        if (!entry.active) continue;
+        const damage::PlayerArea* area = _mapManager.FindArea(entry.icon->Record.Name);
+        entry.icon->Refresh(area ? &area->AreaDamageTotal() : nullptr);
+    }
+}
+
+}  // namespace galewright::ui::cityinfo

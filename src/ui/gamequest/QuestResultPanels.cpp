@@ -1,0 +1,84 @@
+#include "ui/gamequest/QuestResultPanels.h"
+
+#include <fmt/format.h>
+
+#include "core/GameManager.h"
+#include "core/PlayerGameData.h"
+#include "core/signals/GameSignals.h"
+#include "platform/SignalBus.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
+#include "ui/panels/FadeHelper.h"
+
+namespace galewright::ui::gamequest {
+
+using platform::ui::Button;
+using platform::ui::Label;
+
+namespace {
+
+// Both panels fade in over a second when they appear; the delay after the
+// fade changes nothing on screen.
+constexpr float kFadeDuration = 1.0f;
+constexpr float kFadeDelay = 5.0f;
+
+std::string QuestName() {
+    const auto& quest = core::PlayerGameData::CurrentQuest;
+    return quest ? quest->questName : std::string();
+}
+
+}  // namespace
+
+QuestCompleted::QuestCompleted(platform::ui::PrefabInstance panel)
+    : BaseUI(std::move(panel)),
+      QuestTest(Panel().Bind<Label>("QuestTest")),
+      SkillPointsEarnedText(Panel().Bind<Label>("SkillPointsEarnedText")),
+      ContinueButton(Panel().Bind<Button>("ContinueButton")),
+      SummaryButton(Panel().Bind<Button>("SummaryButton")) {}
+
+void QuestCompleted::Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
+                          progression::PlayerDataManager& playerData, const UiContext& ui) {
+    const auto quest = core::PlayerGameData::CurrentQuest;
+    // The points this completion pays: none when the quest was done before.
+    const bool before = !quest || playerData.QuestCompleted(quest->id);
+    SkillPointsEarnedText.SetText(before ? "0" : fmt::format("{}", quest->skillPoints));
+    QuestTest.SetText("Quest " + QuestName() + " Completed!");
+    if (quest) playerData.CompleteQuest(*quest);
+
+    _subscriptions.Clear();
+    _subscriptions.Add(ContinueButton.Clicked().Add([this, &gameManager] {
+        ContinueButton.SetInteractable(false);
+        gameManager.MainMenu();
+    }));
+    _subscriptions.Add(SummaryButton.Clicked().Add(
+        [&signalBus] { signalBus.Fire(signals::SummaryToggleSignal{}); }));
+    FadeHelper::FadeInGroup(ui, Root(), Root(), kFadeDelay, kFadeDuration);
+}
+
+QuestFailed::QuestFailed(platform::ui::PrefabInstance panel)
+    : BaseUI(std::move(panel)),
+      QuestTest(Panel().Bind<Label>("QuestTest")),
+      ContinueButton(Panel().Bind<Button>("ContinueButton")),
+      SummaryButton(Panel().Bind<Button>("SummaryButton")),
+      ResetButton(Panel().Bind<Button>("ResetButton")) {}
+
+void QuestFailed::Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
+                       const std::string& reason, const UiContext& ui) {
+    QuestTest.SetText("Quest " + QuestName() + " Failed.  " + reason);
+    _subscriptions.Clear();
+    _subscriptions.Add(ContinueButton.Clicked().Add([&gameManager] { gameManager.MainMenu(); }));
+    _subscriptions.Add(SummaryButton.Clicked().Add(
+        [&signalBus] { signalBus.Fire(signals::SummaryToggleSignal{}); }));
+    _subscriptions.Add(ResetButton.Clicked().Add([this, &signalBus] {
+        ResetButton.SetInteractable(false);
+        signalBus.Fire(signals::GameResetSignal{});
+        // The panel's widgets go at the tree's next clean-up, so this click
+        // handler may close its own panel.
+        Close();
+    }));
+    FadeHelper::FadeInGroup(ui, Root(), Root(), kFadeDelay, kFadeDuration);
+}
+
+}  // namespace galewright::ui::gamequest

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Subscription.h"
+#include "ui/UiContext.h"
+#include "ui/panels/BaseUI.h"
+
+namespace galewright::core {
+class GameManager;
+}
+namespace galewright::platform {
+class SignalBus;
+}
+namespace galewright::platform::ui {
+class Button;
+class Label;
+}  // namespace galewright::platform::ui
+namespace galewright::progression {
+class PlayerDataManager;
+}
+
+namespace galewright::ui::gamequest {
+
+// The panel that ends a quest game won: it records the quest, pays its
+// points the first time and shows them, and offers the summary and the way
+// back to the menu.
+class QuestCompleted final : public BaseUI {
+  public:
+    static constexpr const char* kPrefab = "Prefabs/UI/Quest/QuestCompleted";
+
+    // Binds the widgets; throws PrefabError naming a missing one.
+    explicit QuestCompleted(platform::ui::PrefabInstance panel);
+    // Fills the texts, completes the current quest and wires the buttons;
+    // the panel fades in over the next second.
+    void Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
+              progression::PlayerDataManager& playerData, const UiContext& ui);
+
+    platform::ui::Label& QuestTest;
+    platform::ui::Label& SkillPointsEarnedText;
+    platform::ui::Button& ContinueButton;
+    platform::ui::Button& SummaryButton;
+
+  private:
+    platform::SubscriptionSet _subscriptions;
+};
+
+// The panel that ends a quest game lost: the reason, the summary, the menu,
+// and a retry that restarts the same quest.
+class QuestFailed final : public BaseUI {
+  public:
+    static constexpr const char* kPrefab = "Prefabs/UI/Quest/QuestFailed";
+
+    explicit QuestFailed(platform::ui::PrefabInstance panel);
+    void Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
+              const std::string& reason, const UiContext& ui);
+
+    platform::ui::Label& QuestTest;
+    platform::ui::Button& ContinueButton;
+    platform::ui::Button& SummaryButton;
+    platform::ui::Button& ResetButton;
+
+  private:
+    platform::SubscriptionSet _subscriptions;
+};
+
+}  // namespace galewright::ui::gamequest

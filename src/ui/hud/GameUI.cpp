@@ -1,0 +1,46 @@
+#include "ui/hud/GameUI.h"
+
+#include "core/signals/GameSignals.h"
+#include "core/signals/SettingsSignals.h"
+#include "core/signals/SkillSignals.h"
+#include "platform/SignalBus.h"
+#include "platform/ui/Button.h"
+
+namespace galewright::ui::hud {
+
+using platform::ui::Button;
+
+GameUI::GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signalBus)
+    : SkillTreeButton(toolbar.Bind<Button>("SkillTreeButton")),
+      SettingsButton(toolbar.Bind<Button>("SettingsButton")),
+      PlayPauseButton(toolbar.Bind<Button>("PlayPauseButton")),
+      FastForwardButton(toolbar.Bind<Button>("FastForwardButton")),
+      _toolbar(std::move(toolbar)),
+      _signalBus(signalBus) {
+    _subscriptions.Add(SkillTreeButton.Clicked().Add([this] { OnSkillTreeUIButton(); }));
+    _subscriptions.Add(SettingsButton.Clicked().Add([this] { OnSettingsButton(); }));
+    _subscriptions.Add(PlayPauseButton.Clicked().Add([this] { OnPauseToggleButton(); }));
+    _subscriptions.Add(FastForwardButton.Clicked().Add([this] { OnFastForwardButton(); }));
+}
+
+GameUI::~GameUI() {
+    _toolbar.Root().Destroy();
+}
+
+void GameUI::OnSkillTreeUIButton() {
+    _signalBus.Fire(signals::SkillTreeUIToggleSignal{});
+}
+
+void GameUI::OnSettingsButton() {
+    _signalBus.Fire(signals::ToggleSettingsSignal{});
+}
+
+void GameUI::OnPauseToggleButton() {
+    _signalBus.Fire(signals::GamePauseToggleSignal{});
+}
+
+void GameUI::OnFastForwardButton() {
+    _signalBus.Fire(signals::GameFastForwardSignal{});
+}
+
+}  // namespace galewright::ui::hud

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Subscription.h"
+#include "ui/NumberFormat.h"
+#include "ui/panels/BaseUI.h"
+
+namespace galewright::core {
+class GameManager;
+}
+namespace galewright::map {
+class MapManager;
+}
+namespace galewright::platform {
+class SignalBus;
+}
+namespace galewright::platform::ui {
+class Button;
+class Label;
+class Widget;
+}  // namespace galewright::platform::ui
+
+namespace galewright::ui::summary {
+
+// The figures of the end-of-game report, read from the map at one moment.
+struct SummaryFigures {
+    std::int64_t totalDamage = 0;
+    std::int64_t structureDamage = 0;
+    std::int64_t floodDamage = 0;
+    std::int64_t structureDeaths = 0;
+    std::int64_t floodDeaths = 0;
+    std::int64_t populationExposed = 0;
+    float score = 0.0f;
+    // The worst-hit cities, when some city was hit.
+    std::string mostDamagedCity;
+    std::string mostDamagedCountry;
+    std::int64_t damageMark = 0;
+    std::string mostDeathsCity;
+    std::string mostDeathsCountry;
+    std::int64_t deathsMark = 0;
+    bool hasMostDamaged = false;
+    bool hasMostDeaths = false;
+
+    // Sums every area's totals and looks for the worst cities, in the map's
+    // order (ties keep the city met first).
+    static SummaryFigures Of(const map::MapManager& map);
+    // The worst-city lines ("" when no city was hit hard enough).
+    [[nodiscard]] std::string WorstCityText(const NumberFormat& numbers) const;
+};
+
+// The end-of-game report: six totals, the score and the worst-hit cities.
+// Opened by SummaryToggleSignal (each opening recomputes it); in free play it
+// offers to post the score and to leave, in a quest game to close it again.
+class SummaryUI final : public BaseUI {
+  public:
+    static constexpr const char* kPrefab = "Prefabs/UI/SummaryUI";
+    static constexpr std::size_t kRows = 6;
+
+    // Binds the widgets; throws PrefabError naming a missing one.
+    explicit SummaryUI(platform::ui::PrefabInstance panel);
+    // signedIn: whether the player is signed in to the games service, which
+    // posting a score needs.
+    void Init(platform::SignalBus& signalBus, const map::MapManager& mapManager,
+              core::GameManager& gameManager, bool signedIn, NumberFormat numbers);
+    // Fills every text from the map as it is now.
+    void Generate();
+    // The score of the latest generation.
+    [[nodiscard]] float Score() const { return _score; }
+
+    platform::ui::Label& ScoreText;
+    std::vector<platform::ui::Label*> StatTitles;
+    std::vector<platform::ui::Label*> StatValues;
+    platform::ui::Label& SummaryText;
+    platform::ui::Widget& QuestModeButtons;
+    platform::ui::Button& CloseButton;
+    platform::ui::Widget& FreeplayModeButtons;
+    platform::ui::Button& FreeplayCloseButton;
+    platform::ui::Button& FreeplayReportScoreButton;
+
+  private:
+    platform::SignalBus* _signalBus = nullptr;
+    const map::MapManager* _mapManager = nullptr;
+    NumberFormat _numbers;
+    float _score = 0.0f;
+    platform::SubscriptionSet _subscriptions;
+};
+
+}  // namespace galewright::ui::summary

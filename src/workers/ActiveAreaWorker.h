@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "map/AreaRect.h"
+#include "workers/BaseWorker.h"
+#include "workers/Published.h"
+
+namespace galewright::damage {
+class PlayerArea;
+}
+namespace galewright::map {
+class MapManager;
+}
+
+namespace galewright::workers {
+
+class HurricanePathWorker;
+
+// The areas in play.
+using ActiveAreaList = std::vector<damage::PlayerArea*>;
+
+// Decides which areas take part in the simulation: those whose rectangle
+// overlaps the bounds of the storm's forecast, and, for good, those that have
+// been flooded, so that their floods can recede and drown people after the
+// storm has gone. Publishes the list whole in Complete.
+class ActiveAreaWorker final : public BaseWorker {
+  public:
+    ActiveAreaWorker(const map::MapManager& mapManager,
+                     const HurricanePathWorker& hurricanePathWorker);
+    ~ActiveAreaWorker() override;
+    ActiveAreaWorker(const ActiveAreaWorker&) = delete;
+    ActiveAreaWorker& operator=(const ActiveAreaWorker&) = delete;
+
+    // The published active areas; any thread. Readers take it once per pass.
+    [[nodiscard]] std::shared_ptr<const ActiveAreaList> ActiveAreas() const {
+        return _published.Load();
+    }
+    // Forgets every area, published or not; the map is about to be replaced
+    // and the worker must not hand on areas of the old one. Main thread,
+    // worker parked.
+    void OnMapReload();
+
+    // Whether two rectangles overlap: on both axes each one's maximum is
+    // strictly beyond the other's minimum. Rectangles that only touch, and an
+    // empty rectangle, overlap nothing.
+    static bool Overlaps(const map::AreaRect& a, const map::AreaRect& b);
+
+  protected:
+    // Publishes the active set as a new list, in the order areas joined it.
+    void Complete() override;
+    // One rectangle test per area of the map.
+    void Work() override;
+
+  private:
+    // Keeps the active set in step with the area's Active flag.
+    void AddActiveAreas(damage::PlayerArea& pa);
+
+    const map::MapManager& _mapManager;
+    const HurricanePathWorker& _hurricanePathWorker;
+    Published<ActiveAreaList> _published;
+    std::unordered_map<std::int32_t, damage::PlayerArea*> _activeAreas;
+    ActiveAreaList _activeOrder;
+};
+
+}  // namespace galewright::workers

@@ -1,0 +1,132 @@
+#include "workers/CityWarnWorker.h"
+
+#include <algorithm>
+
+#include "damage/PlayerArea.h"
+#include "damage/PlayerCity.h"
+#include "map/MapManager.h"
+#include "map/Utility.h"
+#include "workers/ActiveAreaWorker.h"
+#include "workers/HurricanePathWorker.h"
+#include "workers/WarnedIcons.h"
+
+namespace galewright::workers {
+
+CityWarnWorker::CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool,
+                               IWarnedCityIconPool& warnedCityIconPool,
+                               const HurricanePathWorker& hurricanePathWorker,
+                               const map::MapManager& mapManager,
+                               const ActiveAreaWorker& activeAreaWorker)
+    : _warnedAreaIconPool(warnedAreaIconPool),
+      _warnedCityIconPool(warnedCityIconPool),
+      _hurricanePathWorker(hurricanePathWorker),
+      _mapManager(mapManager),
+      _activeAreaWorker(activeAreaWorker) {}
+
+CityWarnWorker::~CityWarnWorker() {
+    Stop();
+}
+
+bool CityWarnWorker::IsCityWarned(std::int32_t cityId) const {
+    const std::lock_guard lock(_warningLock);
+    return _warnedCitySet.contains(cityId);
+}
+
+std::vector<std::int32_t> CityWarnWorker::WarnedCities() const {
+    const std::lock_guard lock(_warningLock);
+    return _warnedCities;
+}
+
+void CityWarnWorker::Work() {
+    if (!_pathVerts || _pathVerts->PathVerts.empty()) return;
+    _warnedCitiesThread.clear();
+    _warnedCitySetThread.clear();
+    _warnedAreasThread.clear();
+
+    const std::vector<map::Position2>& polygon = _pathVerts->PathVerts;
+    // The polygon's extent rejects most cities before the full test.
+    float minX = polygon.front().X;
+    float maxX = minX;
+    float minY = polygon.front().Y;
+    float maxY = minY;
+    for (const map::Position2& v : polygon) {
+        minX = std::min(minX, v.X);
+        maxX = std::max(maxX, v.X);
+        minY = std::min(minY, v.Y);
+        maxY = std::max(maxY, v.Y);
+    }
+
+    const auto areas = _activeAreaWorker.ActiveAreas();
+    for (const damage::PlayerArea* area : *areas) {
+        bool areaWarned = false;
+        for (const damage::PlayerCity* city : area->Cities()) {
+            const map::Position2 p = city->Position();
+            if (p.X < minX || p.X > maxX || p.Y < minY || p.Y > maxY) continue;
+            if (!map::Utility::IsPointInPolygon(p, polygon)) continue;
+            if (!_warnedCitySetThread.insert(city->Id()).second) continue;
+            _warnedCitiesThread.push_back(city->Id());
+            if (!areaWarned && std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(),
+                                         area->Name()) == _warnedAreasThread.end()) {
+                _warnedAreasThread.push_back(area->Name());
+            }
+            areaWarned = true;
+        }
+    }
+}
+
+void CityWarnWorker::Complete() {
+    _pathVerts = _hurricanePathWorker.Prediction();
+
+    // Newly warned cities.
+    for (const std::int32_t id : _warnedCitiesThread) {
+        if (_warnedCitySet.contains(id)) continue;  // only this thread changes the set
+        if (const damage::PlayerCity* city = _mapManager.FindPlayerCity(id)) WarnCity(*city);
+    }
+    // Withdrawn cities, in the order they were warned.
+    const std::vector<std::int32_t> warned = _warnedCities;
+    for (const std::int32_t id : warned) {
+        if (_warnedCitySetThread.contains(id)) continue;
+        if (const auto icon = _warnedCityIcons.find(id); icon != _warnedCityIcons.end()) {
+            _warnedCityIconPool.Despawn(*icon->second);
+            _warnedCityIcons.erase(icon);
+        }
+        const std::lock_guard lock(_warningLock);
+        std::erase(_warnedCities, id);
+        _warnedCitySet.erase(id);
+    }
+
+    // Newly warned areas.
+    for (const std::string& name : _warnedAreasThread) {
+        if (std::find(_warnedAreas.begin(), _warnedAreas.end(), name) != _warnedAreas.end()) {
+            continue;
+        }
+        if (const damage::PlayerArea* area = _mapManager.FindArea(name)) WarnArea(*area);
+    }
+    // Withdrawn areas.
+    const std::vector<std::string> areas = _warnedAreas;
+    for (const std::string& name : areas) {
+        if (std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(), name) !=
+            _warnedAreasThread.end()) {
+            continue;
+        }
+        if (const auto icon = _warnedAreaIcons.find(name); icon != _warnedAreaIcons.end()) {
+            _warnedAreaIconPool.Despawn(*icon->second);
+            _warnedAreaIcons.erase(icon);
+        }
+        std::erase(_warnedAreas, name);
+    }
+}
+
+void CityWarnWorker::WarnCity(const damage::PlayerCity& city) {
+    _warnedCityIcons[city.Id()] = &_warnedCityIconPool.Spawn(city);
+    const std::lock_guard lock(_warningLock);
+    _warnedCities.push_back(city.Id());
+    _warnedCitySet.insert(city.Id());
+}
+
+void CityWarnWorker::WarnArea(const damage::PlayerArea& area) {
+    _warnedAreaIcons[area.Name()] = &_warnedAreaIconPool.Spawn(area);
+    _warnedAreas.push_back(area.Name());
+}
+
+}  // namespace galewright::workers

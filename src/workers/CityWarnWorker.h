@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "damage/ICityWarnings.h"
+#include "workers/BaseWorker.h"
+
+namespace galewright::damage {
+class PlayerArea;
+class PlayerCity;
+}  // namespace galewright::damage
+namespace galewright::map {
+class MapManager;
+}
+
+namespace galewright::workers {
+
+class ActiveAreaWorker;
+class HurricanePathWorker;
+class IWarnedAreaIconPool;
+class IWarnedCityIconPool;
+struct PathPrediction;
+struct WarnedAreaIcon;
+struct WarnedCityIcon;
+
+// Decides which cities are warned of the storm: those of the active areas
+// that lie inside the forecast polygon. Keeps one icon per warned city and
+// one per area with a warned city; warnings and icons are withdrawn as soon
+// as the forecast no longer covers a city.
+//
+// The cities ask IsCityWarned from the area damage worker's thread while
+// Complete changes the warned list on the main thread; both take the
+// worker's warning lock.
+class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
+  public:
+    CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool, IWarnedCityIconPool& warnedCityIconPool,
+                   const HurricanePathWorker& hurricanePathWorker,
+                   const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker);
+    ~CityWarnWorker() override;
+    CityWarnWorker(const CityWarnWorker&) = delete;
+    CityWarnWorker& operator=(const CityWarnWorker&) = delete;
+
+    // Whether the city is warned now; any thread.
+    [[nodiscard]] bool IsCityWarned(std::int32_t cityId) const override;
+    // The warned cities in the order they were warned; main thread.
+    [[nodiscard]] std::vector<std::int32_t> WarnedCities() const;
+    // The names of the warned areas; main thread.
+    [[nodiscard]] const std::vector<std::string>& WarnedAreas() const { return _warnedAreas; }
+
+  protected:
+    // Takes over the newest forecast and applies the last pass's warnings.
+    void Complete() override;
+    // Tests every city of the active areas against the forecast polygon.
+    void Work() override;
+
+  private:
+    void WarnCity(const damage::PlayerCity& city);
+    void WarnArea(const damage::PlayerArea& area);
+
+    IWarnedAreaIconPool& _warnedAreaIconPool;
+    IWarnedCityIconPool& _warnedCityIconPool;
+    const HurricanePathWorker& _hurricanePathWorker;
+    const map::MapManager& _mapManager;
+    const ActiveAreaWorker& _activeAreaWorker;
+
+    // The forecast the next pass tests against.
+    std::shared_ptr<const PathPrediction> _pathVerts;
+
+    // The applied state; the city list is guarded by the warning lock.
+    mutable std::mutex _warningLock;
+    std::vector<std::int32_t> _warnedCities;
+    std::unordered_set<std::int32_t> _warnedCitySet;
+    std::vector<std::string> _warnedAreas;
+
+    // What the last pass found.
+    std::vector<std::int32_t> _warnedCitiesThread;
+    std::unordered_set<std::int32_t> _warnedCitySetThread;
+    std::vector<std::string> _warnedAreasThread;
+
+    std::unordered_map<std::int32_t, WarnedCityIcon*> _warnedCityIcons;
+    std::unordered_map<std::string, WarnedAreaIcon*> _warnedAreaIcons;
+};
+
+}  // namespace galewright::workers

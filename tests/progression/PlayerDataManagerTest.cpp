@@ -1,0 +1,369 @@
+#include "progression/PlayerDataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include "core/signals/SignalCatalogue.h"
+#include "core/signals/SkillSignals.h"
+#include "platform/AtomicFile.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/SignalBus.h"
+#include "progression/CapacitySkill.h"
+#include "progression/QuestLibrary.h"
+#include "services/FeatureLogger.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::progression {
+namespace {
+
+using galewright::testing::TempDir;
+
+constexpr const char* kPassword = "Tq7mW2xR9bLp4vZc8sHn";
+constexpr const char* kOtherPassword = "Zz9yY8xX7wW6vV5uU4tT";
+
+void WriteQuest(const std::filesystem::path& root, const std::string& path, int id, int points) {
+    const auto file = root / (path + ".json");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"id": )" << id << R"(, "questName": "Trade Winds", )"
+                        << R"("maxstrength": 5, "skillPoints": )" << points << R"(, "goals": []})";
+}
+
+// One application run: the services the manager is built from, over a data
+// folder that outlives it, so a second run sees what the first one saved.
+class AppRun {
+  public:
+    AppRun(const std::filesystem::path& root, const std::string& password = kPassword)
+        : logger(log, "Galewright", services::FeatureLoggingLevel::Warning),
+          capture(log),
+          resources(root / "assets"),
+          quests(resources) {
+        signals::DeclareAllSignals(bus);
+        manager = std::make_unique<PlayerDataManager>(
+            logger, bus, quests, PlayerDataManager::Storage{root / "progress.sav", password, 1000});
+    }
+
+    platform::Log log;
+    services::FeatureLogger logger;
+    testing::LogCapture capture;
+    platform::SignalBus bus;
+    platform::Resources resources;
+    QuestLibrary quests;
+    std::unique_ptr<PlayerDataManager> manager;
+};
+
+class PlayerDataManagerTest : public ::testing::Test {
+  protected:
+    PlayerDataManagerTest() {
+        WriteQuest(Root() / "assets", "Quests/Realistic/Cat1/Start", 1, 3);
+        WriteQuest(Root() / "assets", "Quests/Realistic/Cat1/Third", 3, 10);
+        WriteQuest(Root() / "assets", "Quests/GlobalWarming/Page1/Flood", 101, 4);
+        skill.AssetName = "VaporSiphon";
+        skill.cost = 10;
+        other.AssetName = "TightTurns";
+        other.cost = 1;
+    }
+
+    [[nodiscard]] const std::filesystem::path& Root() const { return dir.Path(); }
+    [[nodiscard]] std::filesystem::path File() const { return Root() / "progress.sav"; }
+    [[nodiscard]] std::shared_ptr<Quest> QuestById(AppRun& run, int id) const {
+        for (const auto& q : run.manager->RealisticQuests()) {
+            if (q->id == id) return q;
+        }
+        for (const auto& q : run.manager->GlobalWarmingQuests()) {
+            if (q->id == id) return q;
+        }
+        return nullptr;
+    }
+    // Files beside the save file that hold a damaged or copied-aside save.
+    [[nodiscard]] std::vector<std::filesystem::path> KeptAside() const {
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(Root())) {
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+                kept.push_back(entry.path());
+            }
+        }
+        return kept;
+    }
+    // A file holding progress: 7 points, quests 3 then 1, two skills.
+    void SaveSomeProgress() {
+        AppRun run(Root());
+        run.manager->CompleteQuest(*QuestById(run, 3));
+        run.manager->CompleteQuest(*QuestById(run, 1));
+        run.manager->PurchaseSkill(&skill);
+        run.manager->PurchaseSkill(&other);
+        ASSERT_EQ(run.manager->SkillPoints(), 2);
+    }
+
+    TempDir dir;
+    CapacitySkill skill;
+    CapacitySkill other;
+};
+
+TEST_F(PlayerDataManagerTest, FirstStartHasTheDefaultsAndWritesNothing) {
+    AppRun run(Root());
+    const PlayerDataManager& m = *run.manager;
+    EXPECT_EQ(m.SkillPoints(), 0);
+    EXPECT_TRUE(m.PurchasedSkills().empty());
+    EXPECT_FALSE(m.QuestCompleted(1));
+    EXPECT_FALSE(m.CompletedAllQuests(core::GameScenario::Realistic));
+    EXPECT_FALSE(m.CompletedAllQuests(core::GameScenario::RealisticFreeplay));
+    EXPECT_FALSE(m.CompletedAllQuests(core::GameScenario::GlobalWarmingFreeplay));
+    EXPECT_EQ(run.manager->QuestCompletedEvent().Value(), 0);
+    EXPECT_TRUE(m.Notices().empty());
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(PlayerDataManagerTest, CompletingAQuestTwicePaysOnceAndAnnouncesOnce) {
+    AppRun run(Root());
+    std::vector<int> events;
+    auto sub = run.manager->QuestCompletedEvent().Subscribe([&](int id) { events.push_back(id); });
+    int pointSignals = 0;
+    auto points = run.bus.Subscribe<signals::SkillPointChangeSignal>([&] { ++pointSignals; });
+
+    const auto quest = QuestById(run, 3);
+    run.manager->CompleteQuest(*quest);
+    run.manager->CompleteQuest(*quest);
+    EXPECT_EQ(run.manager->SkillPoints(), 10);
+    EXPECT_EQ(run.manager->SaveData().CompletedQuests, std::vector<std::int32_t>{3});
+    EXPECT_EQ(events, (std::vector<int>{0, 3}));  // the replayed start value, then one event
+    EXPECT_EQ(pointSignals, 0);                   // screens read the points when they open
+    EXPECT_TRUE(run.manager->QuestCompleted(3));
+
+    AppRun next(Root());  // the stored value was updated
+    EXPECT_EQ(next.manager->SkillPoints(), 10);
+    EXPECT_EQ(next.manager->SaveData().CompletedQuests, std::vector<std::int32_t>{3});
+}
+
+TEST_F(PlayerDataManagerTest, CompletedAllQuestsCountsEveryQuestOfTheScenario) {
+    AppRun run(Root());
+    run.manager->CompleteQuest(*QuestById(run, 1));
+    EXPECT_FALSE(run.manager->CompletedAllQuests(core::GameScenario::Realistic));
+    run.manager->CompleteQuest(*QuestById(run, 3));
+    EXPECT_TRUE(run.manager->CompletedAllQuests(core::GameScenario::Realistic));
+    EXPECT_FALSE(run.manager->CompletedAllQuests(core::GameScenario::GlobalWarming));
+    run.manager->CompleteQuest(*QuestById(run, 101));
+    EXPECT_TRUE(run.manager->CompletedAllQuests(core::GameScenario::GlobalWarming));
+    EXPECT_FALSE(run.manager->CompletedAllQuests(core::GameScenario::RealisticFreeplay));
+}
+
+TEST_F(PlayerDataManagerTest, BuyingNeedsEnoughPointsAndHappensOnce) {
+    struct Case {
+        int points;
+        bool bought;
+    };
+    for (const Case c : {Case{10, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.points);
+        TempDir folder;
+        WriteQuest(folder.Path() / "assets", "Quests/Realistic/Cat1/Start", 1, c.points);
+        AppRun run(folder.Path());
+        run.manager->CompleteQuest(*run.manager->RealisticQuests().front());
+        const auto before = platform::ReadWholeFile(folder.Path() / "progress.sav");
+
+        int purchaseSignals = 0;
+        std::vector<std::int64_t> amounts;
+        auto a = run.bus.Subscribe<signals::PurchaseSkillSignal>([&] { ++purchaseSignals; });
+        auto b = run.bus.Subscribe<signals::SkillPointChangeSignal>(
+            [&](const signals::SkillPointChangeSignal& s) { amounts.push_back(s.Amount); });
+        // The skill tree asks by signal, as the buy button does.
+        run.bus.Fire(signals::PurchaseSkillSignal{&skill});
+
+        EXPECT_EQ(run.manager->HasSkill(&skill), c.bought);
+        if (c.bought) {
+            EXPECT_EQ(run.manager->SkillPoints(), 0);
+            EXPECT_EQ(run.manager->SaveData().PurchasedSkills,
+                      std::vector<std::string>{"VaporSiphon"});
+            // The request and the nested announcement; the new total twice.
+            EXPECT_EQ(purchaseSignals, 2);
+            EXPECT_EQ(amounts, (std::vector<std::int64_t>{0, 0}));
+            EXPECT_NE(platform::ReadWholeFile(folder.Path() / "progress.sav"), before);
+            EXPECT_FALSE(run.manager->PurchaseSkill(&skill));  // owned already
+        } else {
+            EXPECT_EQ(run.manager->SkillPoints(), 9);
+            EXPECT_TRUE(run.manager->PurchasedSkills().empty());
+            EXPECT_EQ(purchaseSignals, 1);
+            EXPECT_TRUE(amounts.empty());
+            EXPECT_EQ(platform::ReadWholeFile(folder.Path() / "progress.sav"), before);
+        }
+        EXPECT_FALSE(run.manager->HasSkill(nullptr));
+        EXPECT_FALSE(run.manager->CanPurchaseSkill(nullptr));
+        EXPECT_FALSE(run.manager->PurchaseSkill(nullptr));
+    }
+}
+
+TEST_F(PlayerDataManagerTest, GrantedPointsAreSavedAndAnnounced) {
+    AppRun run(Root());
+    std::vector<std::int64_t> amounts;
+    auto sub = run.bus.Subscribe<signals::SkillPointChangeSignal>(
+        [&](const signals::SkillPointChangeSignal& s) { amounts.push_back(s.Amount); });
+    run.manager->IncreaseSkillPoints(4);
+    EXPECT_EQ(amounts, std::vector<std::int64_t>{4});
+    EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 4);
+    run.manager->IncreaseSkillPoints(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(run.manager->SkillPoints(), std::numeric_limits<std::int32_t>::max());  // no wrap
+}
+
+TEST_F(PlayerDataManagerTest, RestartLoadsTheRecordLastSavedWithBothListsInOrder) {
+    SaveSomeProgress();
+    AppRun run(Root());
+    EXPECT_EQ(run.manager->SkillPoints(), 2);
+    EXPECT_EQ(run.manager->SaveData().CompletedQuests, (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(run.manager->SaveData().PurchasedSkills,
+              (std::vector<std::string>{"VaporSiphon", "TightTurns"}));
+    EXPECT_TRUE(run.manager->Notices().empty());
+
+    // Nothing about the progress can be read from the file.
+    const auto bytes = platform::ReadWholeFile(File());
+    ASSERT_TRUE(bytes);
+    for (const char* text : {"SkillPoints", "CompletedQuests", "PurchasedSkills", "VaporSiphon",
+                             PlayerDataManager::PlayerDataSaveGameName}) {
+        EXPECT_EQ(bytes->find(text), std::string::npos) << text;
+    }
+}
+
+TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoads) {
+    {
+        platform::SaveGameFile file(File(), {kPassword, 1000});
+        (void)file.Load();
+        file.Set(PlayerDataManager::PlayerDataSaveGameName,
+                 nlohmann::ordered_json::parse(
+                     R"({"Badges": ["gold"], "CompletedQuests": [1, 3], "SkillPoints": 6})"));
+        ASSERT_FALSE(file.Save());
+    }
+    AppRun run(Root());
+    EXPECT_EQ(run.manager->SkillPoints(), 6);
+    EXPECT_EQ(run.manager->SaveData().CompletedQuests, (std::vector<std::int32_t>{1, 3}));
+    EXPECT_TRUE(run.manager->PurchasedSkills().empty());
+    EXPECT_TRUE(run.manager->Notices().empty());
+    EXPECT_TRUE(run.manager->PurchaseSkill(&other));  // the next save drops "Badges"
+    platform::SaveGameFile reread(File(), {kPassword, 1000});
+    (void)reread.Load();
+    EXPECT_EQ(reread.Get(PlayerDataManager::PlayerDataSaveGameName)->dump(),
+              R"({"SkillPoints":5,"CompletedQuests":[1,3],"PurchasedSkills":["TightTurns"]})");
+}
+
+// Every way a save file can go bad: the game still starts, the player is
+// told, the file that could not be read is kept, and later saves work.
+TEST_F(PlayerDataManagerTest, UnreadableFilesAreKeptAndTheGameStarts) {
+    enum class Fault { FlippedByte, OtherPassword, Truncated };
+    struct Case {
+        Fault fault;
+        const char* name;
+    };
+    for (const Case c :
+         {Case{Fault::FlippedByte, "flipped byte"}, Case{Fault::OtherPassword, "other password"},
+          Case{Fault::Truncated, "truncated"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Root() / "progress.sav");
+        for (const auto& kept : KeptAside()) std::filesystem::remove(kept);
+        std::filesystem::remove(Root() / "progress.sav.bak");
+
+        if (c.fault == Fault::OtherPassword) {
+            AppRun elsewhere(Root(), kOtherPassword);
+            elsewhere.manager->IncreaseSkillPoints(5);
+        } else {
+            AppRun first(Root());
+            first.manager->IncreaseSkillPoints(5);
+        }
+        auto bytes = *platform::ReadWholeFile(File());
+        if (c.fault == Fault::FlippedByte) bytes[bytes.size() / 2] ^= 0x20;
+        if (c.fault == Fault::Truncated) bytes.resize(bytes.size() / 2);
+        ASSERT_FALSE(platform::WriteFileAtomically(File(), bytes));
+
+        AppRun run(Root());
+        std::vector<std::string> told;
+        run.manager->SetNoticeHandler([&](const SaveNotice& n) { told.push_back(n.message); });
+        ASSERT_EQ(told.size(), 1u);  // the notice from start-up reaches the dialog seam
+        EXPECT_TRUE(run.capture.Contains("Saved progress: Your saved progress could not be read"));
+        EXPECT_EQ(run.manager->SkillPoints(), 0);  // fresh progress
+        const auto kept = KeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(platform::ReadWholeFile(kept[0]), bytes);  // byte for byte
+        EXPECT_NE(told[0].find(kept[0].string()), std::string::npos);
+
+        run.manager->IncreaseSkillPoints(2);  // a new file beside the kept one
+        EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 2);
+        EXPECT_EQ(platform::ReadWholeFile(kept[0]), bytes);
+    }
+}
+
+TEST_F(PlayerDataManagerTest, DamagedFileFallsBackToTheSaveBeforeIt) {
+    SaveSomeProgress();  // several saves: the backup holds the one before last
+    auto bytes = *platform::ReadWholeFile(File());
+    bytes.resize(bytes.size() - 3);
+    ASSERT_FALSE(platform::WriteFileAtomically(File(), bytes));
+
+    AppRun run(Root());
+    ASSERT_EQ(run.manager->Notices().size(), 1u);
+    EXPECT_NE(run.manager->Notices()[0].message.find("save before it"), std::string::npos);
+    // The last purchase is the one change lost; the damaged file is kept.
+    EXPECT_EQ(run.manager->SkillPoints(), 3);
+    EXPECT_EQ(run.manager->SaveData().CompletedQuests, (std::vector<std::int32_t>{3, 1}));
+    EXPECT_EQ(run.manager->SaveData().PurchasedSkills, std::vector<std::string>{"VaporSiphon"});
+    ASSERT_EQ(KeptAside().size(), 1u);
+}
+
+TEST_F(PlayerDataManagerTest, CrashBetweenWriteAndRenameLosesNothing) {
+    SaveSomeProgress();
+    // A save that died after writing part of its temporary file, before the
+    // rename: the temporary file is left over beside the good one.
+    const auto good = *platform::ReadWholeFile(File());
+    std::ofstream(Root() / "progress.sav.tmp", std::ios::binary) << good.substr(0, 30);
+
+    AppRun run(Root());
+    EXPECT_TRUE(run.manager->Notices().empty());
+    EXPECT_EQ(run.manager->SkillPoints(), 2);
+    EXPECT_EQ(run.manager->SaveData().PurchasedSkills.size(), 2u);
+    run.manager->IncreaseSkillPoints(1);  // the next save replaces the leftover
+    EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 3);
+    EXPECT_FALSE(std::filesystem::exists(Root() / "progress.sav.tmp"));
+}
+
+TEST_F(PlayerDataManagerTest, RecordOfTheWrongShapeIsCopiedAsideBeforeItIsReplaced) {
+    {
+        platform::SaveGameFile file(File(), {kPassword, 1000});
+        (void)file.Load();
+        file.Set(
+            PlayerDataManager::PlayerDataSaveGameName,
+            nlohmann::ordered_json::parse(R"({"SkillPoints": "lots", "CompletedQuests": [2]})"));
+        ASSERT_FALSE(file.Save());
+    }
+    const auto original = platform::ReadWholeFile(File());
+    AppRun run(Root());
+    EXPECT_EQ(run.manager->SaveData().CompletedQuests, std::vector<std::int32_t>{2});
+    EXPECT_EQ(run.manager->Notices().size(), 1u);
+    run.manager->IncreaseSkillPoints(1);
+    const auto kept = KeptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(platform::ReadWholeFile(kept[0]), original);
+}
+
+TEST_F(PlayerDataManagerTest, WithoutAPasswordTheFileIsLeftAlone) {
+    SaveSomeProgress();
+    const auto original = platform::ReadWholeFile(File());
+    AppRun run(Root(), "");
+    EXPECT_EQ(run.manager->SkillPoints(), 0);
+    EXPECT_EQ(run.manager->Notices().size(), 1u);
+    run.manager->IncreaseSkillPoints(3);
+    EXPECT_FALSE(run.manager->Save());
+    EXPECT_EQ(platform::ReadWholeFile(File()), original);
+    EXPECT_TRUE(KeptAside().empty());
+}
+
+TEST_F(PlayerDataManagerTest, FailedSaveKeepsTheProgressAndTellsThePlayer) {
+    // The save file's folder cannot be made: a plain file has its name.
+    const auto blocked = Root() / "blocked";
+    std::ofstream(blocked) << "not a folder";
+    AppRun run(blocked);
+    run.manager->IncreaseSkillPoints(3);
+    EXPECT_EQ(run.manager->SkillPoints(), 3);
+    ASSERT_EQ(run.manager->Notices().size(), 1u);
+    EXPECT_NE(run.manager->Notices()[0].message.find("could not be saved"), std::string::npos);
+    EXPECT_FALSE(run.manager->Save());
+}
+
+}  // namespace
+}  // namespace galewright::progression

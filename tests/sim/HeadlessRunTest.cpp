@@ -1,0 +1,109 @@
+#include "HeadlessRun.h"
+
+#include <gtest/gtest.h>
+
+#include "core/PlayerGameData.h"
+#include "platform/AtomicFile.h"
+#include "platform/Resources.h"
+#include "platform/SaveGameFile.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/SavePassword.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::sim {
+namespace {
+
+class HeadlessRunTest : public ::testing::Test {
+  protected:
+    ~HeadlessRunTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    [[nodiscard]] HeadlessOptions Options(std::int64_t quest) const {
+        HeadlessOptions options;
+        options.ticks = 30;
+        options.quest = quest;
+        options.dataFolder = dir.Path() / "data";
+        options.progressFile = dir.Path() / "progress.sav";
+        return options;
+    }
+
+    testing::TempDir dir;
+};
+
+TEST_F(HeadlessRunTest, PlaysTheQuestFromItsSpawnAndWritesTheProgressEncrypted) {
+    auto options = Options(1);
+    options.ticks = 18000;
+    options.bot = true;  // with no skills at all
+    const auto out = RunHeadless(options);
+    EXPECT_EQ(out["quest"]["id"], 1);
+    EXPECT_EQ(out["quest"]["name"], "Bahama Banks");
+    EXPECT_EQ(out["quest"]["result"]["outcome"], "completed");
+    EXPECT_EQ(out["quest"]["result"]["goals"][0]["completed"], true);
+    EXPECT_LT(out["ticks"], 18000);                   // the game ends with the quest
+    EXPECT_EQ(out["storm"]["spawn"], "BahamaBanks");  // the quest's historical point
+    EXPECT_EQ(out["progress"]["skillPoints"], 2);     // paid once, and saved
+    EXPECT_EQ(out["progress"]["completedQuests"], nlohmann::ordered_json::array({1}));
+
+    const auto bytes = platform::ReadWholeFile(dir.Path() / "progress.sav");
+    ASSERT_TRUE(bytes);
+    for (const char* text : {"SkillPoints", "CompletedQuests", "PurchasedSkills", "player-save"}) {
+        EXPECT_EQ(bytes->find(text), std::string::npos) << text;
+    }
+    // The same arguments give the same output.
+    options.progressFile = dir.Path() / "second.sav";
+    EXPECT_EQ(RunHeadless(options).dump(), out.dump());
+}
+
+TEST_F(HeadlessRunTest, ReadsTheProgressFileItIsGiven) {
+    {
+        const platform::Resources resources(testing::AssetsFolder());
+        platform::SaveGameFile file(dir.Path() / "progress.sav",
+                                    {std::get<0>(progression::SavePassword::Load(resources))});
+        (void)file.Load();
+        file.Set(
+            progression::PlayerDataManager::PlayerDataSaveGameName,
+            nlohmann::ordered_json::parse(
+                R"({"SkillPoints": 4, "CompletedQuests": [1], "PurchasedSkills": ["WarmWaterFeeding"]})"));
+        ASSERT_FALSE(file.Save());
+    }
+    const auto out = RunHeadless(Options(2));
+    EXPECT_EQ(out["progress"]["skillPoints"], 4);
+    EXPECT_EQ(out["progress"]["completedQuests"], nlohmann::ordered_json::parse("[1]"));
+    // Without --skills the storm owns the saved skills.
+    EXPECT_EQ(out["skills"], nlohmann::ordered_json::parse(R"(["WarmWaterFeeding"])"));
+    EXPECT_EQ(out["progress"]["notices"], 0);
+}
+
+TEST_F(HeadlessRunTest, UnknownQuestIsAnOptionErrorNamingIt) {
+    struct Case {
+        core::GameScenario scenario;
+        std::int64_t quest;
+    };
+    for (const Case c :
+         {Case{core::GameScenario::Realistic, 101}, Case{core::GameScenario::Realistic, 0},
+          Case{core::GameScenario::GlobalWarming, 3},
+          Case{core::GameScenario::RealisticFreeplay, 1}}) {
+        HeadlessOptions options = Options(c.quest);
+        options.scenario = c.scenario;
+        try {
+            (void)RunHeadless(options);
+            ADD_FAILURE() << "quest " << c.quest << " was accepted";
+        } catch (const HeadlessOptionError& e) {
+            EXPECT_NE(std::string(e.what()).find("unknown quest id " + std::to_string(c.quest)),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST_F(HeadlessRunTest, CampaignSkillsAreWhatTheEarlierQuestsPayFor) {
+    HeadlessOptions options = Options(2);
+    options.campaignSkills = true;
+    const auto out = RunHeadless(options);
+    EXPECT_EQ(out["skills"],
+              nlohmann::ordered_json::parse(R"(["WarmWaterFeeding", "VaporSiphon"])"));
+    options.quest.reset();
+    EXPECT_THROW((void)RunHeadless(options), HeadlessOptionError);
+}
+
+}  // namespace
+}  // namespace galewright::sim

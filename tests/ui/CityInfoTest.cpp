@@ -1,0 +1,96 @@
+// The totals panel, the warned-city and warned-area icons and the progress
+// bar, on the real prefabs.
+#include <gtest/gtest.h>
+
+#include "damage/AreaDamage.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PrefabLoader.h"
+#include "progression/AbilitySkill.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/QuestLibrary.h"
+#include "services/FeatureLogger.h"
+#include "ui/UiFixture.h"
+#include "ui/cityinfo/CityInfoProgressBar.h"
+#include "ui/cityinfo/WarnedIcons.h"
+#include "ui/hud/IconUI.h"
+
+namespace galewright::ui::cityinfo {
+namespace {
+
+using platform::ui::PrefabLoader;
+
+class CityInfoTest : public ::testing::Test, protected testing::ScreenWorld {};
+
+TEST_F(CityInfoTest, IconsShrinkWithTheZoomAndGaugesShowTheShares) {
+    EXPECT_FLOAT_EQ(hud::IconUI::ZoomScale(7.5f), 0.5f);
+    EXPECT_FLOAT_EQ(hud::IconUI::ZoomScale(15.0f), 0.0f);
+
+    damage::AreaDamage total(1, {0, 0}, "Somewhere");
+    total.Population.Store(1000);
+    total.Prepared.Store(250);
+    total.Evacuated.Store(100);
+    EXPECT_FLOAT_EQ(PreparedPercentage(total), 0.25f);
+    EXPECT_FLOAT_EQ(EvacuatedPercentage(total), 0.1f);
+
+    WarnedAreaIcon icon(prefabs.Instantiate(WarnedAreaIcon::kPrefab, root.Screen()), ui);
+    icon.Refresh(&total);
+    EXPECT_FLOAT_EQ(icon.PreparedImage.FillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(icon.EvacuatedImage.FillAmount(), 0.1f);
+
+    damage::AreaDamage empty(2, {0, 0}, "Nobody");  // no people, nobody prepared
+    icon.Refresh(&empty);
+    EXPECT_FLOAT_EQ(icon.PreparedImage.FillAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(icon.EvacuatedImage.FillAmount(), 0.0f);
+}
+
+TEST_F(CityInfoTest, TheProgressBarShowsSharesValuesAndOwnedAbilitiesInTheirSlots) {
+    platform::Random random(4);
+    CityInfoProgressBar bar(
+        PrefabLoader::InstantiateText("Bar", R"({"type": "Rect", "name": "ProgressBar",
+            "children": [{"type": "Image", "name": "Bar"},
+                         {"type": "Label", "name": "ValuePercent"},
+                         {"type": "Image", "name": "Icon0"}, {"type": "Image", "name": "Icon1"},
+                         {"type": "Image", "name": "Icon2"}]})",
+                                      root.Screen()),
+        random);
+    ASSERT_NE(bar.Bar(), nullptr);
+    ASSERT_NE(bar.ValueText(), nullptr);
+    bar.UpdateValue(0.25f);
+    EXPECT_EQ(bar.ValueText()->Text(), "25.00%");
+    EXPECT_FLOAT_EQ(bar.Bar()->FillAmount(), 0.25f);
+    bar.UpdateRawValue(99.6, 0.5f);
+    EXPECT_EQ(bar.ValueText()->Text(), "100");
+    EXPECT_FLOAT_EQ(bar.Bar()->FillAmount(), 0.5f);
+
+    // Three abilities, only the second owned: only its slot shows, in place.
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    services::FeatureLogger logger(log, "Test", services::FeatureLoggingLevel::Info);
+    progression::QuestLibrary quests(resources);
+    galewright::testing::TempDir dir;
+    progression::PlayerDataManager progress(
+        logger, bus, quests, {dir.Path() / "progress.sav", "Test1234567890Abcdef", 1000});
+    std::vector<progression::AbilitySkill> abilities(3);
+    for (std::size_t i = 0; i < abilities.size(); ++i) {
+        abilities[i].AssetName = "Ability" + std::to_string(i);
+        abilities[i].icon = "SkillIcons/Ability" + std::to_string(i);
+        abilities[i].cost = 1;
+        bar.Abilities.push_back(&abilities[i]);
+        bar.AbilityIcons.push_back(dynamic_cast<platform::ui::Image*>(
+            root.Screen().FindByName("Icon" + std::to_string(i))));
+    }
+    progress.IncreaseSkillPoints(1);
+    ASSERT_TRUE(progress.PurchaseSkill(&abilities[1]));
+    bar.Init(progress);
+    bar.UpdateAbilities();
+    EXPECT_FALSE(bar.AbilityIcons[0]->ActiveSelf());
+    EXPECT_TRUE(bar.AbilityIcons[1]->ActiveSelf());
+    EXPECT_EQ(bar.AbilityIcons[1]->sprite, "SkillIcons/Ability1");
+    EXPECT_FALSE(bar.AbilityIcons[2]->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace galewright::ui::cityinfo

@@ -1,0 +1,179 @@
+// The quest panel's rows, the goal-area markers and the two result panels,
+// on the real prefabs, in a game scene played headless.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
+#include "core/signals/QuestSignals.h"
+#include "platform/Clock.h"
+#include "platform/IDevice.h"
+#include "platform/Log.h"
+#include "platform/Routines.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/OrthographicCamera.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiRoot.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
+#include "scenes/AppServices.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneDirector.h"
+#include "testing/TestSupport.h"
+#include "ui/UiContext.h"
+#include "ui/gamequest/GoalRow.h"
+#include "ui/gamequest/QuestResultPanels.h"
+#include "ui/gamequest/QuestScreens.h"
+
+namespace galewright::ui::gamequest {
+namespace {
+
+using progression::Goal;
+using progression::GoalType;
+
+class QuestScreensTest : public ::testing::Test {
+  protected:
+    QuestScreensTest()
+        : app({log, clock, device, platform::Resources(galewright::testing::AssetsFolder()),
+               platform::DataFolder(dir.Path()), platform::Random(1), true, true}),
+          director(app) {
+        core::PlayerGameData::ResetForNewRun();
+        quest = std::make_shared<progression::Quest>();
+        quest->id = 3;
+        quest->questName = "Windward Passage";
+        quest->skillPoints = 15;
+        quest->maxstrength = 5;
+        core::PlayerGameData::CurrentQuest = quest;
+    }
+    ~QuestScreensTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    scenes::GameScene& Scene() {
+        director.LoadSceneAsync(core::kGameSceneName);
+        director.ApplyPendingLoad();
+        return dynamic_cast<scenes::GameScene&>(*director.Current());
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance();
+            root.Update();
+            routines.Tick(clock.DeltaTime());
+        }
+    }
+
+    galewright::testing::TempDir dir;
+    platform::Log log;
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    scenes::AppServices app;
+    scenes::SceneDirector director;
+    std::shared_ptr<progression::Quest> quest;
+    platform::RoutineRunner routines;
+    platform::ui::UiRoot root;
+    platform::ui::OrthographicCamera camera;
+    platform::Resources resources{galewright::testing::AssetsFolder()};
+    platform::ui::PrefabLoader prefabs{resources};
+    UiContext ui{routines, clock, root, camera};
+};
+
+TEST_F(QuestScreensTest, RowsShowProgressThenTheResultAndPlaceGoalsKeepTheirName) {
+    auto& scene = Scene();
+    GoalRowFactory rows(prefabs, root.Screen(), app.Signals(), scene.GameStatManager(),
+                        scene.CurrentQuest(), NumberFormat());
+    Goal areas;
+    areas.name = "Hit 4 areas at category 3";
+    areas.type = GoalType::HitAreasWithCategory;
+    areas.value = 3;
+    areas.value2 = 4;
+    areas.areasHit = {{1, "A"}, {2, "B"}};
+    Goal landfall;
+    landfall.name = "Pass over Louisiana";
+    landfall.type = GoalType::HitArea;
+    landfall.textValue = "Louisiana";
+    Goal structure;
+    structure.name = "Damage";
+    structure.type = GoalType::TotalStructure;
+    structure.value = 1000000;
+
+    for (Goal* goal : {&areas, &landfall, &structure}) {
+        auto& row = rows.CreateGoalRow();
+        row.SetText(goal->name);
+        row.SetQuestGoal(goal);
+    }
+    scene.GameStatManager().StructureDamage.Store(1234567);
+    rows.Refresh();
+    const auto& shown = rows.Rows();
+    EXPECT_EQ(shown[0].Text.Text(), "2/4 Areas hit with Category 3");
+    EXPECT_EQ(shown[1].Name.Text(), "Pass over Louisiana");
+    EXPECT_EQ(shown[1].Text.Text(), "");
+    EXPECT_EQ(shown[2].Text.Text(), "1,234,567/1000000 Damage");
+
+    for (Goal* goal : {&areas, &landfall}) {
+        goal->completed = true;
+        app.Signals().Fire(signals::GoalCompleteSignal{goal});
+    }
+    areas.areasHit.clear();  // a reached goal's row no longer follows its counters
+    rows.Refresh();
+    EXPECT_EQ(shown[0].Text.Text(), "4 Areas hit with Category 3");
+    EXPECT_EQ(shown[1].Text.Text(), "Made landfall on Louisiana");
+}
+
+TEST_F(QuestScreensTest, CompletingPaysTheFirstTimeOnlyAndShowsWhatItPaid) {
+    auto& scene = Scene();
+    auto& progress = app.PlayerDataManager();
+    const auto points = progress.SkillPoints();
+    QuestCompleted first(prefabs.Instantiate(QuestCompleted::kPrefab, root.Dialogs()));
+    first.Init(app.Signals(), scene.GameManager(), progress, ui);
+    EXPECT_EQ(first.SkillPointsEarnedText.Text(), "15");
+    EXPECT_EQ(first.QuestTest.Text(), "Quest Windward Passage Completed!");
+    EXPECT_EQ(progress.SkillPoints(), points + 15);
+
+    QuestCompleted again(prefabs.Instantiate(QuestCompleted::kPrefab, root.Dialogs()));
+    again.Init(app.Signals(), scene.GameManager(), progress, ui);
+    EXPECT_EQ(again.SkillPointsEarnedText.Text(), "0");
+    EXPECT_EQ(progress.SkillPoints(), points + 15);
+
+    int summaries = 0;
+    auto s = app.Signals().Subscribe<signals::SummaryToggleSignal>([&] { ++summaries; });
+    again.SummaryButton.Click();
+    EXPECT_EQ(summaries, 1);
+    again.ContinueButton.Click();
+    EXPECT_FALSE(again.ContinueButton.Interactable());
+    EXPECT_TRUE(director.ApplyPendingLoad());  // back to the menu
+    EXPECT_EQ(director.Current()->Name(), core::kMenuSceneName);
+}
+
+TEST_F(QuestScreensTest, RetryWorksOnceAndTheFailedPanelFadesIn) {
+    auto& scene = Scene();
+    QuestFailed failed(prefabs.Instantiate(QuestFailed::kPrefab, root.Dialogs()));
+    failed.Init(app.Signals(), scene.GameManager(), "Hurricane has died.", ui);
+    EXPECT_EQ(failed.QuestTest.Text(), "Quest Windward Passage Failed.  Hurricane has died.");
+    Frames(1);
+    EXPECT_LT(failed.Root().GroupAlpha(), 0.5f);
+    Frames(40);
+    EXPECT_FLOAT_EQ(failed.Root().GroupAlpha(), 1.0f);
+
+    int resets = 0;
+    auto s = app.Signals().Subscribe<signals::GameResetSignal>([&] { ++resets; });
+    failed.ResetButton.Click();
+    failed.ResetButton.Click();
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(failed.ResetButton.Interactable());
+    EXPECT_TRUE(failed.Closed());
+}
+
+TEST_F(QuestScreensTest, MarkersGoWhenTheirGoalIsReached) {
+    AreaMarkerFactory markers(prefabs, root.Screen(), ui);
+    auto marker = markers.CreateMarker(-90.0f, 33.0f);
+    (void)markers.CreateMarker(-80.0f, 30.0f);
+    markers.Refresh();
+    EXPECT_EQ(markers.Shown(), 2u);
+    marker->Remove();
+    EXPECT_EQ(markers.Shown(), 1u);
+}
+
+}  // namespace
+}  // namespace galewright::ui::gamequest

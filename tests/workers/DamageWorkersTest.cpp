@@ -1,0 +1,241 @@
+// The four workers on the real map of the realistic world, run inline by the
+// deterministic worker manager; the storm's numbers are set by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "damage/AreaDamageInterval.h"
+#include "damage/DamageFixture.h"
+#include "workers/ActiveAreaWorker.h"
+#include "workers/AreaWorker.h"
+#include "workers/CityWarnWorker.h"
+#include "workers/HurricanePathWorker.h"
+#include "workers/WarnedIcons.h"
+#include "workers/WorkerManager.h"
+
+namespace galewright::workers {
+namespace {
+
+platform::Vector2 World(float longitude, float latitude) {
+    return {longitude / 360.0f * 400.0f, latitude / 180.0f * 200.0f};
+}
+
+class WorkersTest : public damage::testing::DamageTest {
+  protected:
+    WorkersTest()
+        : worldFactory([this](const map::AreaFileData& d) {
+              return std::make_unique<damage::PlayerArea>(d, worldCityFactory.get());
+          }),
+          world(bus, worldFactory, helper, kit, resources, log),
+          path(*storm, *turning),
+          active(world, path),
+          warn(areaIcons, cityIcons, path, world, active),
+          intervals(damage::AreaDamageInterval::MakePool(bus, clock, log)),
+          area(world, active, *intervals, *stats) {
+        Skills({});
+        worldCollaborators = std::make_unique<damage::CityCollaborators>(
+            damage::CityCollaborators{warn, *storm, *citySkills, *stats, clock});
+        worldCityFactory = std::make_unique<damage::PlayerArea::CityFactory>(
+            [this](damage::PlayerArea& a, const map::CityFileData& data) {
+                return std::make_unique<damage::PlayerCity>(a, data, worldCollaborators.get());
+            });
+        kit.LoadDefaultWorld(resources);
+        world.LoadMap();
+        manager.Start();
+    }
+
+    // The storm east of Miami heading west, category 1 and small enough that
+    // it touches no city: the forecast warns the coast ahead of it.
+    void StormOffMiami() {
+        storm->position.Store(World(-76.5f, 25.8f));
+        storm->velocity.Store({-0.25f, 0.0f});
+        turning->TurningDirection = 180.0f;
+        storm->radius = 0.4f;
+        storm->category = 1;
+    }
+
+    void Ticks(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance();
+            manager.Tick();
+        }
+    }
+
+    std::unique_ptr<damage::CityCollaborators> worldCollaborators;
+    std::unique_ptr<damage::PlayerArea::CityFactory> worldCityFactory;
+    map::MapManager::AreaFactory worldFactory;
+    map::MapManager world;
+    PlainWarnedCityIconPool cityIcons;
+    PlainWarnedAreaIconPool areaIcons;
+    HurricanePathWorker path;
+    ActiveAreaWorker active;
+    CityWarnWorker warn;
+    std::unique_ptr<damage::AreaDamageInterval::Pool> intervals;
+    AreaWorker area;
+    WorkerManager manager{{&path, &active, &warn, &area}, WorkerManager::Mode::Deterministic};
+};
+
+TEST_F(WorkersTest, AStraightTrackGivesABandOfTwoRadiiFromOneRadiusBehindTheStorm) {
+    const float y = 5.0f, r = 1.5f;
+    storm->position.Store({0.0f, y});
+    storm->velocity.Store({0.25f, 0.0f});  // what heading 0 keeps it at
+    turning->TurningDirection = 0.0f;
+    storm->radius = r;
+
+    Ticks(1);  // Complete on empty results seeds the first forecast
+    const auto before = path.Prediction();
+    EXPECT_TRUE(before->PathVerts.empty());
+    EXPECT_EQ(before->PathBounds.Size.X, 0.0f);
+    EXPECT_TRUE(warn.WarnedCities().empty());
+
+    Ticks(1);
+    const auto forecast = path.Prediction();
+    ASSERT_EQ(forecast->PathVerts.size(), 60u);
+    ASSERT_EQ(forecast->PathLine.size(), 15u);
+    const float stepLength = 50 * 0.032f * 0.25f;
+    EXPECT_NEAR(forecast->PathLine.front().x, stepLength, 1e-4f);
+    EXPECT_NEAR(forecast->PathLine.back().x, 15 * stepLength, 1e-3f);
+    for (std::size_t i = 0; i < 60; ++i) {
+        EXPECT_NEAR(forecast->PathVerts[i].Y, i < 30 ? y - r : y + r, 1e-4f) << i;
+    }
+    EXPECT_NEAR(forecast->PathVerts.front().X, -r, 1e-4f);  // right edge, start of the track
+    EXPECT_NEAR(forecast->PathVerts[29].X, 15 * stepLength, 1e-3f);
+    EXPECT_NEAR(forecast->PathVerts[30].X, 15 * stepLength, 1e-3f);  // left edge, back
+    EXPECT_NEAR(forecast->PathVerts.back().X, -r, 1e-4f);
+    const map::AreaRect& bounds = forecast->PathBounds;
+    EXPECT_NEAR(bounds.Size.X, 15 * stepLength + 2 * r, 1e-3f);
+    EXPECT_NEAR(bounds.Size.Y, 2 * r, 1e-4f);
+    EXPECT_NEAR(bounds.Position.Y + bounds.Size.Y / 2, y, 1e-4f);
+    // The old forecast stays whole for whoever still holds it.
+    EXPECT_TRUE(before->PathVerts.empty());
+}
+
+TEST_F(WorkersTest, AStillStormHasNoBackwardOffsetAndItsForecastBendsTowardTheHeading) {
+    storm->position.Store({2.0f, 3.0f});
+    storm->velocity.Store({0.0f, 0.0f});
+    storm->radius = 1.0f;
+    turning->TurningDirection = 90.0f;
+    Ticks(2);
+    const auto forecast = path.Prediction();
+    ASSERT_EQ(forecast->PathVerts.size(), 60u);
+    // The track starts at the storm's centre and runs north.
+    EXPECT_NEAR(forecast->PathVerts.front().X, 3.0f, 1e-4f);  // right of a northward track
+    EXPECT_NEAR(forecast->PathVerts.front().Y, 3.0f, 1e-4f);
+    EXPECT_NEAR(forecast->PathVerts.back().X, 1.0f, 1e-4f);
+    EXPECT_GT(forecast->PathLine.back().y, forecast->PathLine.front().y);
+    EXPECT_NEAR(forecast->PathLine.back().x, 2.0f, 1e-4f);
+}
+
+TEST(ActiveAreaOverlap, RectanglesThatOnlyTouchOrAreEmptyDoNotOverlap) {
+    const map::AreaRect bounds{{10.0f, 10.0f}, {5.0f, 5.0f}};
+    struct Case {
+        map::AreaRect area;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {{{5.0f, 10.0f}, {5.0f, 5.0f}}, false},   // entirely left, touching the left edge
+        {{{5.0f, 10.0f}, {5.01f, 5.0f}}, true},   // just over it
+        {{{10.0f, 15.0f}, {5.0f, 5.0f}}, false},  // touching the top edge
+        {{{11.0f, 11.0f}, {1.0f, 1.0f}}, true},   // inside
+        {{{0.0f, 0.0f}, {40.0f, 40.0f}}, true},   // around
+        {{{12.0f, 12.0f}, {0.0f, 0.0f}}, false},  // empty
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ActiveAreaWorker::Overlaps(bounds, c.area), c.overlaps) << c.area.Position.X;
+        EXPECT_EQ(ActiveAreaWorker::Overlaps(c.area, bounds), c.overlaps) << c.area.Position.X;
+    }
+    EXPECT_FALSE(ActiveAreaWorker::Overlaps(map::AreaRect{}, map::AreaRect{{-1, -1}, {2, 2}}));
+}
+
+TEST_F(WorkersTest, AFloodedAreaStaysActiveWithTheStormOnTheOtherSideOfTheWorld) {
+    storm->position.Store(World(90.0f, -5.0f));  // Indian Ocean, heading west
+    storm->velocity.Store({-0.25f, 0.0f});
+    turning->TurningDirection = 180.0f;
+    Ticks(3);
+    EXPECT_TRUE(active.ActiveAreas()->empty());
+    damage::PlayerArea* florida = world.FindArea("Florida");
+    ASSERT_NE(florida, nullptr);
+    florida->AreaDamageTotal().FloodDamage = 1;
+    Ticks(2);
+    ASSERT_EQ(active.ActiveAreas()->size(), 1u);
+    EXPECT_EQ(active.ActiveAreas()->front(), florida);
+}
+
+TEST_F(WorkersTest, WarningsFollowTheForecastAndWithdrawnWarningsRemoveTheirIcons) {
+    StormOffMiami();
+    Ticks(4);  // path, then active areas, then a warning pass, then applied
+    const auto warned = warn.WarnedCities();
+    ASSERT_FALSE(warned.empty());
+    EXPECT_EQ(cityIcons.ActiveCount(), warned.size());
+    EXPECT_EQ(areaIcons.ActiveCount(), warn.WarnedAreas().size());
+    EXPECT_NE(std::find(warn.WarnedAreas().begin(), warn.WarnedAreas().end(), "Florida"),
+              warn.WarnedAreas().end());
+    for (const auto id : warned) {
+        EXPECT_TRUE(warn.IsCityWarned(id));
+        const damage::PlayerCity* city = world.FindPlayerCity(id);
+        ASSERT_NE(city, nullptr);
+        EXPECT_TRUE(city->Area().Active);
+    }
+    Ticks(30);
+    const damage::PlayerCity* someCity = world.FindPlayerCity(warned.front());
+    EXPECT_GT(someCity->PreparedPopulation, 0.0f);
+
+    // The storm turns away over the open Atlantic: every warning and icon goes.
+    storm->position.Store(World(-40.0f, 35.0f));
+    storm->velocity.Store({0.0f, 0.25f});
+    turning->TurningDirection = 90.0f;
+    Ticks(4);
+    EXPECT_TRUE(warn.WarnedCities().empty());
+    EXPECT_TRUE(warn.WarnedAreas().empty());
+    EXPECT_EQ(cityIcons.ActiveCount(), 0u);
+    EXPECT_EQ(areaIcons.ActiveCount(), 0u);
+    EXPECT_FALSE(warn.IsCityWarned(warned.front()));
+    const float prepared = someCity->PreparedPopulation;
+    Ticks(10);
+    EXPECT_EQ(someCity->PreparedPopulation, prepared);  // kept, but no longer growing
+}
+
+TEST_F(WorkersTest, AnAreaThatOnlyPreparesCyclesThroughItsReportInterval) {
+    StormOffMiami();
+    const damage::PlayerArea* florida = world.FindArea("Florida");
+    ASSERT_NE(florida, nullptr);
+    const auto hasInterval = [&] {
+        const auto ids = area.IntervalAreaIds();
+        return std::find(ids.begin(), ids.end(), florida->Id()) != ids.end();
+    };
+    int frames = 0;
+    while (!hasInterval() && frames < 60) {
+        Ticks(1);
+        ++frames;
+    }
+    ASSERT_TRUE(hasInterval());
+    EXPECT_GT(florida->AreaDamage().Prepared, 0);
+    // Areas that started changing in the same pass got their intervals in
+    // the order of the active list.
+    std::vector<std::int32_t> activeOrder;
+    for (const auto* a : *active.ActiveAreas()) {
+        const auto ids = area.IntervalAreaIds();
+        if (std::find(ids.begin(), ids.end(), a->Id()) != ids.end()) activeOrder.push_back(a->Id());
+    }
+    EXPECT_EQ(activeOrder, area.IntervalAreaIds());
+    EXPECT_FALSE(florida->AreaDamage().HasDamage());
+
+    int reports = 0;
+    auto sub = bus.Subscribe<signals::AreaDamageSignal>([&] { ++reports; });
+    Ticks(89);  // 3 s after it was made, less one frame: still waiting
+    EXPECT_TRUE(hasInterval());
+    Ticks(1);  // fires, finds no damage, ends itself: still registered
+    EXPECT_TRUE(hasInterval());
+    Ticks(1);  // removed in the next Complete ...
+    EXPECT_FALSE(hasInterval());
+    Ticks(1);  // ... and made again after the next pass, preparation still there
+    EXPECT_TRUE(hasInterval());
+    EXPECT_EQ(reports, 0);
+    EXPECT_GT(florida->AreaDamage().Prepared, 0);
+    EXPECT_EQ(stats->CitiesWithinHurricane, 0);
+}
+
+}  // namespace
+}  // namespace galewright::workers
