@@ -73,6 +73,9 @@ TEST_F(GamePresentationTest, CameraOpensOnTheStormAndKeepsItInView) {
     EXPECT_LT(std::hypot(camera.x - storm.x, camera.y - storm.y), 1.0f);
     EXPECT_EQ(game->HurricaneController().Position(), storm);
     EXPECT_GT(game->HurricaneController().Trail().size(), 1u);
+    // The path worker's forecast reaches the storm's line.
+    EXPECT_EQ(game->HurricaneController().PathLinePointsSet(),
+              hurricane::HurricaneController::kPathLinePoints);
 }
 
 TEST_F(GamePresentationTest, HoldingTheLeftArrowTurnsTheStormLeft) {
