@@ -1,21 +1,28 @@
 // galewright: the game window.
 #include <SDL.h>
+#include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "StormSketch.h"
 #include "core/Consts.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/GameSignals.h"
 #include "platform/Clock.h"
 #include "platform/CommandLine.h"
+#include "platform/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/KeyState.h"
+#include "platform/input/PointerTracker.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
@@ -24,11 +31,18 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
+#include "progression/Quest.h"
+#include "progression/QuestLibrary.h"
 #include "scenes/AppServices.h"
+#include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
+#include "scenes/SceneLayout.h"
+#include "view/GameRenderer.h"
+#include "view/ProceduralArt.h"
 
 namespace gw = galewright;
 using gw::platform::CommandLine;
@@ -37,6 +51,13 @@ namespace {
 
 // The frame time the loop keeps to when nothing else paces it (60 frames a second).
 constexpr Uint64 kFrameMilliseconds = 16;
+// The benchmark's view: the North Atlantic from the Gulf of Mexico to Europe's
+// coast (world units; x = longitude x 400/360, y = latitude x 200/180).
+constexpr gw::platform::ui::Vec2 kAtlanticCentre{-58.0f, 31.0f};
+constexpr float kAtlanticOrthoSize = 32.0f;
+// How fast the benchmark's view drifts east, so that the cached map layer is
+// drawn anew from time to time as in play (world units per second).
+constexpr float kBenchDrift = 4.0f;
 
 // Keys that stand in for the toolbar until it is drawn.
 class AppKeys final : public gw::platform::input::IInputListener {
@@ -67,6 +88,88 @@ class AppKeys final : public gw::platform::input::IInputListener {
     gw::platform::sdl::SdlDevice& _device;
 };
 
+// Picks the scenario and quest that the game opens with: the ones asked for,
+// or the first quest of the realistic scenario; free play when there are no
+// quests yet. Returns an error for the command line when the choice is wrong.
+std::optional<std::string> ChooseGame(const CommandLine& cli,
+                                      const gw::platform::Resources& resources,
+                                      gw::platform::Log& log) {
+    using gw::core::GameScenario;
+    using gw::core::PlayerGameData;
+    GameScenario scenario = GameScenario::Realistic;
+    if (cli.Has("scenario")) {
+        const auto parsed = gw::core::ParseGameScenario(cli.Text("scenario"));
+        if (!parsed) {
+            return "galewright: invalid value '" + cli.Text("scenario") +
+                   "' for --scenario (expected Realistic, GlobalWarming, RealisticFreeplay or "
+                   "GlobalWarmingFreeplay)";
+        }
+        scenario = *parsed;
+    }
+    PlayerGameData::GameScenario = scenario;
+    PlayerGameData::CurrentQuest.reset();
+    const bool questAsked = cli.Has("quest");
+    if (PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+        if (questAsked) return "galewright: --quest needs a quest scenario, not free play";
+        return std::nullopt;
+    }
+    gw::progression::QuestLibrary library(resources);
+    std::vector<std::shared_ptr<gw::progression::Quest>> quests;
+    try {
+        quests = library.LoadScenario(scenario);
+    } catch (const gw::platform::DataLoadError& e) {
+        return std::string("galewright: ") + e.what();
+    }
+    const std::int64_t wanted = questAsked ? cli.Count("quest", 1) : 1;
+    const auto it = std::find_if(quests.begin(), quests.end(),
+                                 [wanted](const auto& quest) { return quest->id == wanted; });
+    if (it != quests.end()) {
+        PlayerGameData::CurrentQuest = *it;
+        return std::nullopt;
+    }
+    if (questAsked) {
+        return "galewright: no quest " + std::to_string(wanted) + " in the " +
+               cli.Text("scenario", "Realistic") + " scenario";
+    }
+    if (quests.empty()) {
+        log.Info("no quests found; starting free play");
+        PlayerGameData::GameScenario = scenario == GameScenario::GlobalWarming
+                                           ? GameScenario::GlobalWarmingFreeplay
+                                           : GameScenario::RealisticFreeplay;
+        return std::nullopt;
+    }
+    PlayerGameData::CurrentQuest = quests.front();
+    return std::nullopt;
+}
+
+// The game as drawn: the presentation of the running game scene and its
+// renderer, rebuilt whenever the director swaps in a new game scene.
+struct GameView {
+    gw::scenes::GameScene* scene = nullptr;
+    std::unique_ptr<gw::scenes::GamePresentation> presentation;
+    std::unique_ptr<gw::view::GameRenderer> renderer;
+};
+
+// Frame-time figures of a benchmark run, in milliseconds.
+void PrintBenchmark(std::vector<double> frameMs, const gw::view::MapLayer* map) {
+    std::sort(frameMs.begin(), frameMs.end());
+    const auto at = [&frameMs](double q) {
+        const auto index = static_cast<std::size_t>(q * static_cast<double>(frameMs.size() - 1));
+        return frameMs[index];
+    };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf(
+        "frames %zu  median %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms  map layer redrawn %lld "
+        "times (%.2f ms each)  peak memory %.1f MB\n",
+        frameMs.size(), at(0.5), at(0.9), at(0.99), frameMs.back(),
+        static_cast<long long>(map ? map->CacheRenders() : 0),
+        map && map->CacheRenders() > 0
+            ? map->CacheRenderMs() / static_cast<double>(map->CacheRenders())
+            : 0.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,10 +177,20 @@ int main(int argc, char** argv) {
                     {
                         {"scenario", CommandLine::Kind::Text, "NAME",
                          "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay"},
+                        {"quest", CommandLine::Kind::Count, "ID",
+                         "the quest to play in a quest scenario (default: the first)"},
                         {"screenshot", CommandLine::Kind::Text, "FILE",
                          "save the last frame as a PNG file and quit"},
                         {"frames", CommandLine::Kind::Count, "N",
                          "frames to run before the screenshot (default 60)"},
+                        {"seed", CommandLine::Kind::Seed, "N",
+                         "seed of the game's random numbers, for a game that repeats"},
+                        {"zoom", CommandLine::Kind::Text, "SIZE",
+                         "the camera's view size when the game opens, 1 (close) to 15 (wide)"},
+                        {"bench-frames", CommandLine::Kind::Count, "N",
+                         "play N frames offscreen over the whole Atlantic (or at --zoom), print "
+                         "frame times "
+                         "and peak memory, and quit"},
                     });
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (auto error = cli.Parse(args)) {
@@ -88,65 +201,95 @@ int main(int argc, char** argv) {
         std::cout << cli.HelpText();
         return 0;
     }
-    if (cli.Has("scenario")) {
-        const auto scenario = gw::core::ParseGameScenario(cli.Text("scenario"));
-        if (!scenario) {
-            std::cerr
-                << "galewright: invalid value '" << cli.Text("scenario")
-                << "' for --scenario (expected Realistic, GlobalWarming, RealisticFreeplay or "
-                   "GlobalWarmingFreeplay)\n";
-            return 2;
-        }
-        gw::core::PlayerGameData::GameScenario = *scenario;
-    }
     const std::string screenshot = cli.Text("screenshot");
     const std::int64_t screenshotFrames = cli.Count("frames", 60);
+    const std::int64_t benchFrames = cli.Count("bench-frames", 0);
+    const bool bench = cli.Has("bench-frames");
+    if (bench && !screenshot.empty()) {
+        std::cerr << "galewright: --bench-frames and --screenshot cannot be combined\n";
+        return 2;
+    }
+    if (bench && benchFrames < 1) {
+        std::cerr << "galewright: --bench-frames needs at least 1 frame\n";
+        return 2;
+    }
+    const bool offscreen = bench || !screenshot.empty();
+    std::optional<float> zoom;
+    if (cli.Has("zoom")) {
+        const std::string text = cli.Text("zoom");
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !(value >= gw::core::Consts::minZoom) ||
+            !(value <= gw::core::Consts::maxZoom)) {
+            std::cerr << "galewright: invalid value '" << text
+                      << "' for --zoom (expected a number from 1 to 15)\n";
+            return 2;
+        }
+        zoom = value;
+    }
 
     gw::platform::Log log;
     try {
         const gw::platform::Resources resources = gw::platform::Resources::Locate();
+        if (auto error = ChooseGame(cli, resources, log)) {
+            std::cerr << *error << '\n';
+            return 2;
+        }
         gw::platform::RealClock clock;
         gw::platform::sdl::SdlDevice device;
         gw::scenes::AppServices app({log, clock, device, resources,
                                      gw::platform::DataFolder::FromEnvironment(),
-                                     gw::platform::Random::FromEntropy(), true});
+                                     cli.Has("seed") ? gw::platform::Random(cli.Seed("seed", 0))
+                                                     : gw::platform::Random::FromEntropy(),
+                                     true});
         // A screenshot is drawn offscreen by the software renderer, so it
         // needs no display and comes out the same on every machine.
         using Output = gw::platform::sdl::SdlApp::Output;
         gw::platform::sdl::SdlApp window("Galewright", 1280, 720,
-                                         screenshot.empty() ? Output::Window : Output::Offscreen);
+                                         offscreen ? Output::Offscreen : Output::Window);
         log.Info(std::string("renderer: ") + (window.Software() ? "software" : "accelerated"));
         std::unique_ptr<gw::platform::IAudio> audio;
-        if (screenshot.empty()) {
-            audio = std::make_unique<gw::platform::sdl::SdlAudio>(log, resources);
-        } else {
+        if (offscreen) {
             audio = std::make_unique<gw::platform::NullAudio>();
+        } else {
+            audio = std::make_unique<gw::platform::sdl::SdlAudio>(log, resources);
         }
 
         gw::platform::sdl::FontCache fonts(log, resources);
         gw::platform::sdl::TextureCache textures(window.Renderer(), log, resources);
+        textures.Put("Sprites/Generated/Disc",
+                     gw::view::ProceduralArt::Disc(window.Renderer(), 128));
         gw::platform::sdl::UiRenderer uiRenderer(window.Renderer(), fonts, textures);
         gw::platform::ui::UiRoot ui;
         gw::platform::ui::PrefabLoader prefabs(resources);
+        const auto turnButtons = prefabs.Instantiate("Prefabs/UI/TurnButtons", ui.Screen());
         gw::platform::ui::Widget& pauseBanner =
             prefabs.Instantiate("Prefabs/UI/PauseBanner", ui.Screen()).Root();
+        const std::vector<gw::platform::Vector2> warmWater =
+            gw::scenes::SceneLayout::Load(resources).waterZone;
 
         // Widgets see input first, so a finger on a button never drags the map.
         gw::platform::sdl::SdlInput translator(window.Window());
         gw::platform::input::KeyState keys;
         AppKeys appKeys(app, device);
+        gw::platform::input::PointerTracker pointers;
+        pointers.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
         gw::platform::input::InputRouter input;
         input.Add(ui);
         input.Add(keys);
         input.Add(appKeys);
+        input.Add(pointers);
 
         gw::scenes::SceneDirector director(app);
         director.LoadSceneAsync(gw::core::kGameSceneName);
         director.ApplyPendingLoad();
 
+        GameView view;
+        std::vector<double> benchMs;
         std::int64_t frame = 0;
         while (!device.QuitRequested()) {
             const Uint64 frameStart = SDL_GetTicks64();
+            const auto benchStart = std::chrono::steady_clock::now();
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) device.Quit();
@@ -155,21 +298,57 @@ int main(int argc, char** argv) {
             clock.BeginFrame();
             director.Frame();
 
-            double simulated = 0.0;
-            float opacity = 1.0f;
-            bool playing = true;
-            if (auto* game = dynamic_cast<gw::scenes::GameScene*>(director.Current())) {
-                simulated = static_cast<double>(game->GameManager().SimulationTicks()) *
-                            static_cast<double>(gw::core::Consts::timeStep);
-                playing = game->GameManager().Playing();
-                opacity = playing ? 1.0f : 0.6f;
+            auto* game = dynamic_cast<gw::scenes::GameScene*>(director.Current());
+            const bool viewBuilt = game != view.scene;
+            if (viewBuilt) {
+                // A retry keeps the scene; a new scene gets a new presentation.
+                view.renderer.reset();
+                view.presentation.reset();
+                view.scene = game;
+                if (game) {
+                    view.presentation =
+                        std::make_unique<gw::scenes::GamePresentation>(*game, clock);
+                    view.presentation->Steering().BindWidgets(
+                        &turnButtons.Bind<gw::platform::ui::Button>("TurnLeft"),
+                        &turnButtons.Bind<gw::platform::ui::Button>("TurnRight"),
+                        &turnButtons.Bind<gw::platform::ui::Image>("TurnLeft/Fill"),
+                        &turnButtons.Bind<gw::platform::ui::Image>("TurnRight/Fill"));
+                    view.renderer = std::make_unique<gw::view::GameRenderer>(
+                        window.Renderer(), resources, log, fonts, *view.presentation, warmWater);
+                    if (zoom) {
+                        auto& controller = view.presentation->CameraController();
+                        controller.startOrthoSize = *zoom;
+                        controller.Reset();
+                    }
+                    if (bench) {
+                        view.presentation->cameraFollows = false;
+                        view.presentation->Camera().SetPosition(kAtlanticCentre);
+                        view.presentation->Camera().SetOrthographicSize(zoom ? *zoom
+                                                                             : kAtlanticOrthoSize);
+                    }
+                }
             }
+            const bool playing = !game || game->GameManager().Playing();
             pauseBanner.SetActive(!playing);
+            turnButtons.Root().SetActive(game != nullptr);
 
             const SDL_Point size = window.OutputSize();
+            pointers.SetScreenHeight(static_cast<float>(size.y));
+            if (view.presentation) {
+                view.presentation->Frame(pointers.Frame(), keys);
+                if (bench) {
+                    auto& camera = view.presentation->Camera();
+                    // As if at 60 frames a second, however fast the frames come.
+                    camera.SetPosition(camera.Position() +
+                                       gw::platform::ui::Vec2{kBenchDrift / 60.0f, 0.0f});
+                }
+            }
+            pointers.EndFrame();
             ui.SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
             ui.Update();
-            gw::app::DrawStormSketch(window.Renderer(), size, simulated, opacity);
+            SDL_SetRenderDrawColor(window.Renderer(), 8, 22, 44, 255);
+            SDL_RenderClear(window.Renderer());
+            if (view.renderer) view.renderer->Draw(size, clock.DeltaTime());
             uiRenderer.Draw(ui);
             keys.EndFrame();
             ++frame;
@@ -182,6 +361,19 @@ int main(int argc, char** argv) {
                 break;
             }
             SDL_RenderPresent(window.Renderer());
+            if (bench) {
+                // The frame that built the view is loading, not play.
+                if (!viewBuilt)
+                    benchMs.push_back(std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - benchStart)
+                                          .count());
+                if (frame >= benchFrames) {
+                    if (benchMs.empty()) benchMs.push_back(0.0);
+                    PrintBenchmark(benchMs, view.renderer ? &view.renderer->Map() : nullptr);
+                    break;
+                }
+                continue;
+            }
             // Without vsync (the software renderer) the loop would spin and
             // drain a laptop's or a phone's battery for frames nobody sees.
             if (window.Software()) {
@@ -194,7 +386,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         log.Error(e.what());
         // A player who started the game from a menu sees no terminal.
-        if (screenshot.empty()) {
+        if (!offscreen) {
             SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Galewright cannot start", e.what(),
                                      nullptr);
         }

@@ -8,6 +8,7 @@
 #include "hurricane/HurricaneController.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/IAreaLookup.h"
+#include "hurricane/IPathLineSource.h"
 #include "hurricane/SpawnManager.h"
 #include "hurricane/TurningController.h"
 #include "hurricane/TurningManager.h"
@@ -32,6 +33,21 @@ class GameScene::ContactStep final : public core::ISimulationStep {
   private:
     platform::ContactWorld& _contacts;
     hurricane::HurricaneController& _hurricane;
+};
+
+// Hands the storm's object the centre line of the latest forecast.
+class GameScene::PathLineSource final : public hurricane::IPathLineSource {
+  public:
+    explicit PathLineSource(const workers::HurricanePathWorker& worker) : _worker(worker) {}
+    [[nodiscard]] std::shared_ptr<const std::vector<platform::Vector2>> PathLine() const override {
+        auto prediction = _worker.Prediction();
+        if (!prediction) return nullptr;
+        // Shares the published forecast's ownership; it is never changed.
+        return {prediction, &prediction->PathLine};
+    }
+
+  private:
+    const workers::HurricanePathWorker& _worker;
 };
 
 // The storm and the clouds ask the map which area lies under them.
@@ -160,6 +176,8 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
 
     _pathWorker =
         std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager, *_turningManager);
+    _pathLineSource = std::make_unique<PathLineSource>(*_pathWorker);
+    _hurricaneController->SetPathWorker(_pathLineSource.get());
     _activeAreaWorker = std::make_unique<workers::ActiveAreaWorker>(*_mapManager, *_pathWorker);
     _cityWarnWorker = std::make_unique<workers::CityWarnWorker>(
         _screens ? _screens->AreaIcons() : _warnedAreaIcons,

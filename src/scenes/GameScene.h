@@ -154,6 +154,9 @@ class GameScene final : public IScene {
     std::unique_ptr<damage::AreaDamageInterval::Pool> _areaDamageIntervalPool;
     // The workers, in tick order; the cities' collaborators once all exist.
     std::unique_ptr<workers::HurricanePathWorker> _pathWorker;
+    // The path worker's forecast line as the storm's object reads it.
+    class PathLineSource;
+    std::unique_ptr<PathLineSource> _pathLineSource;
     std::unique_ptr<workers::ActiveAreaWorker> _activeAreaWorker;
     std::unique_ptr<workers::CityWarnWorker> _cityWarnWorker;
     std::unique_ptr<workers::AreaWorker> _areaWorker;

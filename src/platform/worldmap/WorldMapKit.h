@@ -68,6 +68,10 @@ class WorldMapKit {
     // compares the count with the one it last drew.
     void Redraw() { ++_redrawCount; }
     [[nodiscard]] int RedrawCount() const { return _redrawCount; }
+    // Asks the map to fade its country labels out for a moment (the view is
+    // zooming); the renderer compares the count with the one it last saw.
+    void FadeCountryLabels() { ++_labelFadeRequests; }
+    [[nodiscard]] int LabelFadeRequests() const { return _labelFadeRequests; }
 
     // The country at a map position, or none over water and outside all countries.
     [[nodiscard]] const MapRegion* CountryAt(MapPoint map) const;
@@ -96,6 +100,7 @@ class WorldMapKit {
     RegionGrid _provinceGrid;
     EarthStyle _earthStyle = EarthStyle::Scenic;
     int _redrawCount = 0;
+    int _labelFadeRequests = 0;
 };
 
 }  // namespace galewright::platform

@@ -1,0 +1,144 @@
+#include "view/GameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hurricane/Cloud.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/HurricaneController.h"
+#include "scenes/GamePresentation.h"
+#include "scenes/GameScene.h"
+#include "view/MapPalette.h"
+#include "view/ProceduralArt.h"
+
+namespace galewright::view {
+
+GameRenderer::GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources,
+                           platform::Log& log, platform::sdl::FontCache& fonts,
+                           scenes::GamePresentation& presentation,
+                           std::vector<platform::Vector2> warmWater)
+    : _renderer(renderer),
+      _presentation(presentation),
+      _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)),
+      _stormFrames(ProceduralArt::StormFrames(renderer, presentation.HurricaneAni().FrameCount())),
+      _clouds{ProceduralArt::Cloud(renderer, 0), ProceduralArt::Cloud(renderer, 1)} {}
+
+SDL_FPoint GameRenderer::ToScreen(platform::Vector2 world) const {
+    const auto p = _presentation.Camera().WorldToScreen({world.x, world.y});
+    return {p.x, p.y};
+}
+
+void GameRenderer::Draw(SDL_Point outputSize, float dt) {
+    auto& camera = _presentation.Camera();
+    camera.SetViewport({static_cast<float>(outputSize.x), static_cast<float>(outputSize.y)});
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _map.Draw(camera, dt);
+    DrawClouds();
+    DrawTrail();
+    DrawForecast();
+    DrawStorm();
+}
+
+void GameRenderer::DrawClouds() {
+    const float ppu = _presentation.Camera().PixelsPerUnit();
+    const auto tint = MapPalette::kCloud;
+    for (int sprite = 0; sprite < 2; ++sprite) {
+        for (const auto& spawn : _presentation.Scene().CloudSpawns()) {
+            for (const hurricane::Cloud* cloud : spawn->Clouds()) {
+                if (!cloud->Active() || cloud->Temperature <= 0.0f) continue;
+                const float side = cloud->Temperature * kCloudWorldSizePerTemperature * ppu;
+                if (side < 1.0f) continue;
+                const SDL_FPoint at = ToScreen(cloud->Position());
+                for (const auto& image : cloud->Images()) {
+                    if (image.sprite != sprite || image.alpha <= 0.0f) continue;
+                    const auto alpha = static_cast<Uint8>(
+                        std::lround(std::clamp(image.alpha, 0.0f, 1.0f) * 215.0f));
+                    _batch.Quad({at.x - side / 2.0f, at.y - side / 2.0f, side, side},
+                                {tint.r, tint.g, tint.b, alpha});
+                }
+            }
+        }
+        _batch.Flush(_renderer, _clouds[static_cast<std::size_t>(sprite)].get());
+    }
+}
+
+void GameRenderer::DrawTrail() {
+    const auto& trail = _presentation.Scene().HurricaneController().Trail();
+    if (trail.size() < 2) return;
+    const auto lerp = [](SDL_Color a, SDL_Color b, float t) {
+        const auto mix = [t](Uint8 x, Uint8 y) {
+            return static_cast<Uint8>(std::lround(
+                static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+        };
+        return SDL_Color{mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+    };
+    // Older track fades out; only the last few hundred points carry colour.
+    constexpr std::size_t kFadePoints = 600;
+    const std::size_t n = trail.size();
+    const std::size_t fadeStart = n > kFadePoints ? n - kFadePoints : 0;
+    SDL_FPoint previous = ToScreen(trail[0]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const SDL_FPoint next = ToScreen(trail[i]);
+        const auto age = [&](std::size_t k) {
+            return k <= fadeStart
+                       ? 0.0f
+                       : static_cast<float>(k - fadeStart) / static_cast<float>(n - 1 - fadeStart);
+        };
+        _batch.Line(previous, next, 3.0f,
+                    lerp(MapPalette::kTrailOld, MapPalette::kTrailNew, age(i - 1)),
+                    lerp(MapPalette::kTrailOld, MapPalette::kTrailNew, age(i)));
+        previous = next;
+    }
+    _batch.Flush(_renderer);
+}
+
+void GameRenderer::DrawForecast() {
+    const auto& storm = _presentation.Scene().HurricaneController();
+    const std::size_t count = storm.PathLinePointsSet();
+    if (count == 0) return;
+    const auto& points = storm.PathLinePoints();
+    const auto color = MapPalette::kForecast;
+    // A dashed line from the storm through the predicted points, a dot at each.
+    constexpr float kDash = 9.0f;
+    constexpr float kGap = 6.0f;
+    SDL_FPoint from = ToScreen(storm.Position());
+    float phase = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SDL_FPoint to = ToScreen(points[i]);
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        float s = 0.0f;
+        while (s < length) {
+            const float inPeriod = std::fmod(phase + s, kDash + kGap);
+            const float step = inPeriod < kDash ? std::min(kDash - inPeriod, length - s)
+                                                : std::min(kDash + kGap - inPeriod, length - s);
+            if (inPeriod < kDash) {
+                const float t0 = s / length;
+                const float t1 = (s + step) / length;
+                _batch.Line({from.x + dx * t0, from.y + dy * t0},
+                            {from.x + dx * t1, from.y + dy * t1}, 2.5f, color, color);
+            }
+            s += std::max(step, 0.01f);
+        }
+        phase = std::fmod(phase + length, kDash + kGap);
+        _batch.Dot(to, 2.6f, color);
+        from = to;
+    }
+    _batch.Flush(_renderer);
+}
+
+void GameRenderer::DrawStorm() {
+    const auto& storm = _presentation.Scene().HurricaneController();
+    if (_stormFrames.empty()) return;
+    const float ppu = _presentation.Camera().PixelsPerUnit();
+    // The picture spans the storm's diameter: a unit circle at the object's scale.
+    const float side = std::max(2.0f * storm.Scale().x * ppu, kMinStormPixels);
+    const SDL_FPoint at = ToScreen(storm.Position());
+    const auto frame =
+        static_cast<std::size_t>(_presentation.HurricaneAni().ShownFrame()) % _stormFrames.size();
+    const SDL_FRect dst{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
+    SDL_RenderCopyF(_renderer, _stormFrames[frame].get(), nullptr, &dst);
+}
+
+}  // namespace galewright::view

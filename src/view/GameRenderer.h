@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/Vector2.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlApp.h"
+#include "view/GeometryBatch.h"
+#include "view/MapLayer.h"
+
+namespace galewright::scenes {
+class GamePresentation;
+}
+
+namespace galewright::view {
+
+// Draws one frame of a game as its presentation sees it, in the game's draw
+// order: the map (with the warm-water zone), the clouds, the storm's trail,
+// the forecast line and the storm. The screen-space widgets come after it.
+class GameRenderer {
+  public:
+    // The storm is never drawn smaller than this (pixels across), so that a
+    // newborn storm stays visible at a wide view.
+    static constexpr float kMinStormPixels = 40.0f;
+    // A cloud picture's side per unit of temperature, in world units.
+    static constexpr float kCloudWorldSizePerTemperature = 0.3f;
+
+    // Drawing for the presentation's scene; the warm-water outline is in world units.
+    GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
+                 platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
+                 std::vector<platform::Vector2> warmWater);
+
+    // Draws the frame into the renderer's target (the window's size in pixels).
+    void Draw(SDL_Point outputSize, float dt);
+
+    // The map layer, for its figures.
+    [[nodiscard]] const MapLayer& Map() const { return _map; }
+
+  private:
+    void DrawClouds();
+    void DrawTrail();
+    void DrawForecast();
+    void DrawStorm();
+    [[nodiscard]] SDL_FPoint ToScreen(platform::Vector2 world) const;
+
+    SDL_Renderer* _renderer;
+    scenes::GamePresentation& _presentation;
+    MapLayer _map;
+    std::vector<platform::sdl::SdlPtr<SDL_Texture>> _stormFrames;
+    std::array<platform::sdl::SdlPtr<SDL_Texture>, 2> _clouds;
+    GeometryBatch _batch;
+};
+
+}  // namespace galewright::view

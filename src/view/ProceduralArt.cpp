@@ -1,0 +1,148 @@
+#include "view/ProceduralArt.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+namespace galewright::view {
+
+using platform::sdl::SdlPtr;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float Smoothstep(float edge0, float edge1, float x) {
+    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Cheap repeatable value noise on a grid, for the texture of cloud bands.
+float Hash(int x, int y) {
+    auto h = static_cast<std::uint32_t>(x * 374761393 + y * 668265263);
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+float Noise(float x, float y) {
+    const int ix = static_cast<int>(std::floor(x));
+    const int iy = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(ix);
+    const float fy = y - static_cast<float>(iy);
+    const float sx = fx * fx * (3.0f - 2.0f * fx);
+    const float sy = fy * fy * (3.0f - 2.0f * fy);
+    const float a = Hash(ix, iy) + (Hash(ix + 1, iy) - Hash(ix, iy)) * sx;
+    const float b = Hash(ix, iy + 1) + (Hash(ix + 1, iy + 1) - Hash(ix, iy + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+// A texture from a function giving each pixel's colour (RGBA, 0..1).
+SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size,
+                          const std::function<std::array<float, 4>(float, float)>& pixel) {
+    SdlPtr<SDL_Surface> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) throw std::runtime_error(std::string("cannot draw a picture: ") + SDL_GetError());
+    auto* row = static_cast<std::uint8_t*>(surface->pixels);
+    for (int y = 0; y < size; ++y, row += surface->pitch) {
+        for (int x = 0; x < size; ++x) {
+            // Centred coordinates from -1 to 1, y up.
+            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+            const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f;
+            const auto c = pixel(u, v);
+            for (int k = 0; k < 4; ++k) {
+                row[x * 4 + k] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+            }
+        }
+    }
+    SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    if (!texture) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+}  // namespace
+
+std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* renderer,
+                                                            int frameCount) {
+    constexpr int kArms = 3;
+    std::vector<SdlPtr<SDL_Texture>> frames;
+    for (int f = 0; f < frameCount; ++f) {
+        // Three arms repeat every third of a turn: that is one full cycle.
+        const float turn =
+            2.0f * kPi / kArms * static_cast<float>(f) / static_cast<float>(frameCount);
+        frames.push_back(Paint(renderer, kStormSize, [turn](float u, float v) {
+            const float r = std::sqrt(u * u + v * v);
+            if (r >= 1.0f) return std::array<float, 4>{0, 0, 0, 0};
+            const float theta = std::atan2(v, u) - turn;
+            // Bands wind inward anticlockwise, as a storm of the north does.
+            const float spiral = theta * kArms + std::log(std::max(r, 0.02f)) * 5.5f;
+            const float band = 0.5f + 0.5f * std::cos(spiral);
+            // The texture turns with the storm, so sample it in the storm's frame.
+            const float ct = std::cos(-turn);
+            const float st = std::sin(-turn);
+            const float nu = u * ct - v * st;
+            const float nv = u * st + v * ct;
+            const float grain = 0.65f + 0.35f * Noise(nu * 9.0f + 20.0f, nv * 9.0f + 20.0f);
+            const float edge = 1.0f - Smoothstep(0.55f, 1.0f, r);
+            const float core = 1.0f - Smoothstep(0.16f, 0.5f, r);
+            // Broad bands over a thin haze, and the dense overcast at the centre.
+            float density = std::max(std::pow(band, 0.9f) * edge * grain, core * 0.97f);
+            density = std::min(1.0f, density + 0.12f * edge);
+            // The eye: clear, ringed by the bright eyewall.
+            const float eye = 1.0f - Smoothstep(0.045f, 0.085f, r);
+            const float wall = std::exp(-std::pow((r - 0.1f) / 0.035f, 2.0f));
+            density = std::max(density * (1.0f - eye), wall);
+            const float shade = 0.78f + 0.22f * std::min(1.0f, density + wall * 0.3f);
+            return std::array<float, 4>{shade, shade + 0.02f, std::min(1.0f, shade + 0.06f),
+                                        std::min(1.0f, density * 0.95f)};
+        }));
+    }
+    return frames;
+}
+
+SdlPtr<SDL_Texture> ProceduralArt::Cloud(SDL_Renderer* renderer, int variant) {
+    // A few round puffs make a cloud; the two variants place them differently.
+    struct Puff {
+        float x, y, r;
+    };
+    static constexpr std::array<std::array<Puff, 5>, 2> kPuffs{{
+        {{{-0.35f, -0.1f, 0.42f},
+          {0.2f, 0.05f, 0.5f},
+          {-0.05f, 0.3f, 0.4f},
+          {0.45f, -0.2f, 0.35f},
+          {-0.15f, -0.35f, 0.35f}}},
+        {{{0.0f, 0.0f, 0.55f},
+          {-0.45f, 0.15f, 0.35f},
+          {0.4f, 0.25f, 0.38f},
+          {0.3f, -0.35f, 0.33f},
+          {-0.3f, -0.35f, 0.3f}}},
+    }};
+    const auto& puffs = kPuffs[static_cast<std::size_t>(variant) % 2];
+    return Paint(renderer, kCloudSize, [&puffs, variant](float u, float v) {
+        float density = 0.0f;
+        for (const auto& p : puffs) {
+            const float d = std::hypot(u - p.x, v - p.y) / p.r;
+            density += std::exp(-d * d * 2.2f);
+        }
+        const float grain =
+            0.75f + 0.25f * Noise(u * 6.0f + static_cast<float>(variant) * 7.0f, v * 6.0f);
+        const float alpha = Smoothstep(0.15f, 0.9f, density) * grain;
+        const float shade = 0.86f + 0.14f * std::min(1.0f, density * 0.7f);
+        return std::array<float, 4>{shade, shade, std::min(1.0f, shade + 0.04f), alpha};
+    });
+}
+
+SdlPtr<SDL_Texture> ProceduralArt::Disc(SDL_Renderer* renderer, int size) {
+    const float feather = 2.5f / static_cast<float>(size);
+    return Paint(renderer, size, [feather](float u, float v) {
+        const float r = std::sqrt(u * u + v * v);
+        return std::array<float, 4>{1, 1, 1, 1.0f - Smoothstep(1.0f - 2.0f * feather, 1.0f, r)};
+    });
+}
+
+}  // namespace galewright::view

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/SdlApp.h"
+
+namespace galewright::view {
+
+// The game's own pictures, drawn in code when the game starts: the storm's
+// animation frames (a spiral of cloud bands around an eye), two puffs of
+// water-vapour cloud and a round button face.
+class ProceduralArt {
+  public:
+    // Side of a storm frame in pixels.
+    static constexpr int kStormSize = 256;
+    // Side of a cloud picture in pixels.
+    static constexpr int kCloudSize = 128;
+
+    // frameCount frames, each turned a little further anticlockwise, so that
+    // cycling them spins the storm seamlessly.
+    static std::vector<platform::sdl::SdlPtr<SDL_Texture>> StormFrames(SDL_Renderer* renderer,
+                                                                       int frameCount);
+    // One of two cloud puffs (variant 0 or 1), white with soft edges.
+    static platform::sdl::SdlPtr<SDL_Texture> Cloud(SDL_Renderer* renderer, int variant);
+    // A white disc with a smooth edge.
+    static platform::sdl::SdlPtr<SDL_Texture> Disc(SDL_Renderer* renderer, int size);
+};
+
+}  // namespace galewright::view

@@ -1,0 +1,97 @@
+// A whole game scene with its presentation, headless: the camera eases onto
+// the storm, the arrow keys steer it, and the storm object follows the model.
+#include "scenes/GamePresentation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "hurricane/HurricaneController.h"
+#include "hurricane/HurricaneManager.h"
+#include "hurricane/TurningManager.h"
+#include "platform/Clock.h"
+#include "platform/IDevice.h"
+#include "platform/Log.h"
+#include "platform/input/KeyState.h"
+#include "scenes/AppServices.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneDirector.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::scenes {
+namespace {
+
+using platform::input::Key;
+using platform::input::KeyEvent;
+
+class GamePresentationTest : public ::testing::Test {
+  protected:
+    GamePresentationTest()
+        : capture(log),
+          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
+               platform::DataFolder(dataDir.Path()), platform::Random(3), true, true}),
+          director(app) {
+        core::PlayerGameData::ResetForNewRun();
+        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+        director.LoadSceneAsync(core::kGameSceneName);
+        director.ApplyPendingLoad();
+        game = dynamic_cast<GameScene*>(director.Current());
+    }
+    ~GamePresentationTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    void Frames(GamePresentation& presentation, int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance();
+            director.Frame();
+            presentation.Frame({}, keys);
+            keys.EndFrame();
+        }
+    }
+
+    testing::TempDir dataDir;
+    platform::Log log;
+    testing::LogCapture capture;
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    AppServices app;
+    SceneDirector director;
+    GameScene* game = nullptr;
+    platform::input::KeyState keys;
+};
+
+TEST_F(GamePresentationTest, CameraOpensOnTheStormAndKeepsItInView) {
+    ASSERT_NE(game, nullptr);
+    GamePresentation presentation(*game, clock);
+    const auto start = game->HurricaneManager().position.Load();
+    EXPECT_FLOAT_EQ(presentation.Camera().Position().x, start.x);
+    EXPECT_FLOAT_EQ(presentation.Camera().OrthographicSize(), GamePresentation::kStartOrthoSize);
+    Frames(presentation, 300);
+    const auto storm = game->HurricaneManager().position.Load();
+    const auto camera = presentation.Camera().Position();
+    EXPECT_LT(std::hypot(camera.x - storm.x, camera.y - storm.y), 1.0f);
+    EXPECT_EQ(game->HurricaneController().Position(), storm);
+    EXPECT_GT(game->HurricaneController().Trail().size(), 1u);
+    // The path worker's forecast reaches the storm's line.
+    EXPECT_EQ(game->HurricaneController().PathLinePointsSet(),
+              hurricane::HurricaneController::kPathLinePoints);
+}
+
+TEST_F(GamePresentationTest, HoldingTheLeftArrowTurnsTheStormLeft) {
+    ASSERT_NE(game, nullptr);
+    GamePresentation presentation(*game, clock);
+    const float before = game->TurningManager().TurningDirection;
+    keys.OnKey(KeyEvent{Key::Left, true, false});
+    Frames(presentation, 40);
+    keys.OnKey(KeyEvent{Key::Left, false, false});
+    Frames(presentation, 1);
+    const float turned =
+        std::fmod(game->TurningManager().TurningDirection - before + 360.0f, 360.0f);
+    EXPECT_GT(turned, 1.0f);
+    EXPECT_LT(turned, 180.0f);
+    EXPECT_LT(game->TurnLeft().FillAmount(), 1.0f);  // the budget was spent
+}
+
+}  // namespace
+}  // namespace galewright::scenes

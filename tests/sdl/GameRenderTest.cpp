@@ -1,0 +1,223 @@
+// The first frames of a game drawn by the software renderer into a picture in
+// memory: the storm, the land and the sea are where the camera puts them.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "hurricane/HurricaneManager.h"
+#include "platform/Clock.h"
+#include "platform/IDevice.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/input/KeyState.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/ui/OrthographicCamera.h"
+#include "platform/worldmap/WorldMapKit.h"
+#include "scenes/AppServices.h"
+#include "scenes/GamePresentation.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneDirector.h"
+#include "scenes/SceneLayout.h"
+#include "testing/TestSupport.h"
+#include "view/GameRenderer.h"
+#include "view/MapLayer.h"
+
+namespace galewright::view {
+namespace {
+
+using platform::sdl::SdlPtr;
+
+// A world position from longitude and latitude in degrees.
+platform::Vector2 World(float longitude, float latitude) {
+    return {longitude * 400.0f / 360.0f, latitude * 200.0f / 180.0f};
+}
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+};
+
+class GameRenderTest : public ::testing::Test {
+  protected:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    GameRenderTest()
+        : capture(log),
+          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
+               platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
+          director(app) {
+        core::PlayerGameData::ResetForNewRun();
+        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+    }
+    ~GameRenderTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    void SetUp() override {
+        surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32));
+        ASSERT_TRUE(surface) << SDL_GetError();
+        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        ASSERT_TRUE(renderer) << SDL_GetError();
+    }
+
+    // The mean colour of a square of pixels around a window pixel.
+    [[nodiscard]] Rgb Mean(int cx, int cy, int half) const {
+        Rgb sum;
+        int n = 0;
+        for (int y = cy - half; y <= cy + half; ++y) {
+            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = cx - half; x <= cx + half; ++x) {
+                sum.r += row[x * 4];
+                sum.g += row[x * 4 + 1];
+                sum.b += row[x * 4 + 2];
+                ++n;
+            }
+        }
+        return {sum.r / n, sum.g / n, sum.b / n};
+    }
+
+    testing::TempDir dataDir;
+    platform::Log log;
+    testing::LogCapture capture;
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    scenes::AppServices app;
+    scenes::SceneDirector director;
+    SdlPtr<SDL_Surface> surface;
+    SdlPtr<SDL_Renderer> renderer;
+};
+
+TEST_F(GameRenderTest, FirstFramesShowTheStormOverTheSeaBetweenTheLands) {
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto* game = dynamic_cast<scenes::GameScene*>(director.Current());
+    ASSERT_NE(game, nullptr);
+
+    scenes::GamePresentation presentation(*game, clock);
+    platform::sdl::FontCache fonts(log, app.Resources());
+    GameRenderer gameRenderer(renderer.get(), app.Resources(), log, fonts, presentation,
+                              scenes::SceneLayout::Load(app.Resources()).waterZone);
+    // The storm in the middle of the Gulf of Mexico, the camera on it.
+    const platform::Vector2 storm = World(-88.0f, 25.5f);
+    presentation.cameraFollows = false;
+    presentation.Camera().SetPosition({storm.x, storm.y});
+    presentation.Camera().SetOrthographicSize(9.0f);
+    platform::input::KeyState keys;
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.Advance();
+        director.Frame();
+        game->HurricaneManager().position.Store(storm);
+        presentation.Frame({}, keys);
+        SDL_SetRenderDrawColor(renderer.get(), 255, 0, 255, 255);
+        SDL_RenderClear(renderer.get());
+        gameRenderer.Draw({kWidth, kHeight}, static_cast<float>(clock.DeltaTime()));
+        SDL_RenderFlush(renderer.get());
+    }
+
+    const auto& camera = presentation.Camera();
+    const auto pixelOf = [&camera](platform::Vector2 world) {
+        const auto p = camera.WorldToScreen({world.x, world.y});
+        return std::pair(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    // The storm: bright, nearly white cloud around the centre of the window.
+    const Rgb stormColour = Mean(kWidth / 2, kHeight / 2, 6);
+    EXPECT_GT(stormColour.r, 150.0);
+    EXPECT_GT(stormColour.g, 150.0);
+    EXPECT_GT(stormColour.b, 150.0);
+
+    // The open Gulf west of the storm: deep blue.
+    const auto [seaX, seaY] = pixelOf(World(-92.5f, 25.0f));
+    const Rgb sea = Mean(seaX, seaY, 4);
+    EXPECT_GT(sea.b, sea.r + 40.0) << "sea at " << seaX << "," << seaY;
+    EXPECT_GT(sea.b, sea.g);
+
+    // Texas and Yucatán: warm land colours, never the sea's blue.
+    for (const auto& land : {World(-99.0f, 31.0f), World(-89.0f, 20.0f)}) {
+        const auto [x, y] = pixelOf(land);
+        ASSERT_GE(x, 4);
+        ASSERT_LT(y, kHeight - 4);
+        const Rgb colour = Mean(x, y, 4);
+        EXPECT_GT(colour.r, colour.b + 20.0) << "land at " << x << "," << y;
+    }
+    // Nothing is left of the clear colour: the map covers the window.
+    const Rgb corner = Mean(8, 8, 4);
+    EXPECT_FALSE(corner.r > 200 && corner.b > 200 && corner.g < 60);
+}
+
+}  // namespace
+}  // namespace galewright::view
+
+namespace galewright::view {
+namespace {
+
+// A pan that scrolls the cached map layer and paints only the strips that
+// come into view gives the same picture as drawing the layer from scratch.
+TEST(MapLayerScrollTest, PanningPaintsTheSamePictureAsAFreshDraw) {
+    constexpr int kW = 640;
+    constexpr int kH = 360;
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources resources(testing::AssetsFolder());
+    platform::WorldMapKit map;
+    map.LoadDefaultWorld(resources);
+    platform::sdl::FontCache fonts(log, resources);
+    const auto render = [&](MapLayer& layer, platform::ui::OrthographicCamera& camera,
+                            SDL_Renderer* renderer) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        layer.Draw(camera, 1.0f);
+        SDL_RenderFlush(renderer);
+    };
+    struct Target {
+        SdlPtr<SDL_Surface> surface{
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)};
+        SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    };
+    for (const float size : {2.5f, 9.0f}) {
+        Target panned;
+        Target fresh;
+        platform::ui::OrthographicCamera camera;
+        camera.SetViewport({kW, kH});
+        camera.SetOrthographicSize(size);
+        const auto start = World(-80.0f, 25.0f);
+        camera.SetPosition({start.x, start.y});
+        MapLayer scrolling(panned.renderer.get(), resources, log, fonts, map, {});
+        render(scrolling, camera, panned.renderer.get());
+        // Far enough to leave the margin, near enough to scroll.
+        const float step =
+            (static_cast<float>(MapLayer::kCacheMargin) + 100.0f) / camera.PixelsPerUnit();
+        camera.SetPosition({start.x + step, start.y - step * 0.5f});
+        render(scrolling, camera, panned.renderer.get());
+        ASSERT_EQ(scrolling.CacheRenders(), 2);
+
+        MapLayer drawnAnew(fresh.renderer.get(), resources, log, fonts, map, {});
+        render(drawnAnew, camera, fresh.renderer.get());
+
+        long long total = 0;
+        // Channels that differ clearly: at most a few where a border's end
+        // meets a strip's edge.
+        int differing = 0;
+        for (int y = 0; y < kH; ++y) {
+            const auto* a =
+                static_cast<const Uint8*>(panned.surface->pixels) + y * panned.surface->pitch;
+            const auto* b =
+                static_cast<const Uint8*>(fresh.surface->pixels) + y * fresh.surface->pitch;
+            for (int x = 0; x < kW * 4; ++x) {
+                const int d = std::abs(static_cast<int>(a[x]) - static_cast<int>(b[x]));
+                total += d;
+                if (d > 40) ++differing;
+            }
+        }
+        const double mean = static_cast<double>(total) / (kW * kH * 4.0);
+        EXPECT_LT(mean, 0.5) << "size " << size;
+        EXPECT_LE(differing, 8) << "size " << size;
+    }
+}
+
+}  // namespace
+}  // namespace galewright::view

@@ -1,0 +1,70 @@
+// The map layer's CPU painting: even-odd fills with holes and smooth lines.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "view/PixelCanvas.h"
+#include "view/ScanlineFill.h"
+
+namespace galewright::view {
+namespace {
+
+TEST(ScanlineFillTest, FillsBetweenCrossingsAndLeavesHolesOpen) {
+    // A 10x10 square with a 4x4 hole, pixel edges on whole units.
+    const std::vector<std::vector<PixelPoint>> rings{
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}},
+        {{3, 3}, {7, 3}, {7, 7}, {3, 7}},
+    };
+    std::vector<std::vector<int>> covered(12, std::vector<int>(12, 0));
+    ScanlineFill fill;
+    fill.Fill(rings, 12, 12, [&covered](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            ++covered[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+    });
+    struct Case {
+        int x, y, expected;
+    };
+    const Case cases[] = {{0, 0, 1}, {9, 9, 1},  {2, 5, 1},  {5, 5, 0},  {3, 3, 0},
+                          {7, 7, 1}, {10, 5, 0}, {5, 10, 0}, {11, 11, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(covered[static_cast<std::size_t>(c.y)][static_cast<std::size_t>(c.x)], c.expected)
+            << c.x << "," << c.y;
+    }
+}
+
+TEST(ScanlineFillTest, ClipsToThePictureAndIgnoresFlatRings) {
+    const std::vector<std::vector<PixelPoint>> rings{{{-5, -5}, {20, -5}, {20, 20}, {-5, 20}},
+                                                     {{1, 1}, {5, 1}}};
+    int pixels = 0;
+    ScanlineFill fill;
+    fill.Fill(rings, 8, 6, [&pixels](int y, int x0, int x1) {
+        EXPECT_GE(y, 0);
+        EXPECT_LT(y, 6);
+        EXPECT_GE(x0, 0);
+        EXPECT_LE(x1, 8);
+        pixels += x1 - x0;
+    });
+    EXPECT_EQ(pixels, 48);
+}
+
+TEST(PixelCanvasTest, SpansBlendByAlphaAndLinesCoverTheirPixels) {
+    PixelCanvas canvas;
+    canvas.Reset(16, 8, {0, 0, 0, 255});
+    canvas.Span(2, 4, 8, {255, 255, 255, 128});
+    const std::uint32_t half = canvas.At(5, 2);
+    EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 128, 2);
+    EXPECT_EQ(canvas.At(3, 2), 0xFF000000u);
+    EXPECT_EQ(canvas.At(8, 2), 0xFF000000u);
+
+    // A horizontal line along the centres of row 5 lights that row fully.
+    canvas.Line(1.5f, 5.5f, 12.5f, 5.5f, {255, 0, 0, 255});
+    EXPECT_EQ((canvas.At(6, 5) >> 16) & 0xFF, 255u);
+    EXPECT_EQ(canvas.At(6, 3), 0xFF000000u);
+    // Pixels outside are ignored, not written past the edges.
+    canvas.Line(-20.0f, -3.0f, 40.0f, 30.0f, {0, 255, 0, 255});
+    canvas.Blend(-1, 0, {255, 255, 255, 255}, 1.0f);
+    EXPECT_EQ(canvas.Pixels().size(), 16u * 8u);
+}
+
+}  // namespace
+}  // namespace galewright::view
