@@ -32,6 +32,7 @@
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/Quest.h"
@@ -41,6 +42,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/ScreenHost.h"
 #include "view/GameRenderer.h"
 #include "view/ProceduralArt.h"
 
@@ -237,11 +239,24 @@ int main(int argc, char** argv) {
         }
         gw::platform::RealClock clock;
         gw::platform::sdl::SdlDevice device;
-        gw::scenes::AppServices app({log, clock, device, resources,
+        // The widget tree, its prefabs and the main camera: the scenes build
+        // their screens on them, and the camera follows the storm.
+        gw::platform::ui::UiRoot ui;
+        gw::platform::ui::PrefabLoader prefabs(resources);
+        gw::platform::ui::OrthographicCamera camera;
+        gw::scenes::ScreenHost screens{ui, prefabs, camera};
+        gw::scenes::AppServices app({log,
+                                     clock,
+                                     device,
+                                     resources,
                                      gw::platform::DataFolder::FromEnvironment(),
                                      cli.Has("seed") ? gw::platform::Random(cli.Seed("seed", 0))
                                                      : gw::platform::Random::FromEntropy(),
-                                     true});
+                                     true,
+                                     false,
+                                     std::nullopt,
+                                     {},
+                                     &screens});
         // A screenshot is drawn offscreen by the software renderer, so it
         // needs no display and comes out the same on every machine.
         using Output = gw::platform::sdl::SdlApp::Output;
@@ -260,8 +275,6 @@ int main(int argc, char** argv) {
         textures.Put("Sprites/Generated/Disc",
                      gw::view::ProceduralArt::Disc(window.Renderer(), 128));
         gw::platform::sdl::UiRenderer uiRenderer(window.Renderer(), fonts, textures);
-        gw::platform::ui::UiRoot ui;
-        gw::platform::ui::PrefabLoader prefabs(resources);
         const auto turnButtons = prefabs.Instantiate("Prefabs/UI/TurnButtons", ui.Screen());
         gw::platform::ui::Widget& pauseBanner =
             prefabs.Instantiate("Prefabs/UI/PauseBanner", ui.Screen()).Root();
@@ -307,7 +320,7 @@ int main(int argc, char** argv) {
                 view.scene = game;
                 if (game) {
                     view.presentation =
-                        std::make_unique<gw::scenes::GamePresentation>(*game, clock);
+                        std::make_unique<gw::scenes::GamePresentation>(*game, clock, &camera);
                     view.presentation->Steering().BindWidgets(
                         &turnButtons.Bind<gw::platform::ui::Button>("TurnLeft"),
                         &turnButtons.Bind<gw::platform::ui::Button>("TurnRight"),
@@ -329,7 +342,12 @@ int main(int argc, char** argv) {
                 }
             }
             const bool playing = !game || game->GameManager().Playing();
-            pauseBanner.SetActive(!playing);
+            // The banner is for a pause; a finished game shows its panel.
+            const auto& dialogs = ui.Dialogs().Children();
+            const bool panelOpen = std::any_of(
+                dialogs.begin(), dialogs.end(),
+                [](const auto& widget) { return widget->ActiveSelf() && !widget->Destroyed(); });
+            pauseBanner.SetActive(!playing && game != nullptr && !panelOpen);
             turnButtons.Root().SetActive(game != nullptr);
 
             const SDL_Point size = window.OutputSize();
@@ -337,7 +355,6 @@ int main(int argc, char** argv) {
             if (view.presentation) {
                 view.presentation->Frame(pointers.Frame(), keys);
                 if (bench) {
-                    auto& camera = view.presentation->Camera();
                     // As if at 60 frames a second, however fast the frames come.
                     camera.SetPosition(camera.Position() +
                                        gw::platform::ui::Vec2{kBenchDrift / 60.0f, 0.0f});

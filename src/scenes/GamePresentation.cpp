@@ -7,9 +7,11 @@
 
 namespace galewright::scenes {
 
-GamePresentation::GamePresentation(GameScene& scene, const platform::IClock& clock)
+GamePresentation::GamePresentation(GameScene& scene, const platform::IClock& clock,
+                                   platform::ui::OrthographicCamera* camera)
     : _scene(scene),
       _clock(clock),
+      _camera(camera ? *camera : _ownCamera),
       _hurricaneAni(clock, kHurricaneFrames),
       _turnControls(scene.TurnLeft(), scene.TurnRight()) {
     // The camera opens over the storm's spawn point, a little way out.

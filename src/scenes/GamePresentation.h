@@ -29,7 +29,10 @@ class GamePresentation {
     static constexpr float kStartOrthoSize = 9.0f;
 
     // The presentation of a scene that has been built (the storm is placed).
-    GamePresentation(GameScene& scene, const platform::IClock& clock);
+    // It drives the given camera (the one the screens place their icons
+    // with), or a camera of its own.
+    GamePresentation(GameScene& scene, const platform::IClock& clock,
+                     platform::ui::OrthographicCamera* camera = nullptr);
     GamePresentation(const GamePresentation&) = delete;
     GamePresentation& operator=(const GamePresentation&) = delete;
 
@@ -51,7 +54,8 @@ class GamePresentation {
   private:
     GameScene& _scene;
     const platform::IClock& _clock;
-    platform::ui::OrthographicCamera _camera;
+    platform::ui::OrthographicCamera _ownCamera;
+    platform::ui::OrthographicCamera& _camera;
     hurricane::CameraController _cameraController{_camera};
     hurricane::HurricaneAni _hurricaneAni;
     TurnControls _turnControls;

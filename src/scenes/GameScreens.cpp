@@ -26,12 +26,21 @@ namespace galewright::scenes {
 
 using platform::ui::Widget;
 
+namespace {
+
+// The quest panel's title strip and the height of one goal row (reference units).
+constexpr float kQuestPanelHeader = 56.0f;
+constexpr float kGoalRowHeight = 54.0f;
+
+}  // namespace
+
 struct GameScreens::Parts {
     platform::ui::PrefabInstance screens;
     Widget& areaIcons;
     Widget& cityIcons;
     Widget& effects;
     Widget& hud;
+    Widget& questPanel;
     platform::ui::Label& questName;
     Widget& goals;
     ui::NumberFormat numbers = ui::NumberFormat::FromEnvironment();
@@ -65,6 +74,7 @@ struct GameScreens::Parts {
           cityIcons(screens.Bind<Widget>("CityIconContainer")),
           effects(screens.Bind<Widget>("EffectsContainer")),
           hud(screens.Bind<Widget>("HudContainer")),
+          questPanel(screens.Bind<Widget>("QuestPanel")),
           questName(screens.Bind<platform::ui::Label>("QuestName")),
           goals(screens.Bind<Widget>("GoalContainer")),
           cityIconPool(host.prefabs, cityIcons, ui),
@@ -175,7 +185,15 @@ void GameScreens::Frame() {
     auto& p = *_parts;
     // Result panels the player closed go here, never from their own click.
     std::erase_if(p.results, [](const auto& panel) { return panel->Closed(); });
-    if (p.goalRows) p.goalRows->Refresh();
+    if (p.goalRows) {
+        p.goalRows->Refresh();
+        // The quest panel grows with its rows.
+        const float height =
+            kQuestPanelHeader + kGoalRowHeight * static_cast<float>(p.goalRows->Rows().size());
+        if (p.questPanel.Transform().sizeDelta.y != height) {
+            p.questPanel.Transform().sizeDelta.y = height;
+        }
+    }
     if (p.markers) p.markers->Refresh();
     p.cityIconPool.Refresh();
     p.areaIconPool.Refresh();
