@@ -5,28 +5,41 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
+#include "damage/AreaDamage.h"
+#include "damage/PlayerArea.h"
 #include "hurricane/HurricaneManager.h"
+#include "map/MapManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/OrthographicCamera.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
 #include "platform/worldmap/WorldMapKit.h"
 #include "scenes/AppServices.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/SceneLayout.h"
+#include "scenes/ScreenHost.h"
 #include "testing/TestSupport.h"
 #include "view/GameRenderer.h"
 #include "view/MapLayer.h"
+#include "view/ProceduralArt.h"
 
 namespace galewright::view {
 namespace {
@@ -217,6 +230,134 @@ TEST(MapLayerScrollTest, PanningPaintsTheSamePictureAsAFreshDraw) {
         EXPECT_LT(mean, 0.5) << "size " << size;
         EXPECT_LE(differing, 8) << "size " << size;
     }
+}
+
+}  // namespace
+}  // namespace galewright::view
+
+namespace galewright::view {
+namespace {
+
+// A game in progress as the player sees it: the map, the storm and the
+// screens on top (toolbar, quest panel, totals, event log, warned cities).
+// The frame is also saved as a PNG in the test data folder for a look.
+TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
+    constexpr int kWidth = 1280;
+    constexpr int kHeight = 720;
+    core::PlayerGameData::ResetForNewRun();
+    testing::TempDir dataDir;
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    const platform::Resources resources(testing::AssetsFolder());
+    platform::ui::UiRoot ui;
+    platform::ui::PrefabLoader prefabs(resources);
+    platform::ui::OrthographicCamera camera;
+    scenes::ScreenHost host{ui, prefabs, camera};
+    scenes::AppServices app({log,
+                             clock,
+                             device,
+                             resources,
+                             platform::DataFolder(dataDir.Path()),
+                             platform::Random(1),
+                             false,
+                             true,
+                             std::nullopt,
+                             {},
+                             &host});
+    scenes::SceneDirector director(app);
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    auto* game = dynamic_cast<scenes::GameScene*>(director.Current());
+    ASSERT_NE(game, nullptr);
+
+    SdlPtr<SDL_Surface> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(surface) << SDL_GetError();
+    SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    platform::sdl::FontCache fonts(log, resources);
+    platform::sdl::TextureCache textures(renderer.get(), log, resources);
+    textures.Put("Sprites/Generated/Disc", ProceduralArt::Disc(renderer.get(), 128));
+    platform::sdl::UiRenderer uiRenderer(renderer.get(), fonts, textures);
+    scenes::GamePresentation presentation(*game, clock, &camera);
+    GameRenderer gameRenderer(renderer.get(), resources, log, fonts, presentation,
+                              scenes::SceneLayout::Load(resources).waterZone);
+
+    // Off the Florida coast and heading for it, so its cities are warned.
+    game->HurricaneManager().position.Store(World(-76.0f, 26.0f));
+    game->HurricaneManager().velocity.Store({-0.4f, 0.0f});
+    platform::input::KeyState keys;
+    for (int frame = 0; frame < 90; ++frame) {
+        clock.Advance();
+        director.Frame();
+        presentation.Frame({}, keys);
+    }
+    // A damage report of Florida, as the area worker would send it.
+    damage::AreaDamage report(1, World(-81.5f, 28.0f), "Florida");
+    report.StructureDamage.Store(1234);
+    report.PopulationKilled.Store(12);
+    app.Signals().Fire(signals::AreaDamageSignal{&report});
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.Advance();
+        director.Frame();
+        presentation.Frame({}, keys);
+    }
+    ui.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
+    ui.Update();
+    SDL_SetRenderDrawColor(renderer.get(), 255, 0, 255, 255);
+    SDL_RenderClear(renderer.get());
+    gameRenderer.Draw({kWidth, kHeight}, static_cast<float>(clock.DeltaTime()));
+    uiRenderer.Draw(ui);
+    SDL_RenderFlush(renderer.get());
+    const auto file = std::filesystem::path(std::getenv("GALEWRIGHT_DATA_DIR") != nullptr
+                                                ? std::getenv("GALEWRIGHT_DATA_DIR")
+                                                : dataDir.Path().c_str()) /
+                      "game-in-progress.png";
+    std::filesystem::create_directories(file.parent_path());
+    EXPECT_FALSE(platform::sdl::SaveScreenshot(renderer.get(), file.string()));
+
+    const auto pixel = [&surface](int x, int y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        return Rgb{static_cast<double>(row[x * 4]), static_cast<double>(row[x * 4 + 1]),
+                   static_cast<double>(row[x * 4 + 2])};
+    };
+    // The toolbar's teal Skills button at the top right.
+    const Rgb skills = pixel(900, 30);
+    EXPECT_GT(skills.g, skills.r + 40.0);
+    EXPECT_GT(skills.b, skills.r + 40.0);
+    // The quest panel below it: the panels' dark navy, darker than the sea.
+    const Rgb quest = pixel(1250, 130);
+    EXPECT_LT(quest.r, 40.0);
+    EXPECT_LT(quest.g, 60.0);
+    // Florida's cities are warned: their icons are out of the pool and shown.
+    auto* cityIcons = ui.Root().FindByName("CityIconContainer");
+    ASSERT_NE(cityIcons, nullptr);
+    int shownIcons = 0;
+    for (const auto& icon : cityIcons->Children()) shownIcons += icon->ActiveSelf() ? 1 : 0;
+    EXPECT_GT(shownIcons, 0);
+    // Amber (the icons, the forecast line) is on the map.
+    int amber = 0;
+    for (int y = 0; y < kHeight; y += 2) {
+        for (int x = 0; x < kWidth; x += 2) {
+            const Rgb c = pixel(x, y);
+            if (c.r > 200 && c.g > 150 && c.g < 210 && c.b < 110) ++amber;
+        }
+    }
+    EXPECT_GT(amber, 10);
+    // The event log's first line, with the report's figures.
+    bool logged = false;
+    for (platform::ui::Widget* line : ui.Root().FindAllByTag("FadingLog")) {
+        for (const auto* label : line->FindAllOfType<platform::ui::Label>()) {
+            logged = logged || label->Text().find("Florida") != std::string::npos;
+        }
+        if (const auto* label = dynamic_cast<platform::ui::Label*>(line)) {
+            logged = logged || label->Text().find("Florida") != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(logged);
+    core::PlayerGameData::ResetForNewRun();
 }
 
 }  // namespace
