@@ -19,7 +19,11 @@ BaseUI::~BaseUI() {
 }
 
 void BaseUI::Toggle() {
-    Root().SetActive(!Root().ActiveSelf());
+    if (Root().ActiveSelf()) {
+        Hide();
+    } else {
+        Show();
+    }
 }
 
 void BaseUI::Hide() {
@@ -28,6 +32,8 @@ void BaseUI::Hide() {
 
 void BaseUI::Show() {
     Root().SetActive(true);
+    // A panel that opens comes in front of the panels already open beside it.
+    if (platform::ui::Widget* parent = Root().Parent()) Root().MoveTo(*parent);
 }
 
 bool BaseUI::IsShown() const {

@@ -20,7 +20,7 @@ class BaseUI {
     virtual void Toggle();
     // Hides the panel.
     virtual void Hide();
-    // Shows the panel.
+    // Shows the panel, in front of its sibling panels.
     void Show();
     // Whether the panel is switched on.
     [[nodiscard]] bool IsShown() const;
