@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -92,6 +93,7 @@ class BotSteering {
         view.strength = storm.strength.Load();
         view.maxStrength = storm.maxStrength;
         view.turnBudget = _scene.TurningManager().TurnAmountRemaining;
+        view.turnSpeed = _scene.TurningManager().TurnSpeed;
         view.heading = _scene.TurningManager().TurningDirection.Load();
         view.category = storm.category.Load();
         view.overWarmWater = storm.WaterTemp() > 0.0f;
@@ -105,6 +107,13 @@ class BotSteering {
             }
         }
         const BotTurn turn = _bot.Decide(*quest, view);
+        if (std::getenv("BOT_TRACE") && view.tick % 50 == 0) {
+            const auto t = _bot.Target().value_or(platform::Vector2{});
+            std::cerr << view.tick << " pos " << view.position.x << "," << view.position.y
+                      << " hd " << view.heading << " str " << view.strength << " bud "
+                      << view.turnBudget << " tgt " << t.x << "," << t.y << " grow "
+                      << _bot.Growing() << " area " << view.areaName << "\n";
+        }
         if (turn == _held) return;
         if (_held != BotTurn::None) _scene.TurnLeft().PointerUp();  // releases both
         if (turn == BotTurn::Left) _scene.TurnLeft().PointerDown();
@@ -122,16 +131,16 @@ class BotSteering {
                            area->Country(),
                            {area->Position().X, area->Position().Y},
                            area->Population(),
-                           std::nullopt};
-            const damage::PlayerCity* largest = nullptr;
+                           {}};
             for (const damage::PlayerCity* city : area->Cities()) {
-                if (!largest || city->Population() > largest->Population()) largest = city;
+                place.cities.push_back(
+                    {{city->Position().X, city->Position().Y}, city->Population()});
             }
-            if (largest) place.hub = platform::Vector2{largest->Position().X, largest->Position().Y};
             places.push_back(std::move(place));
         }
         std::vector<platform::Vector2> loiter;
         for (const auto& spawner : layout.cloudSpawners) loiter.push_back(spawner.position);
+        
         const map::MapManager& map = scene.MapManager();
         return QuestBot(std::move(places), layout.waterZone, std::move(loiter),
                         [&map](platform::Vector2 p) -> std::string_view {

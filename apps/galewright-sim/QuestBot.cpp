@@ -16,6 +16,8 @@ using progression::GoalType;
 
 namespace {
 
+// The storm's speed at the normal speed step, world units per second.
+constexpr float kCruiseSpeed = 0.25f;
 // Path sampling step, world units.
 constexpr float kPathStep = 0.4f;
 // How many of the nearest candidates get their path checked.
@@ -128,8 +130,22 @@ bool CountryPlace(GoalType type) {
            type == FloodCountry || type == DamageCountry || type == HitCountry;
 }
 
-Vector2 HubOf(const BotPlace& place) {
-    return place.hub.value_or(place.position);
+// A cheap first guess of where a place is: its nearest city, else its centre.
+Vector2 NearestPoint(const BotPlace& place, Vector2 from) {
+    Vector2 best = place.position;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const BotCity& city : place.cities) {
+        const float d = Distance(city.position, from);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = city.position;
+        }
+    }
+    return best;
+}
+
+float SqrtPeople(std::int64_t population) {
+    return std::sqrt(static_cast<float>(std::max<std::int64_t>(population, 1)));
 }
 
 }  // namespace
@@ -169,6 +185,48 @@ QuestBot::PathCost QuestBot::Path(Vector2 from, Vector2 to, std::string_view des
     return cost;
 }
 
+Vector2 QuestBot::AimAt(const BotPlace& place, const BotView& view, bool forPeople) const {
+    if (place.cities.empty()) return place.position;
+    const auto cheap = [&](const BotCity& city) {
+        const float d = Distance(city.position, view.position);
+        return forPeople ? (d + 10.0f) / SqrtPeople(city.population) : d;
+    };
+    std::vector<std::pair<float, const BotCity*>> ranked;
+    ranked.reserve(place.cities.size());
+    for (const BotCity& city : place.cities) ranked.emplace_back(cheap(city), &city);
+    const std::size_t checked = std::min<std::size_t>(6, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(checked),
+                      ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Vector2 best = ranked.front().second->position;
+    float bestScore = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < checked; ++i) {
+        const BotCity& city = *ranked[i].second;
+        const PathCost path = Path(view.position, city.position, place.name);
+        const float d = Distance(city.position, view.position);
+        const float score =
+            forPeople ? (d + 10.0f + path.land * 6.0f + path.cold * 4.0f) / SqrtPeople(city.population)
+                      : d + path.land * 4.0f + path.cold * 3.0f + TurnCost(view, city.position);
+        if (score < bestScore) {
+            bestScore = score;
+            best = city.position;
+        }
+    }
+    return best;
+}
+
+bool QuestBot::Reachable(Vector2 point, const BotView& view) const {
+    // Not inside either turning circle, and within what the budget can turn.
+    const float omega = std::max(view.turnSpeed, 1.0f) * std::numbers::pi_v<float> / 180.0f;
+    const float radius = kCruiseSpeed / omega;
+    const Vector2 ahead = Direction(view.heading);
+    const Vector2 left{-ahead.y, ahead.x};
+    if (Distance(point, view.position + left * radius) < radius * 1.2f) return false;
+    if (Distance(point, view.position - left * radius) < radius * 1.2f) return false;
+    const float turn = std::abs(TurnTo(view.heading, Bearing(view.position, point)));
+    const float budgetPerDegree = 12.0f / std::max(view.turnSpeed, 1.0f);
+    return turn <= kDeadBand || turn * budgetPerDegree < view.turnBudget - kSpentBudget;
+}
+
 const BotPlace* QuestBot::FindPlace(const std::string& name) const {
     for (const auto& place : _places) {
         if (place.name == name) return &place;
@@ -190,12 +248,10 @@ const BotPlace* QuestBot::BestOf(const BotView& view,
     std::vector<std::pair<float, const BotPlace*>> ranked;
     for (const auto& place : _places) {
         if (!wanted(place)) continue;
-        const float distance = Distance(HubOf(place), view.position) + TurnCost(view, HubOf(place));
-        float score = distance;
-        if (byPopulation) {
-            const auto people = static_cast<float>(std::max<std::int64_t>(place.population, 1));
-            score = (distance + 10.0f) / std::sqrt(people);
-        }
+        const Vector2 near = NearestPoint(place, view.position);
+        const float distance = Distance(near, view.position) + TurnCost(view, near);
+        const float score =
+            byPopulation ? (distance + 10.0f) / SqrtPeople(place.population) : distance;
         ranked.emplace_back(score, &place);
     }
     const std::size_t checked = std::min(kPathChecks, ranked.size());
@@ -205,7 +261,7 @@ const BotPlace* QuestBot::BestOf(const BotView& view,
     float bestScore = std::numeric_limits<float>::max();
     for (std::size_t i = 0; i < checked; ++i) {
         const BotPlace& place = *ranked[i].second;
-        const PathCost path = Path(view.position, HubOf(place), place.name);
+        const PathCost path = Path(view.position, AimAt(place, view, byPopulation), place.name);
         const float penalty = 1.0f + (path.land * 3.0f + path.cold * 2.0f) / 10.0f;
         const float score = ranked[i].first * penalty;
         if (score < bestScore) {
@@ -221,7 +277,9 @@ std::optional<Vector2> QuestBot::GrowTarget(const BotView& view) const {
     // over land or cold water weighs heavily.
     std::optional<Vector2> best;
     float bestScore = std::numeric_limits<float>::max();
+    bool reachableOnly = true;
     const auto consider = [&](Vector2 point, float penalty) {
+        if (reachableOnly && !Reachable(point, view)) return;
         if (!_warmPool.empty() && !InPolygon(_warmPool, point)) return;
         if (_areaAt && !_areaAt(point).empty()) return;
         const PathCost path = Path(view.position, point, {});
@@ -232,9 +290,13 @@ std::optional<Vector2> QuestBot::GrowTarget(const BotView& view) const {
             best = point;
         }
     };
-    for (const Vector2 cloud : view.clouds) consider(cloud, 0.0f);
-    for (const Vector2 point : _loiterPoints) {
-        if (Distance(point, view.position) > 3.0f) consider(point, 6.0f);
+    // Without a turn that reaches anything, the best of them all.
+    for (int pass = 0; pass < 2 && !best; ++pass) {
+        reachableOnly = pass == 0;
+        for (const Vector2 cloud : view.clouds) consider(cloud, 0.0f);
+        for (const Vector2 point : _loiterPoints) {
+            if (Distance(point, view.position) > 3.0f) consider(point, 6.0f);
+        }
     }
     return best;
 }
@@ -275,11 +337,11 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
     for (const auto& goal : quest.goals) {
         if (goal.completed || ImpactStrength(goal.type)) continue;
         if (AreaPlace(goal.type)) {
-            if (const BotPlace* place = FindPlace(goal.textValue)) return HubOf(*place);
+            if (const BotPlace* place = FindPlace(goal.textValue)) return AimAt(*place, view, false);
         } else if (CountryPlace(goal.type)) {
             const BotPlace* place =
                 BestOf(view, [&](const BotPlace& p) { return p.country == goal.textValue; }, false);
-            if (place) return HubOf(*place);
+            if (place) return AimAt(*place, view, false);
         }
     }
     // Then places not crossed yet at the category asked for.
@@ -295,13 +357,17 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
                                  : !Crossed(_crossedAreas, p.name, category);
             },
             false);
-        if (place) return HubOf(*place);
+        if (place) return AimAt(*place, view, false);
     }
     // Then damage and people: circle the place's largest city.
     for (const auto& goal : quest.goals) {
         if (goal.completed || !ImpactStrength(goal.type)) continue;
         if (const BotPlace* place = ImpactPlace(goal, view)) {
-            const Vector2 hub = HubOf(*place);
+            if (_hubPlace != place->name) {
+                _hubPlace = place->name;
+                _hub = AimAt(*place, view, true);
+            }
+            const Vector2 hub = _hub;
             const float radius = std::clamp(view.strength * 0.35f, 0.6f, 1.8f);
             if (Distance(hub, view.position) < radius + 1.5f) {
                 _orbitHub = hub;
@@ -343,7 +409,7 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     needed = std::min(needed, ceiling);
     wanted = impact ? ceiling : needed + (crossesLand ? kMargin : 0.0f);
 
-    if (_striking && view.strength < needed - (impact ? 0.0f : kMargin)) {
+    if (_striking && view.strength < needed) {
         _striking = false;
         _stallTick = view.tick;
         _stallStrength = view.strength;

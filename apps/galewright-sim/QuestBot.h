@@ -26,21 +26,27 @@ struct BotView {
     float maxStrength = 7.0f;               // its ceiling in this game
     std::int32_t category = 0;              // the storm's hurricane category
     float turnBudget = 100.0f;              // what is left of the turn budget, 0 to 100
+    float turnSpeed = 15.0f;                // degrees per second while a button is held
     bool overWarmWater = false;             // inside the warm-water zone
     std::string areaName;                   // the map area under the storm, or ""
     std::string countryName;                // its country, or ""
     std::vector<platform::Vector2> clouds;  // live water-vapour clouds
 };
 
+// A city of a place, where the bot may aim.
+struct BotCity {
+    platform::Vector2 position;
+    std::int64_t population = 0;
+};
+
 // A place on the map the bot may head for: an area with its name, country,
-// population, its centre and its most populous city (the centre when it has
-// no cities).
+// population, centre and cities.
 struct BotPlace {
     std::string name;
     std::string country;
     platform::Vector2 position;
     std::int64_t population = 0;
-    std::optional<platform::Vector2> hub;
+    std::vector<BotCity> cities;
 };
 
 // Which turn button to hold.
@@ -112,6 +118,11 @@ class QuestBot {
     [[nodiscard]] const BotPlace* BestOf(const BotView& view,
                                          const std::function<bool(const BotPlace&)>& wanted,
                                          bool byPopulation) const;
+    // Where to aim in a place: its city nearest by sea, or (for damage) the
+    // most people reachable by sea; its centre when it has no cities.
+    [[nodiscard]] platform::Vector2 AimAt(const BotPlace& place, const BotView& view,
+                                          bool forPeople) const;
+    [[nodiscard]] bool Reachable(platform::Vector2 point, const BotView& view) const;
     [[nodiscard]] const BotPlace* ImpactPlace(const progression::Goal& goal,
                                               const BotView& view);
     [[nodiscard]] bool Crossed(const std::map<std::string, std::int32_t>& crossed,
@@ -130,6 +141,8 @@ class QuestBot {
     std::optional<platform::Vector2> _target;
     std::optional<platform::Vector2> _orbitHub;  // the city it circles, if any
     std::string _impactPlace;                    // chosen for a goal without a place
+    std::string _hubPlace;                       // the place whose city it aims at
+    platform::Vector2 _hub;                      // and that city
     bool _striking = false;
     bool _resting = false;
     std::int64_t _nextPlan = 0;
