@@ -26,6 +26,12 @@ constexpr std::size_t kPathChecks = 10;
 // adds per world unit of land on the way.
 constexpr float kMargin = 0.3f;
 constexpr float kMarginPerLand = 0.6f;
+// Damage and people goals want a storm this much stronger than the least.
+constexpr float kImpactMargin = 1.0f;
+// While growing, the bot turns with less budget than this only for land or
+// cold water within kLookAhead world units ahead.
+constexpr float kSavedBudget = 40.0f;
+constexpr float kLookAhead = 3.0f;
 // The storm stops growing when its strength has not risen by kStallRise for
 // kStallTicks (no skill to grow with, or the ceiling).
 constexpr float kStallRise = 0.05f;
@@ -407,7 +413,7 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     }
     const float ceiling = view.maxStrength - 0.05f;
     needed = std::min(needed, ceiling);
-    wanted = impact ? ceiling : needed + (crossesLand ? kMargin : 0.0f);
+    wanted = needed + (impact ? kImpactMargin : crossesLand ? kMargin : 0.0f);
 
     if (_striking && view.strength < needed) {
         _striking = false;
@@ -445,6 +451,12 @@ BotTurn QuestBot::Steer(const BotView& view) {
     if (to.Length() < 0.5f) return BotTurn::None;
     const float diff = TurnTo(view.heading, Bearing(view.position, *_target));
     if (std::abs(diff) <= kDeadBand) return BotTurn::None;
+    if (!_striking && view.turnBudget < kSavedBudget) {
+        // While growing it keeps a reserve of turn for land or cold water ahead.
+        const Vector2 ahead = view.position + Direction(view.heading) * kLookAhead;
+        const PathCost path = Path(view.position, ahead, {});
+        if (path.land <= 0.0f && path.cold <= 0.0f) return BotTurn::None;
+    }
     if (view.turnBudget <= kSpentBudget) {
         _resting = true;
         return BotTurn::None;
