@@ -31,11 +31,18 @@ constexpr float kImpactMargin = 1.0f;
 // While growing, the bot turns with less budget than this only for land or
 // cold water within kLookAhead world units ahead.
 constexpr float kSavedBudget = 40.0f;
-constexpr float kLookAhead = 3.0f;
+constexpr float kLookAhead = 5.0f;
+// While growing, how much a world unit between a cloud and the goal's place
+// counts against the cloud.
+constexpr float kGoalPull = 0.5f;
+// Clouds closer to land than this are left alone while growing.
+constexpr float kSeaRoom = 2.0f;
+// How much better another cloud must score before the bot changes course.
+constexpr float kKeepBonus = 4.0f;
 // The storm stops growing when its strength has not risen by kStallRise for
 // kStallTicks (no skill to grow with, or the ceiling).
 constexpr float kStallRise = 0.05f;
-constexpr std::int64_t kStallTicks = 900;
+constexpr std::int64_t kStallTicks = 300;
 
 float Distance(Vector2 a, Vector2 b) {
     return (a - b).Length();
@@ -233,6 +240,19 @@ bool QuestBot::Reachable(Vector2 point, const BotView& view) const {
     return turn <= kDeadBand || turn * budgetPerDegree < view.turnBudget - kSpentBudget;
 }
 
+bool QuestBot::OpenSea(Vector2 point) const {
+    if (!_areaAt) return true;
+    if (!_areaAt(point).empty()) return false;
+    for (const float radius : {kSeaRoom * 0.5f, kSeaRoom}) {
+        for (int i = 0; i < 8; ++i) {
+            if (!_areaAt(point + Direction(static_cast<float>(i) * 45.0f) * radius).empty()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 const BotPlace* QuestBot::FindPlace(const std::string& name) const {
     for (const auto& place : _places) {
         if (place.name == name) return &place;
@@ -278,19 +298,24 @@ const BotPlace* QuestBot::BestOf(const BotView& view,
     return best;
 }
 
-std::optional<Vector2> QuestBot::GrowTarget(const BotView& view) const {
+std::optional<Vector2> QuestBot::GrowTarget(const BotView& view, std::optional<Vector2> next) {
     // Clouds at sea inside the pool first, loiter points after them; a path
     // over land or cold water weighs heavily.
     std::optional<Vector2> best;
     float bestScore = std::numeric_limits<float>::max();
     bool reachableOnly = true;
     const auto consider = [&](Vector2 point, float penalty) {
-        if (reachableOnly && !Reachable(point, view)) return;
+        // The point it is already heading for (a cloud drifts a little) is
+        // kept unless another is clearly better: changing course costs turn.
+        const bool kept = _growAim && Distance(point, *_growAim) < 0.3f;
+        if (kept) penalty -= kKeepBonus;
+        if (reachableOnly && !kept && !Reachable(point, view)) return;
         if (!_warmPool.empty() && !InPolygon(_warmPool, point)) return;
-        if (_areaAt && !_areaAt(point).empty()) return;
+        if (!OpenSea(point)) return;
         const PathCost path = Path(view.position, point, {});
-        const float score = Distance(point, view.position) + TurnCost(view, point) + penalty +
-                            path.land * 20.0f + path.cold * 10.0f;
+        float score = Distance(point, view.position) + TurnCost(view, point) + penalty +
+                      path.land * 20.0f + path.cold * 10.0f;
+        if (next) score += Distance(point, *next) * kGoalPull;
         if (score < bestScore) {
             bestScore = score;
             best = point;
@@ -304,6 +329,7 @@ std::optional<Vector2> QuestBot::GrowTarget(const BotView& view) const {
             if (Distance(point, view.position) > 3.0f) consider(point, 6.0f);
         }
     }
+    _growAim = best;
     return best;
 }
 
@@ -420,8 +446,9 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
         _stallTick = view.tick;
         _stallStrength = view.strength;
     }
+    std::optional<Vector2> strike;
+    if (!_striking) strike = StrikeTarget(quest, view);
     if (!_striking && !growOn) {
-        std::optional<Vector2> strike = StrikeTarget(quest, view);
         float margin = 0.0f;
         if (strike && crossesLand) {
             margin = Path(view.position, *strike, view.areaName).land * kMarginPerLand;
@@ -438,7 +465,7 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     }
     if (_striking && !growOn) return StrikeTarget(quest, view);
     _orbitHub.reset();
-    return GrowTarget(view);
+    return GrowTarget(view, strike);
 }
 
 BotTurn QuestBot::Steer(const BotView& view) {
@@ -449,14 +476,33 @@ BotTurn QuestBot::Steer(const BotView& view) {
     }
     const Vector2 to = *_target - view.position;
     if (to.Length() < 0.5f) return BotTurn::None;
-    const float diff = TurnTo(view.heading, Bearing(view.position, *_target));
-    if (std::abs(diff) <= kDeadBand) return BotTurn::None;
-    if (!_striking && view.turnBudget < kSavedBudget) {
-        // While growing it keeps a reserve of turn for land or cold water ahead.
-        const Vector2 ahead = view.position + Direction(view.heading) * kLookAhead;
-        const PathCost path = Path(view.position, ahead, {});
-        if (path.land <= 0.0f && path.cold <= 0.0f) return BotTurn::None;
+    float bearing = Bearing(view.position, *_target);
+    if (!_striking) {
+        // While growing it keeps clear of land and cold water: of the headings
+        // whose next stretch is clear, the one nearest the target's bearing.
+        const auto clear = [&](float heading) {
+            const PathCost path =
+                Path(view.position, view.position + Direction(heading) * kLookAhead, {});
+            return path.land <= 0.0f && path.cold <= 0.0f;
+        };
+        const bool clearAhead = clear(view.heading);
+        if (!clearAhead || !clear(bearing)) {
+            std::optional<float> best;
+            for (const float offset : {0.0f, 20.0f, -20.0f, 40.0f, -40.0f, 60.0f, -60.0f, 90.0f,
+                                       -90.0f, 120.0f, -120.0f, 150.0f, -150.0f}) {
+                const float heading = view.heading + offset;
+                if (!clear(heading)) continue;
+                if (!best || std::abs(TurnTo(heading, bearing)) < std::abs(TurnTo(*best, bearing))) {
+                    best = heading;
+                }
+            }
+            if (best) bearing = *best;
+        }
+        // With the way ahead clear it keeps a reserve of turn for later.
+        if (clearAhead && view.turnBudget < kSavedBudget) return BotTurn::None;
     }
+    const float diff = TurnTo(view.heading, bearing);
+    if (std::abs(diff) <= kDeadBand) return BotTurn::None;
     if (view.turnBudget <= kSpentBudget) {
         _resting = true;
         return BotTurn::None;

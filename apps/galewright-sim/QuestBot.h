@@ -113,7 +113,9 @@ class QuestBot {
                                                                 const BotView& view);
     [[nodiscard]] std::optional<platform::Vector2> StrikeTarget(const progression::Quest& quest,
                                                                 const BotView& view);
-    [[nodiscard]] std::optional<platform::Vector2> GrowTarget(const BotView& view) const;
+    // next: where the open goals will send it once grown.
+    [[nodiscard]] std::optional<platform::Vector2> GrowTarget(
+        const BotView& view, std::optional<platform::Vector2> next);
     [[nodiscard]] const BotPlace* FindPlace(const std::string& name) const;
     [[nodiscard]] const BotPlace* BestOf(const BotView& view,
                                          const std::function<bool(const BotPlace&)>& wanted,
@@ -122,6 +124,8 @@ class QuestBot {
     // most people reachable by sea; its centre when it has no cities.
     [[nodiscard]] platform::Vector2 AimAt(const BotPlace& place, const BotView& view,
                                           bool forPeople) const;
+    // At sea with no land within a little distance around.
+    [[nodiscard]] bool OpenSea(platform::Vector2 point) const;
     [[nodiscard]] bool Reachable(platform::Vector2 point, const BotView& view) const;
     [[nodiscard]] const BotPlace* ImpactPlace(const progression::Goal& goal,
                                               const BotView& view);
@@ -139,6 +143,7 @@ class QuestBot {
     std::map<std::string, std::int32_t> _crossedAreas;
     std::map<std::string, std::int32_t> _crossedCountries;
     std::optional<platform::Vector2> _target;
+    std::optional<platform::Vector2> _growAim;   // the cloud or point it grows on
     std::optional<platform::Vector2> _orbitHub;  // the city it circles, if any
     std::string _impactPlace;                    // chosen for a goal without a place
     std::string _hubPlace;                       // the place whose city it aims at
