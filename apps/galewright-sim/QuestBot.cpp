@@ -253,6 +253,24 @@ bool QuestBot::OpenSea(Vector2 point) const {
     return true;
 }
 
+float QuestBot::LandOnTheWay(Vector2 from, Vector2 to) const {
+    // The land before the last stretch of land, which is the place itself.
+    float land = 0.0f;
+    float run = 0.0f;
+    const float length = Distance(from, to);
+    const int steps = static_cast<int>(length / kPathStep);
+    for (int i = 0; i <= steps && _areaAt; ++i) {
+        const Vector2 p = from + (to - from) * (static_cast<float>(i) * kPathStep / length);
+        if (_areaAt(p).empty()) {
+            land += run;
+            run = 0.0f;
+        } else {
+            run += kPathStep;
+        }
+    }
+    return land;
+}
+
 const BotPlace* QuestBot::FindPlace(const std::string& name) const {
     for (const auto& place : _places) {
         if (place.name == name) return &place;
@@ -450,9 +468,7 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     if (!_striking) strike = StrikeTarget(quest, view);
     if (!_striking && !growOn) {
         float margin = 0.0f;
-        if (strike && crossesLand) {
-            margin = Path(view.position, *strike, view.areaName).land * kMarginPerLand;
-        }
+        if (strike && crossesLand) margin = LandOnTheWay(view.position, *strike) * kMarginPerLand;
         const bool stalled = view.tick - _stallTick > kStallTicks;
         if (view.strength >= std::min(wanted + margin, ceiling) ||
             (stalled && view.strength >= needed)) {

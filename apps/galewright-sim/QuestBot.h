@@ -109,6 +109,9 @@ class QuestBot {
     [[nodiscard]] PathCost Path(platform::Vector2 from, platform::Vector2 to,
                                 std::string_view destination) const;
 
+    // World units of land on the straight way to a place, not counting the
+    // last stretch of land (the place itself).
+    [[nodiscard]] float LandOnTheWay(platform::Vector2 from, platform::Vector2 to) const;
     [[nodiscard]] std::optional<platform::Vector2> ChooseTarget(const progression::Quest& quest,
                                                                 const BotView& view);
     [[nodiscard]] std::optional<platform::Vector2> StrikeTarget(const progression::Quest& quest,
