@@ -35,6 +35,9 @@ constexpr float kLookAhead = 5.0f;
 // While growing, how much a world unit between a cloud and the goal's place
 // counts against the cloud.
 constexpr float kGoalPull = 0.5f;
+// Land on the straight way to a goal, in world units, above which the bot
+// looks for a way round by sea.
+constexpr float kDetourLand = 1.5f;
 // Clouds closer to land than this are left alone while growing.
 constexpr float kSeaRoom = 2.0f;
 // How much better another cloud must score before the bot changes course.
@@ -271,6 +274,26 @@ float QuestBot::LandOnTheWay(Vector2 from, Vector2 to) const {
     return land;
 }
 
+Vector2 QuestBot::ByWayOfTheSea(Vector2 target, const BotView& view) const {
+    // A straight way over much land goes round by a loiter point instead, if
+    // that crosses clearly less land.
+    const auto cost = [](float land, float distance) { return land * 4.0f + distance * 0.2f; };
+    const float direct = cost(LandOnTheWay(view.position, target), Distance(view.position, target));
+    if (direct < kDetourLand * 4.0f) return target;
+    Vector2 best = target;
+    float bestCost = direct - kDetourLand * 4.0f;
+    for (const Vector2 point : _loiterPoints) {
+        if (Distance(point, view.position) < 3.0f) continue;
+        const float via = cost(Path(view.position, point, {}).land + LandOnTheWay(point, target),
+                               Distance(view.position, point) + Distance(point, target));
+        if (via < bestCost) {
+            bestCost = via;
+            best = point;
+        }
+    }
+    return best;
+}
+
 const BotPlace* QuestBot::FindPlace(const std::string& name) const {
     for (const auto& place : _places) {
         if (place.name == name) return &place;
@@ -453,7 +476,10 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
             impact = true;
         }
         if (CountGoal(goal.type)) needed = std::max(needed, 1.5f);
-        if (goal.type != GoalType::HurricaneCategory && category > 0) crossesLand = true;
+        if (!growOn && (category > 0 || CountGoal(goal.type) || AreaPlace(goal.type) ||
+                        CountryPlace(goal.type) || ImpactStrength(goal.type))) {
+            crossesLand = true;
+        }
     }
     const float ceiling = view.maxStrength - 0.05f;
     needed = std::min(needed, ceiling);
@@ -479,7 +505,10 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
         _stallStrength = view.strength;
         _stallTick = view.tick;
     }
-    if (_striking && !growOn) return StrikeTarget(quest, view);
+    if (_striking && !growOn) {
+        const std::optional<Vector2> target = StrikeTarget(quest, view);
+        return target && !_orbitHub ? ByWayOfTheSea(*target, view) : target;
+    }
     _orbitHub.reset();
     return GrowTarget(view, strike);
 }

@@ -112,6 +112,10 @@ class QuestBot {
     // World units of land on the straight way to a place, not counting the
     // last stretch of land (the place itself).
     [[nodiscard]] float LandOnTheWay(platform::Vector2 from, platform::Vector2 to) const;
+    // The target, or a loiter point to go round by when the straight way
+    // crosses much land.
+    [[nodiscard]] platform::Vector2 ByWayOfTheSea(platform::Vector2 target,
+                                                  const BotView& view) const;
     [[nodiscard]] std::optional<platform::Vector2> ChooseTarget(const progression::Quest& quest,
                                                                 const BotView& view);
     [[nodiscard]] std::optional<platform::Vector2> StrikeTarget(const progression::Quest& quest,
