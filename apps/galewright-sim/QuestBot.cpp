@@ -32,6 +32,11 @@ constexpr float kImpactMargin = 1.0f;
 // cold water within kLookAhead world units ahead.
 constexpr float kSavedBudget = 40.0f;
 constexpr float kLookAhead = 5.0f;
+// The turn budget it wants in hand when it sets off for its goals.
+constexpr float kStrikeBudget = 70.0f;
+// The turn budget used per second of turning, and a budget as good as full.
+constexpr float kDepletionRate = 12.0f;
+constexpr float kFullBudget = 95.0f;
 // While growing, how much a world unit between a cloud and the goal's place
 // counts against the cloud.
 constexpr float kGoalPull = 0.5f;
@@ -239,7 +244,7 @@ bool QuestBot::Reachable(Vector2 point, const BotView& view) const {
     if (Distance(point, view.position + left * radius) < radius * 1.2f) return false;
     if (Distance(point, view.position - left * radius) < radius * 1.2f) return false;
     const float turn = std::abs(TurnTo(view.heading, Bearing(view.position, point)));
-    const float budgetPerDegree = 12.0f / std::max(view.turnSpeed, 1.0f);
+    const float budgetPerDegree = kDepletionRate / std::max(view.turnSpeed, 1.0f);
     return turn <= kDeadBand || turn * budgetPerDegree < view.turnBudget - kSpentBudget;
 }
 
@@ -495,11 +500,13 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     if (!_striking && !growOn) {
         float margin = 0.0f;
         if (strike && crossesLand) margin = LandOnTheWay(view.position, *strike) * kMarginPerLand;
+        // It sets off with the turn budget to head for the place.
         const bool stalled = view.tick - _stallTick > kStallTicks;
-        if (view.strength >= std::min(wanted + margin, ceiling) ||
-            (stalled && view.strength >= needed)) {
-            _striking = true;
-        }
+        const bool ready = view.turnBudget >= kStrikeBudget || !strike;
+        const bool grown = view.strength >= std::min(wanted + margin, ceiling) ||
+                           (stalled && view.strength >= needed);
+        _saving = grown && !ready;
+        if (grown && ready) _striking = true;
     }
     if (view.strength > _stallStrength + kStallRise) {
         _stallStrength = view.strength;
@@ -544,15 +551,27 @@ BotTurn QuestBot::Steer(const BotView& view) {
             if (best) bearing = *best;
         }
         // With the way ahead clear it keeps a reserve of turn for later.
-        if (clearAhead && view.turnBudget < kSavedBudget) return BotTurn::None;
+        if (clearAhead && (_saving || view.turnBudget < kSavedBudget)) return BotTurn::None;
     }
     const float diff = TurnTo(view.heading, bearing);
     if (std::abs(diff) <= kDeadBand) return BotTurn::None;
+    // A turn the budget cannot finish only spends it: fly on while it
+    // refills (the target falls further behind, but the turn then goes round).
+    const float turnable = (view.turnBudget - kSpentBudget) * view.turnSpeed / kDepletionRate;
+    if (std::abs(diff) > turnable && view.turnBudget < kFullBudget && !_held) {
+        return BotTurn::None;
+    }
     if (view.turnBudget <= kSpentBudget) {
         _resting = true;
         return BotTurn::None;
     }
     return diff > 0.0f ? BotTurn::Left : BotTurn::Right;
+}
+
+BotTurn QuestBot::SteerAndHold(const BotView& view) {
+    const BotTurn turn = Steer(view);
+    _held = turn != BotTurn::None;
+    return turn;
 }
 
 BotTurn QuestBot::Decide(const progression::Quest& quest, const BotView& view) {
@@ -571,7 +590,7 @@ BotTurn QuestBot::Decide(const progression::Quest& quest, const BotView& view) {
     } else if (_orbitHub) {
         _target = Orbit(*_orbitHub, view);
     }
-    return Steer(view);
+    return SteerAndHold(view);
 }
 
 }  // namespace galewright::sim

@@ -140,6 +140,7 @@ class QuestBot {
                                const std::string& name, std::int32_t category) const;
     [[nodiscard]] platform::Vector2 Orbit(platform::Vector2 hub, const BotView& view) const;
     [[nodiscard]] BotTurn Steer(const BotView& view);
+    [[nodiscard]] BotTurn SteerAndHold(const BotView& view);
 
     std::vector<BotPlace> _places;
     std::vector<platform::Vector2> _warmPool;
@@ -157,6 +158,8 @@ class QuestBot {
     platform::Vector2 _hub;                      // and that city
     bool _striking = false;
     bool _resting = false;
+    bool _held = false;    // a turn button was held on the last tick
+    bool _saving = false;  // grown, and saving turn budget to set off with
     std::int64_t _nextPlan = 0;
     std::size_t _goalsDone = 0;
     // When the strength last rose by a step, and to what.

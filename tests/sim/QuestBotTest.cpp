@@ -92,7 +92,7 @@ TEST(QuestBotTest, LetsGoOfASpentTurnBudgetUntilItHasRefilled) {
         BotTurn expected;
     };
     std::int64_t tick = 0;
-    for (const auto& step : {Step{50.0f, BotTurn::Left}, Step{0.5f, BotTurn::None},
+    for (const auto& step : {Step{80.0f, BotTurn::Left}, Step{0.5f, BotTurn::None},
                              Step{10.0f, BotTurn::None}, Step{QuestBot::kRestedBudget, BotTurn::Left}}) {
         BotView view = At({0, 0}, 120.0f);
         view.tick = tick++;
