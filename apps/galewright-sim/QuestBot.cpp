@@ -529,6 +529,7 @@ BotTurn QuestBot::Steer(const BotView& view) {
     const Vector2 to = *_target - view.position;
     if (to.Length() < 0.5f) return BotTurn::None;
     float bearing = Bearing(view.position, *_target);
+    bool urgent = false;  // land or cold water ahead while growing
     if (!_striking) {
         // While growing it keeps clear of land and cold water: of the headings
         // whose next stretch is clear, the one nearest the target's bearing.
@@ -538,6 +539,7 @@ BotTurn QuestBot::Steer(const BotView& view) {
             return path.land <= 0.0f && path.cold <= 0.0f;
         };
         const bool clearAhead = clear(view.heading);
+        urgent = !clearAhead;
         if (!clearAhead || !clear(bearing)) {
             std::optional<float> best;
             for (const float offset : {0.0f, 20.0f, -20.0f, 40.0f, -40.0f, 60.0f, -60.0f, 90.0f,
@@ -558,7 +560,7 @@ BotTurn QuestBot::Steer(const BotView& view) {
     // A turn the budget cannot finish only spends it: fly on while it
     // refills (the target falls further behind, but the turn then goes round).
     const float turnable = (view.turnBudget - kSpentBudget) * view.turnSpeed / kDepletionRate;
-    if (std::abs(diff) > turnable && view.turnBudget < kFullBudget && !_held) {
+    if (std::abs(diff) > turnable && view.turnBudget < kFullBudget && !_held && !urgent) {
         return BotTurn::None;
     }
     if (view.turnBudget <= kSpentBudget) {

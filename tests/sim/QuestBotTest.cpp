@@ -94,7 +94,7 @@ TEST(QuestBotTest, LetsGoOfASpentTurnBudgetUntilItHasRefilled) {
     std::int64_t tick = 0;
     for (const auto& step : {Step{80.0f, BotTurn::Left}, Step{0.5f, BotTurn::None},
                              Step{10.0f, BotTurn::None}, Step{QuestBot::kRestedBudget, BotTurn::Left}}) {
-        BotView view = At({0, 0}, 120.0f);
+        BotView view = At({0, 0}, 150.0f);  // the city lies 14 degrees to the left
         view.tick = tick++;
         view.turnBudget = step.budget;
         EXPECT_EQ(bot.Decide(quest, view), step.expected) << step.budget;
