@@ -28,6 +28,8 @@ constexpr float kMargin = 0.3f;
 constexpr float kMarginPerLand = 0.6f;
 // Damage and people goals want a storm this much stronger than the least.
 constexpr float kImpactMargin = 1.0f;
+// Goals counting places want this much more for every place after the first.
+constexpr float kMarginPerPlace = 0.4f;
 // While growing, the bot turns with less budget than this only for land or
 // cold water within kLookAhead world units ahead.
 constexpr float kSavedBudget = 40.0f;
@@ -465,6 +467,7 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     bool growOn = false;  // a goal met by growing itself
     bool impact = false;
     bool crossesLand = false;
+    float countMargin = 0.0f;
     for (const auto& goal : quest.goals) {
         if (goal.completed) continue;
         const std::int32_t category = CategoryNeeded(goal);
@@ -480,7 +483,12 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
             needed = std::max(needed, *least);
             impact = true;
         }
-        if (CountGoal(goal.type)) needed = std::max(needed, 1.5f);
+        if (CountGoal(goal.type)) {
+            needed = std::max(needed, 1.5f);
+            // Each place after the first is one more landfall to come through.
+            const std::int32_t places = std::max(goal.value, goal.value2);
+            countMargin = std::max(countMargin, kMarginPerPlace * static_cast<float>(places - 1));
+        }
         if (!growOn && (category > 0 || CountGoal(goal.type) || AreaPlace(goal.type) ||
                         CountryPlace(goal.type) || ImpactStrength(goal.type))) {
             crossesLand = true;
@@ -488,7 +496,7 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
     }
     const float ceiling = view.maxStrength - 0.05f;
     needed = std::min(needed, ceiling);
-    wanted = needed + (impact ? kImpactMargin : crossesLand ? kMargin : 0.0f);
+    wanted = needed + (impact ? kImpactMargin : crossesLand ? kMargin : 0.0f) + countMargin;
 
     if (_striking && view.strength < needed) {
         _striking = false;
