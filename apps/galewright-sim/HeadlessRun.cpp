@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -107,13 +106,6 @@ class BotSteering {
             }
         }
         const BotTurn turn = _bot.Decide(*quest, view);
-        if (std::getenv("BOT_TRACE") && view.tick % 50 == 0) {
-            const auto t = _bot.Target().value_or(platform::Vector2{});
-            std::cerr << view.tick << " pos " << view.position.x << "," << view.position.y
-                      << " hd " << view.heading << " str " << view.strength << " bud "
-                      << view.turnBudget << " tgt " << t.x << "," << t.y << " grow "
-                      << _bot.Growing() << " area " << view.areaName << "\n";
-        }
         if (turn == _held) return;
         if (_held != BotTurn::None) _scene.TurnLeft().PointerUp();  // releases both
         if (turn == BotTurn::Left) _scene.TurnLeft().PointerDown();
@@ -140,7 +132,6 @@ class BotSteering {
         }
         std::vector<platform::Vector2> loiter;
         for (const auto& spawner : layout.cloudSpawners) loiter.push_back(spawner.position);
-        
         const map::MapManager& map = scene.MapManager();
         return QuestBot(std::move(places), layout.waterZone, std::move(loiter),
                         [&map](platform::Vector2 p) -> std::string_view {

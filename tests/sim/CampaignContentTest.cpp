@@ -4,6 +4,7 @@
 // complete is a content fault (or a bot fault) to fix before release.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct CampaignQuest {
     std::int32_t id = 0;
     std::string asset;
 };
+
+// Shown when a case fails.
+void PrintTo(const CampaignQuest& quest, std::ostream* os) {
+    *os << quest.asset << " (" << quest.id << ")";
+}
 
 // Every quest of the two scenarios, in campaign order.
 std::vector<CampaignQuest> AllQuests() {

@@ -173,31 +173,49 @@ TEST(QuestBotTest, WhileGrowingTurnsAwayFromLandAheadEvenOnALowBudget) {
     }
 }
 
-TEST(QuestBotTest, CountGoalsSendItToPlacesNotCrossedYetAtTheCategory) {
+TEST(QuestBotTest, CountGoalsSendItToPlacesNotCrossedYet) {
     struct Case {
         GoalType type;
-        std::int32_t category;
-        std::int32_t crossedAt;
+        std::int32_t value;
+        std::int32_t value2;
         Vector2 expected;
     };
     // Over Westland North: Westland South is nearer, but a country count
-    // wants Farland; an area count takes Westland South; an area crossed at
-    // too low a category does not count, so the bot goes back to it.
+    // wants Farland; an area count takes Westland South.
     for (const auto& c : {
-             Case{GoalType::CountryLandfall, 0, 0, {-71.0f, 0.0f}},
-             Case{GoalType::HitCountriesWithCategory, 1, 1, {-71.0f, 0.0f}},
-             Case{GoalType::HitAreasWithCategory, 1, 1, {-36.0f, -10.0f}},
+             Case{GoalType::CountryLandfall, 2, 0, {-71.0f, 0.0f}},
+             Case{GoalType::HitCountriesWithCategory, 1, 2, {-71.0f, 0.0f}},
+             Case{GoalType::HitAreasWithCategory, 1, 2, {-36.0f, -10.0f}},
+             Case{GoalType::ProvinceLandfall, 2, 0, {-36.0f, -10.0f}},
          }) {
         QuestBot bot = SmallWorld();
-        const auto quest = QuestWith(c.type, c.category, "", 2);
-        BotView over = At({-40.0f, 9.0f}, 270.0f, 6.0f);
-        over.category = c.crossedAt;
+        const auto quest = QuestWith(c.type, c.value, "", c.value2);
+        BotView over = At({-40.0f, 9.0f}, 270.0f, 6.5f);
         over.areaName = "Westland North";
         over.countryName = "Westland";
         (void)bot.Decide(quest, over);
         ASSERT_TRUE(bot.Target()) << progression::ToString(c.type);
+        EXPECT_FALSE(bot.Growing()) << progression::ToString(c.type);
         EXPECT_EQ(*bot.Target(), c.expected) << progression::ToString(c.type);
     }
+}
+
+TEST(QuestBotTest, AnAreaCrossedBelowTheCategoryIsStillWanted) {
+    // Crossed Westland South while too weak: an area count at category 1
+    // still wants it, once the storm is over Westland North and strong.
+    QuestBot bot = SmallWorld();
+    const auto quest = QuestWith(GoalType::HitAreasWithCategory, 1, "", 2);
+    BotView weak = At({-40.0f, -9.0f}, 90.0f, 1.5f);
+    weak.areaName = "Westland South";
+    weak.countryName = "Westland";
+    (void)bot.Decide(quest, weak);
+    BotView strong = At({-40.0f, 9.0f}, 270.0f, 6.5f);
+    strong.tick = QuestBot::kReplanTicks;
+    strong.areaName = "Westland North";
+    strong.countryName = "Westland";
+    (void)bot.Decide(quest, strong);
+    ASSERT_TRUE(bot.Target());
+    EXPECT_EQ(*bot.Target(), (Vector2{-36.0f, -10.0f}));
 }
 
 TEST(QuestBotTest, CirclesTheCityOfADamageGoalOnceThere) {
