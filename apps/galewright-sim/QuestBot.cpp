@@ -227,8 +227,9 @@ Vector2 QuestBot::AimAt(const BotPlace& place, const BotView& view, bool forPeop
         const PathCost path = Path(view.position, city.position, place.name);
         const float d = Distance(city.position, view.position);
         const float score =
-            forPeople ? (d + 10.0f + path.land * 6.0f + path.cold * 4.0f) / SqrtPeople(city.population)
-                      : d + path.land * 4.0f + path.cold * 3.0f + TurnCost(view, city.position);
+            forPeople
+                ? (d + 10.0f + path.land * 6.0f + path.cold * 4.0f) / SqrtPeople(city.population)
+                : d + path.land * 4.0f + path.cold * 3.0f + TurnCost(view, city.position);
         if (score < bestScore) {
             bestScore = score;
             best = city.position;
@@ -284,7 +285,9 @@ float QuestBot::LandOnTheWay(Vector2 from, Vector2 to) const {
 Vector2 QuestBot::ByWayOfTheSea(Vector2 target, const BotView& view) const {
     // A straight way over much land goes round by a loiter point instead, if
     // that crosses clearly less land.
-    const auto cost = [](float land, float distance) { return land * 4.0f + distance * 0.2f; };
+    const auto cost = [](float land, float distance) {
+        return land * 4.0f + distance * 0.2f;
+    };
     const float direct = cost(LandOnTheWay(view.position, target), Distance(view.position, target));
     if (direct < kDetourLand * 4.0f) return target;
     Vector2 best = target;
@@ -308,8 +311,8 @@ const BotPlace* QuestBot::FindPlace(const std::string& name) const {
     return nullptr;
 }
 
-bool QuestBot::Crossed(const std::map<std::string, std::int32_t>& crossed,
-                       const std::string& name, std::int32_t category) const {
+bool QuestBot::Crossed(const std::map<std::string, std::int32_t>& crossed, const std::string& name,
+                       std::int32_t category) const {
     const auto it = crossed.find(name);
     return it != crossed.end() && it->second >= category;
 }
@@ -384,7 +387,8 @@ std::optional<Vector2> QuestBot::GrowTarget(const BotView& view, std::optional<V
 const BotPlace* QuestBot::ImpactPlace(const Goal& goal, const BotView& view) {
     if (AreaPlace(goal.type)) return FindPlace(goal.textValue);
     if (CountryPlace(goal.type)) {
-        if (const BotPlace* kept = FindPlace(_impactPlace); kept && kept->country == goal.textValue) {
+        if (const BotPlace* kept = FindPlace(_impactPlace);
+            kept && kept->country == goal.textValue) {
             return kept;
         }
         const BotPlace* place = BestOf(
@@ -394,8 +398,8 @@ const BotPlace* QuestBot::ImpactPlace(const Goal& goal, const BotView& view) {
     }
     // A game-wide total: the most populous coast within reach, kept once chosen.
     if (const BotPlace* kept = FindPlace(_impactPlace)) return kept;
-    const BotPlace* place =
-        BestOf(view, [](const BotPlace& p) { return p.population > 0; }, true);
+    const BotPlace* place = BestOf(
+        view, [](const BotPlace& p) { return p.population > 0; }, true);
     if (place) _impactPlace = place->name;
     return place;
 }
@@ -417,10 +421,11 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
     for (const auto& goal : quest.goals) {
         if (goal.completed || ImpactStrength(goal.type)) continue;
         if (AreaPlace(goal.type)) {
-            if (const BotPlace* place = FindPlace(goal.textValue)) return AimAt(*place, view, false);
+            if (const BotPlace* place = FindPlace(goal.textValue))
+                return AimAt(*place, view, false);
         } else if (CountryPlace(goal.type)) {
-            const BotPlace* place =
-                BestOf(view, [&](const BotPlace& p) { return p.country == goal.textValue; }, false);
+            const BotPlace* place = BestOf(
+                view, [&](const BotPlace& p) { return p.country == goal.textValue; }, false);
             if (place) return AimAt(*place, view, false);
         }
     }
@@ -554,7 +559,8 @@ BotTurn QuestBot::Steer(const BotView& view) {
                                        -90.0f, 120.0f, -120.0f, 150.0f, -150.0f}) {
                 const float heading = view.heading + offset;
                 if (!clear(heading)) continue;
-                if (!best || std::abs(TurnTo(heading, bearing)) < std::abs(TurnTo(*best, bearing))) {
+                if (!best ||
+                    std::abs(TurnTo(heading, bearing)) < std::abs(TurnTo(*best, bearing))) {
                     best = heading;
                 }
             }
@@ -591,8 +597,8 @@ BotTurn QuestBot::Decide(const progression::Quest& quest, const BotView& view) {
         auto& country = _crossedCountries[view.countryName];
         country = std::max(country, view.category);
     }
-    const auto done = static_cast<std::size_t>(
-        std::count_if(quest.goals.begin(), quest.goals.end(), [](const Goal& g) { return g.completed; }));
+    const auto done = static_cast<std::size_t>(std::count_if(
+        quest.goals.begin(), quest.goals.end(), [](const Goal& g) { return g.completed; }));
     if (view.tick >= _nextPlan || done != _goalsDone || !_target) {
         _goalsDone = done;
         _nextPlan = view.tick + kReplanTicks;

@@ -134,8 +134,7 @@ class QuestBot {
     // At sea with no land within a little distance around.
     [[nodiscard]] bool OpenSea(platform::Vector2 point) const;
     [[nodiscard]] bool Reachable(platform::Vector2 point, const BotView& view) const;
-    [[nodiscard]] const BotPlace* ImpactPlace(const progression::Goal& goal,
-                                              const BotView& view);
+    [[nodiscard]] const BotPlace* ImpactPlace(const progression::Goal& goal, const BotView& view);
     [[nodiscard]] bool Crossed(const std::map<std::string, std::int32_t>& crossed,
                                const std::string& name, std::int32_t category) const;
     [[nodiscard]] platform::Vector2 Orbit(platform::Vector2 hub, const BotView& view) const;

@@ -79,8 +79,7 @@ std::string CaseName(const ::testing::TestParamInfo<CampaignQuest>& param) {
     return param.param.asset + "_" + std::to_string(param.param.id);
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, CampaignContentTest, ::testing::ValuesIn(AllQuests()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignContentTest, ::testing::ValuesIn(AllQuests()), CaseName);
 
 }  // namespace
 }  // namespace galewright::sim

@@ -92,8 +92,9 @@ TEST(QuestBotTest, LetsGoOfASpentTurnBudgetUntilItHasRefilled) {
         BotTurn expected;
     };
     std::int64_t tick = 0;
-    for (const auto& step : {Step{80.0f, BotTurn::Left}, Step{0.5f, BotTurn::None},
-                             Step{10.0f, BotTurn::None}, Step{QuestBot::kRestedBudget, BotTurn::Left}}) {
+    for (const auto& step :
+         {Step{80.0f, BotTurn::Left}, Step{0.5f, BotTurn::None}, Step{10.0f, BotTurn::None},
+          Step{QuestBot::kRestedBudget, BotTurn::Left}}) {
         BotView view = At({0, 0}, 150.0f);  // the city lies 14 degrees to the left
         view.tick = tick++;
         view.turnBudget = step.budget;
@@ -161,9 +162,9 @@ TEST(QuestBotTest, WhileGrowingTurnsAwayFromLandAheadEvenOnALowBudget) {
     // Heading east for a cloud beyond the island and a little to the right:
     // with the island ahead it turns off to that side; in open water it saves
     // a low budget.
-    for (const auto& c : {Case{{4.0f, 0.0f}, 30.0f, BotTurn::Right},
-                          Case{{4.0f, 0.0f}, 100.0f, BotTurn::Right},
-                          Case{{4.0f, 10.0f}, 30.0f, BotTurn::None}}) {
+    for (const auto& c :
+         {Case{{4.0f, 0.0f}, 30.0f, BotTurn::Right}, Case{{4.0f, 0.0f}, 100.0f, BotTurn::Right},
+          Case{{4.0f, 10.0f}, 30.0f, BotTurn::None}}) {
         QuestBot bot = SmallWorld();
         const auto quest = QuestWith(GoalType::CollectWaterVapor, 3);
         BotView view = At(c.position, 0.0f);
