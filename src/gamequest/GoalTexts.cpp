@@ -7,8 +7,6 @@
 
 namespace galewright::gamequest {
 
-using progression::GoalType;
-
 namespace {
 
 std::int64_t Count(const auto& set) {
@@ -18,7 +16,7 @@ std::int64_t Count(const auto& set) {
 }  // namespace
 
 std::optional<std::string> GoalProgressText(const progression::Goal& goal, const GoalMeasures& m) {
-    using enum GoalType;
+    using enum progression::GoalType;
     const auto grouped = [&](std::int64_t measure, std::string_view what) {
         return fmt::format("{}/{} {}", platform::FormatGrouped(measure), goal.value, what);
     };
@@ -92,7 +90,7 @@ std::optional<std::string> GoalProgressText(const progression::Goal& goal, const
 }
 
 std::optional<std::string> GoalResultText(const progression::Goal& goal) {
-    using enum GoalType;
+    using enum progression::GoalType;
     const auto value = [&](std::string_view what) {
         return fmt::format("{} {}", goal.value, what);
     };
