@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Polyline.h"
+#include "platform/ui/PrefabError.h"
 #include "platform/ui/Toggle.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
@@ -372,6 +373,27 @@ TEST_F(SkillTreeTest, AMissingPictureShowsTheInitialsOnThePlainIcon) {
                                                                  {"", ""}};
     for (const auto& [name, initials] : names) {
         EXPECT_EQ(SkillIcons::Initials(name), initials) << name;
+    }
+}
+
+TEST_F(SkillTreeTest, APanelNeedsExactlyOneLinesWidget) {
+    const std::vector<std::pair<const char*, bool>> layouts{
+        {R"({"type": "Rect", "name": "Tab", "children": [{"type": "Rect", "name": "Lines"},
+             {"type": "Rect", "name": "Buttons"}]})",
+         true},
+        {R"({"type": "Rect", "name": "Tab", "children": [{"type": "Rect", "name": "Buttons"}]})",
+         false},
+        {R"({"type": "Rect", "name": "Tab", "children": [{"type": "Rect", "name": "Lines"},
+             {"type": "Rect", "name": "Buttons", "children": [{"type": "Rect", "name": "Lines"}]}]})",
+         false}};
+    for (const auto& [json, fine] : layouts) {
+        const auto tab = platform::ui::PrefabLoader::InstantiateText("Tab", json, root.Screen());
+        if (fine) {
+            EXPECT_NO_THROW(SkillPanel(tab, tab.Root(), Type::Ability)) << json;
+        } else {
+            EXPECT_THROW(SkillPanel(tab, tab.Root(), Type::Ability), platform::ui::PrefabError)
+                << json;
+        }
     }
 }
 

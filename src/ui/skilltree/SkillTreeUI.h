@@ -44,7 +44,7 @@ class SkillTreeUI final : public BaseUI {
     // The points line.
     static constexpr std::string_view kPointsFormat = "{} Hurricane Points Available";
     // Centre to centre between buttons, across a tier and between tiers.
-    static constexpr platform::ui::Vec2 kSpacing{148.0f, 124.0f};
+    static constexpr platform::ui::Vec2 kSpacing{148.0f, 150.0f};
 
     // Binds the screen's widgets and builds one button per skill of the
     // catalogue in its kind's tab (throws PrefabError naming what is
