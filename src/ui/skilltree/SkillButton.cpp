@@ -1,5 +1,7 @@
 #include "ui/skilltree/SkillButton.h"
 
+#include <cmath>
+
 #include "core/signals/SkillSignals.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
@@ -21,7 +23,7 @@ constexpr Color kWhite{255, 255, 255, 255};
 Color ToColor(const progression::SkillColor& c) {
     const auto channel = [](float v) {
         const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-        return static_cast<std::uint8_t>(clamped * 255.0f + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(clamped * 255.0f));
     };
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
