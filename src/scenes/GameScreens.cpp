@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
+#include "progression/SkillsManager.h"
 #include "ui/cityinfo/CityInfoManager.h"
 #include "ui/cityinfo/WarnedIcons.h"
 #include "ui/gamequest/QuestResultPanels.h"
@@ -20,6 +21,7 @@
 #include "ui/scores/ScoreBubbleSpawner.h"
 #include "ui/settings/PreferenceSoundSettings.h"
 #include "ui/settings/SettingsUI.h"
+#include "ui/skilltree/SkillTreeUI.h"
 #include "ui/summary/SummaryUI.h"
 
 namespace galewright::scenes {
@@ -65,6 +67,7 @@ struct GameScreens::Parts {
     std::unique_ptr<ui::settings::PreferenceSoundSettings> sound;
     std::unique_ptr<ui::settings::SettingsUI> settings;
     std::unique_ptr<ui::summary::SummaryUI> summary;
+    std::unique_ptr<ui::skilltree::SkillTreeUI> skillTree;
     std::vector<std::unique_ptr<ui::BaseUI>> results;
 
     Parts(ScreenHost& host, const ui::UiContext& ui, const map::MapManager& map,
@@ -163,6 +166,9 @@ void GameScreens::CreatePanels() {
     // No games service on this platform yet: the score cannot be posted.
     p.summary->Init(_signalBus, _mapManager, _game->gameManager, false, p.numbers);
     p.summary->Hide();
+    // Opened from the toolbar by SkillTreeUIToggleSignal.
+    p.skillTree = ui::skilltree::SkillTreeUI::Create(
+        _host.prefabs, dialogs, _game->skillsManager.Catalogue(), _game->playerData, _signalBus);
 }
 
 void GameScreens::ShowQuestCompleted() {

@@ -84,7 +84,7 @@ class GameScreens {
     // The HUD, the toolbar, the speed selector, the event log and the totals
     // panel; before the game starts, since some listen for GameReadySignal.
     void MakeHud(const Game& game);
-    // The settings and summary panels, hidden (the game manager's start).
+    // The settings, summary and skill tree panels, hidden (the game manager's start).
     void CreatePanels();
     void ShowQuestCompleted();
     void ShowQuestFailed(const std::string& reason);

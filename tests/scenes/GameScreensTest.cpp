@@ -115,6 +115,22 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     EXPECT_NE(Find("GameScreens"), nullptr);
 }
 
+TEST_F(GameScreensTest, TheToolbarOpensTheSkillTreeAndItsCloseButtonShutsIt) {
+    Start();
+    platform::ui::Widget* tree = Find("SkillTreeUI");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->Parent(), &root.Dialogs());
+    EXPECT_FALSE(tree->ActiveSelf());
+    auto* skills = dynamic_cast<platform::ui::Button*>(Find("SkillTreeButton"));
+    ASSERT_NE(skills, nullptr);
+    skills->Click();
+    EXPECT_TRUE(tree->ActiveSelf());
+    auto* close = dynamic_cast<platform::ui::Button*>(tree->FindByName("CloseButton"));
+    ASSERT_NE(close, nullptr);
+    close->Click();
+    EXPECT_FALSE(tree->ActiveSelf());
+}
+
 TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer) {
     core::PlayerGameData::ResetForNewRun();
     // The game's assets, with a scene layout that lacks everything.

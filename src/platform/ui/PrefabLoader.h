@@ -30,6 +30,8 @@ class PrefabLoader {
     // what errors call it.
     static PrefabInstance InstantiateText(std::string_view name, std::string_view jsonText,
                                           Widget& parent);
+    // The assets the prefabs come from, for screens that look for pictures.
+    [[nodiscard]] const Resources& Assets() const { return _resources; }
 
   private:
     const nlohmann::json& Parsed(std::string_view resourcePath);

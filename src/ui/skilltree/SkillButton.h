@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/Subscription.h"
+#include "platform/ui/PrefabInstance.h"
+#include "ui/skilltree/LineDirection.h"
+#include "ui/skilltree/SelectedSkillIcon.h"
+#include "ui/skilltree/SkillLine.h"
+
+namespace galewright::platform {
+class SignalBus;
+}
+namespace galewright::platform::ui {
+class Button;
+class Image;
+class Label;
+}  // namespace galewright::platform::ui
+namespace galewright::progression {
+class BaseSkill;
+class PlayerDataManager;
+}  // namespace galewright::progression
+
+namespace galewright::ui::skilltree {
+
+class SkillIcons;
+class SkillPanel;
+
+// The button of one skill in a tab of the skill tree: its icon is tinted
+// with the skill's colour once owned, lines come in from its prerequisites'
+// buttons, and a click selects it (one selection box, on this button) and
+// asks the description to show the skill.
+class SkillButton {
+  public:
+    // Where the button's prefab lives.
+    static constexpr const char* kPrefab = "Prefabs/UI/SkillUI/SkillButton";
+
+    // Binds the button's widgets ("Icon", "Name"; the icon's "Initials" if
+    // it has one), throwing PrefabError naming a missing one, and writes the
+    // skill's name on it. The button sits in the panel's button area.
+    SkillButton(const platform::ui::PrefabInstance& button, const progression::BaseSkill& skill,
+                SkillPanel& panel, LineDirection input, LineDirection output);
+    SkillButton(const SkillButton&) = delete;
+    SkillButton& operator=(const SkillButton&) = delete;
+
+    // Keeps the collaborators, listens for purchases, shows the icon untinted
+    // and binds the click.
+    void Init(progression::PlayerDataManager& playerGameManager,
+              const SkillLineFactory& lineFactory,
+              const SelectedSkillIconFactory& selectedSkillIconFactory,
+              platform::SignalBus& signalBus, const SkillIcons& icons);
+    // Once every button exists and is initialised: draws the lines from the
+    // prerequisites among the given buttons, then tints the icon.
+    void Start(std::span<SkillButton* const> allSkillButtons);
+    // Tints the icon with the skill's colour when owned, white otherwise.
+    void UpdateSkillIcon();
+    // Draws one line from each prerequisite's button to this one.
+    void CreateLineToDependencies();
+    // Clicks the button as a player would.
+    void Click();
+
+    // Where a line attaches on one of the button's sides, in the space of
+    // the panel's buttons and lines.
+    [[nodiscard]] platform::ui::Vec2 AttachPoint(LineDirection side) const;
+    // The lines that come in from the prerequisites.
+    [[nodiscard]] const std::vector<std::unique_ptr<SkillLine>>& Lines() const { return _lines; }
+    // The panel the button belongs to.
+    [[nodiscard]] SkillPanel& ParentPanel() const { return _parentSkillPanel; }
+
+    // The skill the button stands for.
+    const progression::BaseSkill& Skill;
+    // Side where lines from the prerequisites attach.
+    const LineDirection Input;
+    // Side where lines to the skills that need this one attach.
+    const LineDirection Output;
+    platform::ui::Button& Widget;
+    platform::ui::Image& Icon;
+    platform::ui::Label& NameLabel;
+    platform::ui::Label* Initials;
+
+  private:
+    void Clicked();
+
+    SkillPanel& _parentSkillPanel;
+    platform::ui::Widget& _lineParent;
+    std::vector<SkillButton*> _allSkillButtons;
+    progression::PlayerDataManager* _playerGameManager = nullptr;
+    const SkillLineFactory* _lineFactory = nullptr;
+    const SelectedSkillIconFactory* _selectedSkillIconFactory = nullptr;
+    platform::SignalBus* _signalBus = nullptr;
+    std::vector<std::unique_ptr<SkillLine>> _lines;
+    platform::SubscriptionSet _subscriptions;
+};
+
+}  // namespace galewright::ui::skilltree

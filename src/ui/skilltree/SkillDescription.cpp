@@ -1,0 +1,91 @@
+#include "ui/skilltree/SkillDescription.h"
+
+#include <fmt/format.h>
+
+#include "core/signals/SkillSignals.h"
+#include "platform/SignalBus.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "progression/BaseSkill.h"
+#include "progression/PlayerDataManager.h"
+#include "ui/skilltree/SkillButton.h"
+#include "ui/skilltree/SkillIcons.h"
+
+namespace galewright::ui::skilltree {
+
+using platform::ui::Button;
+using platform::ui::Image;
+using platform::ui::Label;
+
+SkillDescription::SkillDescription(const platform::ui::PrefabInstance& screen)
+    : DescriptionIcon(screen.Bind<Image>("DescriptionIcon")),
+      DescriptionIconInitials(dynamic_cast<Label*>(DescriptionIcon.FindByName("Initials"))),
+      PurchaseButton(screen.Bind<Button>("PurchaseButton")),
+      PurchasedIcon(screen.Bind<platform::ui::Widget>("PurchasedIcon")),
+      DescriptionText(screen.Bind<Label>("DescriptionText")),
+      DescriptionCostText(screen.Bind<Label>("DescriptionCostText")),
+      UpgradeStatText(screen.Bind<Label>("UpgradeStatText")),
+      SkillName(screen.Bind<Label>("SkillName")) {}
+
+void SkillDescription::Init(progression::PlayerDataManager& playerGameManager,
+                            platform::SignalBus& signalBus,
+                            const std::vector<std::unique_ptr<SkillButton>>& buttons,
+                            const SkillIcons& icons) {
+    _playerGameManager = &playerGameManager;
+    _signalBus = &signalBus;
+    _buttons = &buttons;
+    _icons = &icons;
+    _subscriptions.Clear();
+    _subscriptions.Add(signalBus.Subscribe<signals::SkillButtonSignal>(
+        [this](const signals::SkillButtonSignal& signal) { SkillButtonFired(signal); }));
+    _subscriptions.Add(
+        signalBus.Subscribe<signals::SkillPointChangeSignal>([this] { UpdatePurchaseIcon(); }));
+    _subscriptions.Add(PurchaseButton.Clicked().Add([this] { PurchaseSkill(); }));
+    UpdatePurchaseIcon();
+}
+
+void SkillDescription::SkillButtonFired(const signals::SkillButtonSignal& signal) {
+    _selectedSkill = signal.Skill;
+    if (_selectedSkill != nullptr) {
+        DescriptionText.SetText(_selectedSkill->description);
+        if (_icons != nullptr)
+            _icons->Show(*_selectedSkill, DescriptionIcon, DescriptionIconInitials);
+        DescriptionCostText.SetText(fmt::format("{} Points", _selectedSkill->cost));
+        UpgradeStatText.SetText(_selectedSkill->ToString());
+        SkillName.SetText(_selectedSkill->skillName);
+    }
+    UpdatePurchaseIcon();
+}
+
+void SkillDescription::PurchaseSkill() {
+    if (_signalBus == nullptr || _selectedSkill == nullptr) return;
+    _signalBus->Fire(signals::PurchaseSkillSignal{_selectedSkill});
+    UpdatePurchaseIcon();
+    UpdateSkillLines();
+}
+
+void SkillDescription::UpdatePurchaseIcon() {
+    if (_playerGameManager == nullptr) return;
+    const progression::BaseSkill* skill = _selectedSkill;
+    const bool first = skill == nullptr || skill->dependsOn == nullptr ||
+                       _playerGameManager->HasSkill(skill->dependsOn);
+    const bool second = skill != nullptr && skill->dependsOn2 != nullptr &&
+                        _playerGameManager->HasSkill(skill->dependsOn2);
+    const bool owned = _playerGameManager->HasSkill(skill);
+    PurchaseButton.SetActive(!owned);
+    PurchasedIcon.SetActive(owned);
+    PurchaseButton.SetInteractable(
+        skill != nullptr && _playerGameManager->CanPurchaseSkill(skill) && (first || second));
+}
+
+void SkillDescription::UpdateSkillLines() {
+    if (_playerGameManager == nullptr || _buttons == nullptr) return;
+    for (const auto& button : *_buttons) {
+        for (const auto& line : button->Lines()) {
+            if (_playerGameManager->HasSkill(line->Skill))
+                line->SetLineColor(SkillLine::kOwnedColor);
+        }
+    }
+}
+
+}  // namespace galewright::ui::skilltree

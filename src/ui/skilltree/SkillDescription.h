@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Subscription.h"
+#include "platform/ui/PrefabInstance.h"
+
+namespace galewright::platform {
+class SignalBus;
+}
+namespace galewright::platform::ui {
+class Button;
+class Image;
+class Label;
+}  // namespace galewright::platform::ui
+namespace galewright::progression {
+class BaseSkill;
+class PlayerDataManager;
+}  // namespace galewright::progression
+namespace galewright::signals {
+struct SkillButtonSignal;
+}
+
+namespace galewright::ui::skilltree {
+
+class SkillButton;
+class SkillIcons;
+
+// The description area of the skill tree: the selected skill's icon, name,
+// description, cost and effects, with the purchase button, or the
+// purchased mark once the skill is owned. A skill can be bought when the
+// points pay for it and it has no first prerequisite or either of its
+// prerequisites is owned.
+class SkillDescription {
+  public:
+    // Binds the area's widgets in the screen's prefab ("DescriptionIcon",
+    // "PurchaseButton", "PurchasedIcon", "DescriptionText",
+    // "DescriptionCostText", "UpgradeStatText", "SkillName"; the icon's
+    // "Initials" if it has one); throws PrefabError naming a missing one.
+    explicit SkillDescription(const platform::ui::PrefabInstance& screen);
+    SkillDescription(const SkillDescription&) = delete;
+    SkillDescription& operator=(const SkillDescription&) = delete;
+
+    // Keeps the collaborators, listens for selections and point changes and
+    // binds the purchase button. buttons: every skill button of the screen,
+    // whose lines turn green after a purchase.
+    void Init(progression::PlayerDataManager& playerGameManager, platform::SignalBus& signalBus,
+              const std::vector<std::unique_ptr<SkillButton>>& buttons, const SkillIcons& icons);
+    // Shows the skill of a pressed skill button.
+    void SkillButtonFired(const signals::SkillButtonSignal& signal);
+    // Asks for the selected skill to be bought, then shows the outcome.
+    void PurchaseSkill();
+    // Shows the purchase button or the purchased mark and whether the
+    // selected skill can be bought now.
+    void UpdatePurchaseIcon();
+    // Turns green every line whose prerequisite is owned.
+    void UpdateSkillLines();
+
+    // The skill last selected, if any.
+    [[nodiscard]] const progression::BaseSkill* SelectedSkill() const { return _selectedSkill; }
+
+    platform::ui::Image& DescriptionIcon;
+    platform::ui::Label* DescriptionIconInitials;
+    platform::ui::Button& PurchaseButton;
+    platform::ui::Widget& PurchasedIcon;
+    platform::ui::Label& DescriptionText;
+    platform::ui::Label& DescriptionCostText;
+    platform::ui::Label& UpgradeStatText;
+    platform::ui::Label& SkillName;
+
+  private:
+    progression::PlayerDataManager* _playerGameManager = nullptr;
+    platform::SignalBus* _signalBus = nullptr;
+    const std::vector<std::unique_ptr<SkillButton>>* _buttons = nullptr;
+    const SkillIcons* _icons = nullptr;
+    const progression::BaseSkill* _selectedSkill = nullptr;
+    platform::SubscriptionSet _subscriptions;
+};
+
+}  // namespace galewright::ui::skilltree
