@@ -13,7 +13,7 @@ test: build format-check
 	@scripts/run-clang-tidy.sh
 	$(MAKE) build-tsan
 	ctest --preset tsan -j $(JOBS)
-	$(MAKE) build-nosdl
+	@scripts/check-layering.sh
 
 deps:
 	@scripts/install-deps.sh

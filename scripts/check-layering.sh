@@ -9,3 +9,12 @@ if [ -n "$hits" ]; then
   echo "$hits"
   exit 1
 fi
+
+# The headless runner links the whole game library: if it needs no SDL library,
+# neither does the game (the full check is `make build-nosdl`, which builds
+# them without any SDL package).
+runner=build/default/bin/galewright-sim
+if [ -x "$runner" ] && ldd "$runner" | grep -qi 'libSDL'; then
+  echo "the game library links SDL: $(ldd "$runner" | grep -i libSDL | tr -s ' ')"
+  exit 1
+fi
