@@ -130,8 +130,7 @@ gamequest::IAreaMarkerFactory& GameScreens::AreaMarkers() {
 }
 
 void GameScreens::MakeHud(const Game& game) {
-    _gameStore = std::make_unique<Game>(game);
-    _game = _gameStore.get();
+    _game = std::make_unique<const Game>(game);
     auto& prefabs = _host.prefabs;
     auto& p = *_parts;
     p.stormHud = std::make_unique<ui::hud::HurricaneHud>(

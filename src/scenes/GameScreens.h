@@ -98,8 +98,7 @@ class GameScreens {
     ui::UiContext _ui;
     platform::SignalBus& _signalBus;
     const map::MapManager& _mapManager;
-    const Game* _game = nullptr;
-    std::unique_ptr<Game> _gameStore;
+    std::unique_ptr<const Game> _game;
     std::unique_ptr<Parts> _parts;
 };
 
