@@ -1,5 +1,7 @@
 #include "scenes/MenuScene.h"
 
+#include <algorithm>
+
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "platform/IDevice.h"
@@ -22,6 +24,7 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     _page = std::make_unique<platform::ui::PrefabInstance>(
         host->prefabs.Instantiate(kPrefab, host->root.Screen()));
     PlayButton = &_page->Bind<Button>("PlayButton");
+    NextQuestButton = &_page->Bind<Button>("NextQuestButton");
     QuitButton = &_page->Bind<Button>("QuitButton");
     auto& last = _page->Bind<Label>("LastGame");
     const auto& quest = core::PlayerGameData::CurrentQuest;
@@ -30,6 +33,21 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader)
                            std::string(core::ToString(core::PlayerGameData::GameScenario))
                      : "Quest " + std::to_string(quest->id) + ": " + quest->questName);
     _subscriptions.Add(PlayButton->Clicked().Add([this] { Play(); }));
+    // The campaign goes on with the quest after a completed one.
+    if (quest && !core::PlayerGameData::CurrentGameScenarioIsFreePlay() &&
+        app.PlayerDataManager().QuestCompleted(quest->id)) {
+        const auto quests = app.Quests().LoadScenario(core::PlayerGameData::GameScenario);
+        const std::int32_t lastId = quest->id;
+        const auto it = std::find_if(quests.begin(), quests.end(),
+                                     [lastId](const auto& q) { return q->id == lastId; });
+        if (it != quests.end() && std::next(it) != quests.end()) _nextQuest = *std::next(it);
+    }
+    NextQuestButton->SetActive(_nextQuest != nullptr);
+    if (_nextQuest) {
+        const auto labels = NextQuestButton->FindAllOfType<Label>();
+        if (!labels.empty()) labels.front()->SetText("Next: " + _nextQuest->questName);
+    }
+    _subscriptions.Add(NextQuestButton->Clicked().Add([this] { PlayNextQuest(); }));
     _subscriptions.Add(QuitButton->Clicked().Add([this] { _app.Device().Quit(); }));
 }
 
@@ -42,6 +60,13 @@ std::string_view MenuScene::Name() const {
 }
 
 void MenuScene::Frame() {}
+
+void MenuScene::PlayNextQuest() {
+    if (!_nextQuest) return;
+    core::PlayerGameData::CurrentQuest = _nextQuest;
+    if (NextQuestButton) NextQuestButton->SetInteractable(false);
+    Play();
+}
 
 void MenuScene::Play() {
     if (PlayButton) PlayButton->SetInteractable(false);

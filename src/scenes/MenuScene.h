@@ -14,6 +14,9 @@ namespace galewright::platform::ui {
 class Button;
 class Label;
 }  // namespace galewright::platform::ui
+namespace galewright::progression {
+class Quest;
+}
 
 namespace galewright::scenes {
 
@@ -34,13 +37,18 @@ class MenuScene final : public IScene {
     void Frame() override;
     // Starts the last game again.
     void Play();
+    // Starts the quest after the last one of its scenario, once the last one
+    // is completed.
+    void PlayNextQuest();
 
     // The page's buttons, when the run has screens.
     platform::ui::Button* PlayButton = nullptr;
+    platform::ui::Button* NextQuestButton = nullptr;
     platform::ui::Button* QuitButton = nullptr;
 
   private:
     AppServices& _app;
+    std::shared_ptr<progression::Quest> _nextQuest;
     platform::ISceneLoader& _sceneLoader;
     std::unique_ptr<platform::ui::PrefabInstance> _page;
     platform::SubscriptionSet _subscriptions;

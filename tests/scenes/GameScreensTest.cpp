@@ -113,6 +113,19 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     EXPECT_EQ(director.Current()->Name(), core::kGameSceneName);
     EXPECT_EQ(Find("MenuPage"), nullptr);
     EXPECT_NE(Find("GameScreens"), nullptr);
+    EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, quest.id);
+
+    // The first quest is done: the menu offers the second.
+    dynamic_cast<GameScene&>(*director.Current()).GameManager().MainMenu();
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    root.Update();
+    auto* again = dynamic_cast<MenuScene*>(director.Current());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->NextQuestButton, nullptr);
+    EXPECT_TRUE(again->NextQuestButton->ActiveSelf());
+    again->NextQuestButton->Click();
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, 2);
 }
 
 TEST_F(GameScreensTest, TheToolbarOpensTheSkillTreeAndItsCloseButtonShutsIt) {
@@ -179,6 +192,7 @@ TEST_F(GameScreensTest, TheMenuPageQuits) {
     ASSERT_TRUE(director.ApplyPendingLoad());
     auto& menu = dynamic_cast<MenuScene&>(*director.Current());
     ASSERT_NE(menu.QuitButton, nullptr);
+    EXPECT_FALSE(menu.NextQuestButton->ActiveSelf());  // nothing completed yet
     menu.QuitButton->Click();
     EXPECT_TRUE(device.quitRequested);
 }
