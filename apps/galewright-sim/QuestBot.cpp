@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/Collider.h"
+#include "progression/GoalType.h"
 #include "progression/Quest.h"
 
 namespace galewright::sim {
@@ -84,17 +86,7 @@ Vector2 Direction(float degrees) {
 
 // The category a goal needs the storm to have while it is tested.
 std::int32_t CategoryNeeded(const Goal& goal) {
-    switch (goal.type) {
-        case GoalType::HurricaneCategory:
-        case GoalType::HitCountryWithCategory:
-        case GoalType::HitAreaWithCategory:
-        case GoalType::HitAreasWithCategory:
-        case GoalType::HitCountriesWithCategory:
-        case GoalType::HitProvincesWithCategory:
-            return goal.value;
-        default:
-            return 0;
-    }
+    return progression::AsksForCategory(goal.type) ? goal.value : 0;
 }
 
 // Goals met by what the storm does to people and cities, and the least
@@ -180,19 +172,6 @@ QuestBot::QuestBot(std::vector<BotPlace> places, std::vector<Vector2> warmPool,
       _loiterPoints(std::move(loiterPoints)),
       _areaAt(std::move(areaAt)) {}
 
-bool QuestBot::InPolygon(const std::vector<Vector2>& polygon, Vector2 point) {
-    bool inside = false;
-    for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const Vector2 a = polygon[i];
-        const Vector2 b = polygon[j];
-        if ((a.y > point.y) != (b.y > point.y) &&
-            point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
-            inside = !inside;
-        }
-    }
-    return inside;
-}
-
 QuestBot::PathCost QuestBot::Path(Vector2 from, Vector2 to, std::string_view destination) const {
     PathCost cost;
     const float length = Distance(from, to);
@@ -203,7 +182,7 @@ QuestBot::PathCost QuestBot::Path(Vector2 from, Vector2 to, std::string_view des
             const std::string_view area = _areaAt(p);
             if (!area.empty() && area != destination) cost.land += kPathStep;
         }
-        if (!_warmPool.empty() && !InPolygon(_warmPool, p)) cost.cold += kPathStep;
+        if (!_warmPool.empty() && !platform::IsPointInPolygon(p, _warmPool)) cost.cold += kPathStep;
     }
     return cost;
 }
@@ -361,7 +340,7 @@ std::optional<Vector2> QuestBot::GrowTarget(const BotView& view, std::optional<V
         const bool kept = _growAim && Distance(point, *_growAim) < 0.3f;
         if (kept) penalty -= kKeepBonus;
         if (reachableOnly && !kept && !Reachable(point, view)) return;
-        if (!_warmPool.empty() && !InPolygon(_warmPool, point)) return;
+        if (!_warmPool.empty() && !platform::IsPointInPolygon(point, _warmPool)) return;
         if (!OpenSea(point)) return;
         const PathCost path = Path(view.position, point, {});
         float score = Distance(point, view.position) + TurnCost(view, point) + penalty +

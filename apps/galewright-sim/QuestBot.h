@@ -95,10 +95,6 @@ class QuestBot {
     static constexpr float kSpentBudget = 1.0f;
     static constexpr float kRestedBudget = 20.0f;
 
-    // Inside the polygon (even-odd rule).
-    [[nodiscard]] static bool InPolygon(const std::vector<platform::Vector2>& polygon,
-                                        platform::Vector2 point);
-
   private:
     // What a straight path costs: its length over land (not counting the
     // area it leads to) and its length outside the warm pool.

@@ -94,7 +94,7 @@ class AppKeys final : public gw::platform::input::IInputListener {
 // or the first quest of the realistic scenario; free play when there are no
 // quests yet. Returns an error for the command line when the choice is wrong.
 std::optional<std::string> ChooseGame(const CommandLine& cli,
-                                      const gw::platform::Resources& resources,
+                                      gw::progression::QuestLibrary& library,
                                       gw::platform::Log& log) {
     using gw::core::GameScenario;
     using gw::core::PlayerGameData;
@@ -115,7 +115,6 @@ std::optional<std::string> ChooseGame(const CommandLine& cli,
         if (questAsked) return "galewright: --quest needs a quest scenario, not free play";
         return std::nullopt;
     }
-    gw::progression::QuestLibrary library(resources);
     std::vector<std::shared_ptr<gw::progression::Quest>> quests;
     try {
         quests = library.LoadScenario(scenario);
@@ -233,10 +232,6 @@ int main(int argc, char** argv) {
     gw::platform::Log log;
     try {
         const gw::platform::Resources resources = gw::platform::Resources::Locate();
-        if (auto error = ChooseGame(cli, resources, log)) {
-            std::cerr << *error << '\n';
-            return 2;
-        }
         gw::platform::RealClock clock;
         gw::platform::sdl::SdlDevice device;
         // The widget tree, its prefabs and the main camera: the scenes build
@@ -257,6 +252,12 @@ int main(int argc, char** argv) {
                                      std::nullopt,
                                      {},
                                      &screens});
+        // The quest comes from the run's own library, so that every part of
+        // the game shares one instance of it.
+        if (auto error = ChooseGame(cli, app.Quests(), log)) {
+            std::cerr << *error << '\n';
+            return 2;
+        }
         // A screenshot is drawn offscreen by the software renderer, so it
         // needs no display and comes out the same on every machine.
         using Output = gw::platform::sdl::SdlApp::Output;

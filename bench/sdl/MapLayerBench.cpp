@@ -65,12 +65,13 @@ void BM_WindowCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowCopy)->Unit(benchmark::kMillisecond);
 
-// A frame panning a little inside the cached layer.
-void BM_MapCachedFrame(benchmark::State& state) {
+// Frames that pan by the step and back: a little inside the cached layer
+// (the usual frame), or past its margin so the layer is drawn anew.
+void PanFrames(benchmark::State& state, float step) {
     Fixture f;
     galewright::view::MapLayer layer(f.renderer.get(), f.resources, f.log, f.fonts, f.map, {});
     layer.Draw(f.camera, 0.016f);
-    float dx = 0.01f;
+    float dx = step;
     for (auto _ : state) {
         f.camera.SetPosition(f.camera.Position() + gw::ui::Vec2{dx, 0.0f});
         dx = -dx;
@@ -79,21 +80,14 @@ void BM_MapCachedFrame(benchmark::State& state) {
     }
     state.counters["redraws"] = static_cast<double>(layer.CacheRenders());
 }
+
+void BM_MapCachedFrame(benchmark::State& state) {
+    PanFrames(state, 0.01f);
+}
 BENCHMARK(BM_MapCachedFrame)->Unit(benchmark::kMillisecond);
 
-// A frame that must draw the layer anew (the view jumped past the margin).
 void BM_MapRedrawFrame(benchmark::State& state) {
-    Fixture f;
-    galewright::view::MapLayer layer(f.renderer.get(), f.resources, f.log, f.fonts, f.map, {});
-    layer.Draw(f.camera, 0.016f);
-    float dx = 40.0f;
-    for (auto _ : state) {
-        f.camera.SetPosition(f.camera.Position() + gw::ui::Vec2{dx, 0.0f});
-        dx = -dx;
-        layer.Draw(f.camera, 0.016f);
-        SDL_RenderFlush(f.renderer.get());
-    }
-    state.counters["redraws"] = static_cast<double>(layer.CacheRenders());
+    PanFrames(state, 40.0f);
 }
 BENCHMARK(BM_MapRedrawFrame)->Unit(benchmark::kMillisecond);
 

@@ -82,4 +82,10 @@ bool NeedsPlace(GoalType type) {
     return IsAreaGoal(type) || IsCountryGoal(type) || type == GoalType::HitCountryWithCategory;
 }
 
+bool AsksForCategory(GoalType type) {
+    using enum GoalType;
+    return In(type, {HurricaneCategory, HitCountryWithCategory, HitAreaWithCategory,
+                     HitAreasWithCategory, HitCountriesWithCategory, HitProvincesWithCategory});
+}
+
 }  // namespace galewright::progression

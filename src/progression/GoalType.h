@@ -56,5 +56,7 @@ bool IsCountryGoal(GoalType type);
 bool HasNoProgressText(GoalType type);
 // Goals that need a place name in textValue (area or country).
 bool NeedsPlace(GoalType type);
+// Goals whose value is a hurricane category the storm must have when tested.
+bool AsksForCategory(GoalType type);
 
 }  // namespace galewright::progression

@@ -59,21 +59,6 @@ std::vector<std::int32_t> Range(std::int32_t first, std::int32_t last) {
     return ids;
 }
 
-// The highest category a goal asks for, if it asks for one.
-std::optional<std::int32_t> CategoryAskedFor(const Goal& goal) {
-    switch (goal.type) {
-        case GoalType::HurricaneCategory:
-        case GoalType::HitCountryWithCategory:
-        case GoalType::HitAreaWithCategory:
-        case GoalType::HitAreasWithCategory:
-        case GoalType::HitCountriesWithCategory:
-        case GoalType::HitProvincesWithCategory:
-            return goal.value;
-        default:
-            return std::nullopt;
-    }
-}
-
 TEST_F(CampaignTest, EachPageFolderHoldsTheQuestsOfItsPage) {
     for (int category = 1; category <= QuestLibrary::kRealisticCategories; ++category) {
         SCOPED_TRACE(category);
@@ -159,7 +144,7 @@ TEST_F(CampaignTest, CeilingsAllowTheGoalsAndRiseWithTheCategories) {
             SCOPED_TRACE(quest->id);
             std::int32_t asked = 0;
             for (const Goal& goal : quest->goals) {
-                asked = std::max(asked, CategoryAskedFor(goal).value_or(0));
+                if (AsksForCategory(goal.type)) asked = std::max(asked, goal.value);
                 if (goal.type == GoalType::TropicalCategory) {
                     EXPECT_EQ(goal.value, 2);  // a tropical storm: strength 1
                     EXPECT_GE(quest->maxstrength, 2);
