@@ -61,15 +61,18 @@ constexpr float kAtlanticOrthoSize = 32.0f;
 // drawn anew from time to time as in play (world units per second).
 constexpr float kBenchDrift = 4.0f;
 
-// Keys that stand in for the toolbar until it is drawn.
+// The keys of a game: pause, fast-forward and leaving. The menu reads its
+// back key itself.
 class AppKeys final : public gw::platform::input::IInputListener {
   public:
-    AppKeys(gw::scenes::AppServices& app, gw::platform::sdl::SdlDevice& device)
-        : _app(app), _device(device) {}
+    AppKeys(gw::scenes::AppServices& app, gw::platform::sdl::SdlDevice& device,
+            gw::scenes::SceneDirector& director)
+        : _app(app), _device(device), _director(director) {}
 
     bool OnKey(const gw::platform::input::KeyEvent& event) override {
         using gw::platform::input::Key;
         if (!event.down || event.repeat) return false;
+        if (dynamic_cast<gw::scenes::GameScene*>(_director.Current()) == nullptr) return false;
         switch (event.key) {
             case Key::Escape:
                 _device.Quit();
@@ -88,16 +91,19 @@ class AppKeys final : public gw::platform::input::IInputListener {
   private:
     gw::scenes::AppServices& _app;
     gw::platform::sdl::SdlDevice& _device;
+    gw::scenes::SceneDirector& _director;
 };
 
-// Picks the scenario and quest that the game opens with: the ones asked for,
-// or the first quest of the realistic scenario; free play when there are no
-// quests yet. Returns an error for the command line when the choice is wrong.
+// Picks the game the command line asks for: a scenario (and quest), or, with
+// neither, none (the menu opens). Returns an error for the command line when
+// the choice is wrong; *startGame tells whether a game was chosen.
 std::optional<std::string> ChooseGame(const CommandLine& cli,
-                                      gw::progression::QuestLibrary& library,
-                                      gw::platform::Log& log) {
+                                      gw::progression::QuestLibrary& library, bool* startGame) {
     using gw::core::GameScenario;
     using gw::core::PlayerGameData;
+    const bool questAsked = cli.Has("quest");
+    *startGame = cli.Has("scenario") || questAsked;
+    if (!*startGame) return std::nullopt;
     GameScenario scenario = GameScenario::Realistic;
     if (cli.Has("scenario")) {
         const auto parsed = gw::core::ParseGameScenario(cli.Text("scenario"));
@@ -110,7 +116,6 @@ std::optional<std::string> ChooseGame(const CommandLine& cli,
     }
     PlayerGameData::GameScenario = scenario;
     PlayerGameData::CurrentQuest.reset();
-    const bool questAsked = cli.Has("quest");
     if (PlayerGameData::CurrentGameScenarioIsFreePlay()) {
         if (questAsked) return "galewright: --quest needs a quest scenario, not free play";
         return std::nullopt;
@@ -132,14 +137,8 @@ std::optional<std::string> ChooseGame(const CommandLine& cli,
         return "galewright: no quest " + std::to_string(wanted) + " in the " +
                cli.Text("scenario", "Realistic") + " scenario";
     }
-    if (quests.empty()) {
-        log.Info("no quests found; starting free play");
-        PlayerGameData::GameScenario = scenario == GameScenario::GlobalWarming
-                                           ? GameScenario::GlobalWarmingFreeplay
-                                           : GameScenario::RealisticFreeplay;
-        return std::nullopt;
-    }
-    PlayerGameData::CurrentQuest = quests.front();
+    // A quest scenario without quest files plays its first quest's stand-in,
+    // a free game (the scene settles it).
     return std::nullopt;
 }
 
@@ -177,9 +176,10 @@ int main(int argc, char** argv) {
     CommandLine cli("galewright", "Galewright: steer a tropical cyclone across the real world.",
                     {
                         {"scenario", CommandLine::Kind::Text, "NAME",
-                         "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay"},
+                         "start a game of Realistic, GlobalWarming, RealisticFreeplay or "
+                         "GlobalWarmingFreeplay instead of opening the menu"},
                         {"quest", CommandLine::Kind::Count, "ID",
-                         "the quest to play in a quest scenario (default: the first)"},
+                         "start this quest of the quest scenario (default: the first)"},
                         {"screenshot", CommandLine::Kind::Text, "FILE",
                          "save the last frame as a PNG file and quit"},
                         {"frames", CommandLine::Kind::Count, "N",
@@ -239,7 +239,8 @@ int main(int argc, char** argv) {
         gw::platform::ui::UiRoot ui;
         gw::platform::ui::PrefabLoader prefabs(resources);
         gw::platform::ui::OrthographicCamera camera;
-        gw::scenes::ScreenHost screens{ui, prefabs, camera};
+        gw::platform::input::KeyState keys;
+        gw::scenes::ScreenHost screens{ui, prefabs, camera, &keys};
         gw::scenes::AppServices app({log,
                                      clock,
                                      device,
@@ -254,7 +255,8 @@ int main(int argc, char** argv) {
                                      &screens});
         // The quest comes from the run's own library, so that every part of
         // the game shares one instance of it.
-        if (auto error = ChooseGame(cli, app.Quests(), log)) {
+        bool startGame = false;
+        if (auto error = ChooseGame(cli, app.Quests(), &startGame)) {
             std::cerr << *error << '\n';
             return 2;
         }
@@ -275,6 +277,11 @@ int main(int argc, char** argv) {
         gw::platform::sdl::TextureCache textures(window.Renderer(), log, resources);
         textures.Put("Sprites/Generated/Disc",
                      gw::view::ProceduralArt::Disc(window.Renderer(), 128));
+        // The bullet of the quest browser's goal lists and the menu's storm.
+        textures.Put("Sprites/Inline/BulletPoint",
+                     gw::view::ProceduralArt::Disc(window.Renderer(), 32));
+        textures.Put("Sprites/Generated/Storm",
+                     std::move(gw::view::ProceduralArt::StormFrames(window.Renderer(), 1).front()));
         gw::platform::sdl::UiRenderer uiRenderer(window.Renderer(), fonts, textures);
         const auto turnButtons = prefabs.Instantiate("Prefabs/UI/TurnButtons", ui.Screen());
         gw::platform::ui::Widget& pauseBanner =
@@ -284,8 +291,8 @@ int main(int argc, char** argv) {
 
         // Widgets see input first, so a finger on a button never drags the map.
         gw::platform::sdl::SdlInput translator(window.Window());
-        gw::platform::input::KeyState keys;
-        AppKeys appKeys(app, device);
+        gw::scenes::SceneDirector director(app);
+        AppKeys appKeys(app, device, director);
         gw::platform::input::PointerTracker pointers;
         pointers.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
         gw::platform::input::InputRouter input;
@@ -294,8 +301,10 @@ int main(int argc, char** argv) {
         input.Add(appKeys);
         input.Add(pointers);
 
-        gw::scenes::SceneDirector director(app);
-        director.LoadSceneAsync(gw::core::kGameSceneName);
+        // In the window the game's files load behind the menu's loading
+        // bar; offscreen runs load at once, so their frames repeat.
+        director.SetBackgroundLoading(!offscreen);
+        director.LoadSceneAsync(startGame ? gw::core::kGameSceneName : gw::core::kMenuSceneName);
         director.ApplyPendingLoad();
 
         GameView view;
@@ -306,7 +315,11 @@ int main(int argc, char** argv) {
             const auto benchStart = std::chrono::steady_clock::now();
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) device.Quit();
+                // The window's close button: the scene may ask first.
+                if (event.type == SDL_QUIT &&
+                    (director.Current() == nullptr || !director.Current()->HandleQuitRequest())) {
+                    device.Quit();
+                }
                 translator.Translate(event, input);
             }
             clock.BeginFrame();

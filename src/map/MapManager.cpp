@@ -66,35 +66,49 @@ void MapManager::ClearAreas() {
 }
 
 std::string MapManager::LoadScenarioWorld() {
-    if (!core::PlayerGameData::CurrentGameScenarioIsGlobalWarming()) {
-        return std::string(kRealisticMapData);
-    }
+    return LoadScenarioWorld(_map, _resources,
+                             core::PlayerGameData::CurrentGameScenarioIsGlobalWarming());
+}
+
+std::string MapManager::LoadScenarioWorld(platform::WorldMapKit& map,
+                                          const platform::Resources& resources,
+                                          bool globalWarming) {
+    if (!globalWarming) return std::string(kRealisticMapData);
     using Kit = platform::WorldMapKit;
     const auto load = [&](std::string_view file) {
         const std::string path = std::string(Kit::kGlobalWarmingFolder) + std::string(file);
-        return std::pair(_resources.RequireText(path, Kit::kTextExtension),
+        return std::pair(resources.RequireText(path, Kit::kTextExtension),
                          path + std::string(Kit::kTextExtension));
     };
     const auto countries = load(Kit::kCountriesFile);
     const auto provinces = load(Kit::kProvincesFile);
     const auto cities = load(Kit::kCitiesFile);
     const auto attributes = load(Kit::kAttributesFile);
-    _map.SetEarthStyle(platform::EarthStyle::GlobalWarming);
-    _map.SetCountriesText(countries.first, countries.second);
-    _map.SetProvincesText(provinces.first, provinces.second);
-    _map.SetCitiesText(cities.first, cities.second);
-    _map.SetCountryAttributesText(attributes.first, attributes.second);
-    _map.Redraw();
+    map.SetEarthStyle(platform::EarthStyle::GlobalWarming);
+    map.SetCountriesText(countries.first, countries.second);
+    map.SetProvincesText(provinces.first, provinces.second);
+    map.SetCitiesText(cities.first, cities.second);
+    map.SetCountryAttributesText(attributes.first, attributes.second);
+    map.Redraw();
     return std::string(kGlobalWarmingMapData);
+}
+
+std::vector<AreaFileData> MapManager::ReadMapData(const platform::Resources& resources,
+                                                  std::string_view resource) {
+    const std::string fileName = std::string(resource) + std::string(kMapDataExtension);
+    const auto text = resources.LoadText(resource, kMapDataExtension);
+    if (!text) throw MapDataError(fmt::format("{}: the map data file is missing", fileName));
+    return MapDataFile::Read(*text, fileName);
 }
 
 void MapManager::LoadMap() {
     ClearAreas();
-    const std::string resource = LoadScenarioWorld();
-    const std::string fileName = resource + std::string(kMapDataExtension);
-    const auto text = _resources.LoadText(resource, kMapDataExtension);
-    if (!text) throw MapDataError(fmt::format("{}: the map data file is missing", fileName));
-    _areas = MapDataFile::Read(*text, fileName);
+    if (_preloaded) {
+        _areas = std::move(*_preloaded);
+        _preloaded.reset();
+    } else {
+        _areas = ReadMapData(_resources, LoadScenarioWorld());
+    }
     GenerateMapDataFromFile();
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -101,6 +102,19 @@ class MapManager {
     // geometry and earth style, or the default world as it is); returns the
     // resource path of the scenario's map data file.
     std::string LoadScenarioWorld();
+    // The same for a kit that holds the default world, with the scenario
+    // given: loaders off the main thread use it before the manager exists.
+    // Throws ResourceError or MapKitError naming the file.
+    static std::string LoadScenarioWorld(platform::WorldMapKit& map,
+                                         const platform::Resources& resources, bool globalWarming);
+    // Reads the records of a map data file (resource path without extension).
+    // Throws MapDataError naming the file and the problem.
+    static std::vector<AreaFileData> ReadMapData(const platform::Resources& resources,
+                                                 std::string_view resource);
+    // Records already read, with the kit already holding their world, for
+    // the next LoadMap to build the areas from instead of the files (a scene
+    // whose files were read on a loader thread). Later loads read the files.
+    void UsePreloadedMap(std::vector<AreaFileData> areas) { _preloaded = std::move(areas); }
 
   private:
     void ClearAreas();
@@ -112,6 +126,7 @@ class MapManager {
     const platform::Resources& _resources;
     platform::Log& _log;
     std::vector<AreaFileData> _areas;
+    std::optional<std::vector<AreaFileData>> _preloaded;
     std::vector<std::string> _countriesToUseProvinces;
     std::vector<std::unique_ptr<damage::PlayerArea>> _areaList;
     std::unordered_map<std::string, damage::PlayerArea*> _areaByName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace galewright::platform {
@@ -32,6 +33,8 @@ class ISceneLoader {
     virtual ~ISceneLoader() = default;
     // Starts loading the named scene ("menu", "main") without blocking.
     virtual void LoadSceneAsync(std::string_view sceneName) = 0;
+    // How far the pending load has come, 0 to 1; nothing when no load is pending.
+    [[nodiscard]] virtual std::optional<float> LoadProgress() const { return std::nullopt; }
 };
 
 }  // namespace galewright::platform

@@ -82,7 +82,7 @@ std::shared_ptr<progression::Quest> ConfiguredQuest(AppServices& app) {
 
 }  // namespace
 
-GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
+GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, GameSceneData files)
     : _app(app), _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
     // before any object that reads it is made. The random streams are forked
@@ -90,15 +90,15 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
     // below), so a seeded run repeats; a new consumer forks after them.
     _questTracker = std::make_unique<gamequest::CurrentQuest>(ConfiguredQuest(app));
     _initManager = std::make_unique<core::InitManager>(_questTracker->Current);
-    const SceneLayout layout = SceneLayout::Load(app.Resources());
+    const SceneLayout& layout = files.layout;
     auto& bus = app.Signals();
     const auto& skills = app.SkillsManager();
 
-    // The kit starts with the realistic world; LoadMap swaps in the flooded
-    // one for the global-warming scenarios. MapManager subscribes to
-    // GameResetSignal here, before the objects that rebind to the new areas.
-    _worldMap = std::make_unique<platform::WorldMapKit>();
-    _worldMap->LoadDefaultWorld(app.Resources());
+    // The kit holds the scenario's world already, and the map manager builds
+    // the first areas from the records read with it; a reload reads the
+    // files again. MapManager subscribes to GameResetSignal here, before the
+    // objects that rebind to the new areas.
+    _worldMap = std::move(files.worldMap);
     _mapHelper = std::make_unique<map::MapHelper>(app.Resources());
     // Cities are made while the map loads (in GameManager.Initialize), when
     // every collaborator below exists.
@@ -112,6 +112,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader)
         });
     _mapManager = std::make_unique<map::MapManager>(app.Signals(), *_playerAreaFactory, *_mapHelper,
                                                     *_worldMap, app.Resources(), app.Log());
+    _mapManager->UsePreloadedMap(std::move(files.areas));
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
     if (ScreenHost* host = app.Screens()) {
         _screens = std::make_unique<GameScreens>(

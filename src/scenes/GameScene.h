@@ -23,6 +23,7 @@
 #include "platform/Random.h"
 #include "platform/Routines.h"
 #include "platform/worldmap/WorldMapKit.h"
+#include "scenes/GameSceneData.h"
 #include "scenes/GameScreens.h"
 #include "scenes/IScene.h"
 #include "workers/ActiveAreaWorker.h"
@@ -51,9 +52,10 @@ class AppServices;
 // discarded.
 class GameScene final : public IScene {
   public:
-    // Builds and initialises the whole scene; the game starts at once. Throws
-    // platform::DataLoadError when the scene layout is broken.
-    GameScene(AppServices& app, platform::ISceneLoader& sceneLoader);
+    // Builds and initialises the whole scene from its files, read already;
+    // the game starts at once. Throws platform::ResourceError or
+    // platform::DataLoadError when the map cannot be built.
+    GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, GameSceneData files);
     ~GameScene() override;
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;

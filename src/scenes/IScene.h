@@ -14,6 +14,9 @@ class IScene {
     [[nodiscard]] virtual std::string_view Name() const = 0;
     // Runs the scene's per-frame work (tickables, routines, visual updates).
     virtual void Frame() = 0;
+    // The window's close button was pressed: true when the scene takes it
+    // (to ask first), false to let the application end.
+    virtual bool HandleQuitRequest() { return false; }
 };
 
 }  // namespace galewright::scenes

@@ -1,78 +1,230 @@
 #include "scenes/MenuScene.h"
 
-#include <algorithm>
+#include <fmt/format.h>
 
-#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
-#include "platform/IDevice.h"
+#include "core/signals/SettingsSignals.h"
+#include "core/signals/SkillSignals.h"
+#include "menu/MainMenuController.h"
+#include "menu/MainUI.h"
+#include "menu/SpinFree.h"
+#include "menu/quests/QuestButton.h"
+#include "menu/quests/QuestPage.h"
+#include "menu/quests/QuestUI.h"
+#include "menu/scenario/ScenarioUI.h"
+#include "menu/tutorial/TutorialButton.h"
+#include "menu/tutorial/TutorialUI.h"
+#include "platform/input/KeyState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiRoot.h"
-#include "progression/Quest.h"
 #include "scenes/AppServices.h"
+#include "services/LeaderboardButton.h"
+#include "ui/settings/PreferenceSoundSettings.h"
+#include "ui/settings/SettingsUI.h"
+#include "ui/skilltree/SkillTreeUI.h"
 
 namespace galewright::scenes {
 
 using platform::ui::Button;
 using platform::ui::Label;
+using platform::ui::Widget;
 
-MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader)
-    : _app(app), _sceneLoader(sceneLoader) {
+namespace {
+
+// How the main page's storm turns: slowly, the way a storm of the northern
+// hemisphere does, spinning up as the menu opens.
+constexpr float kStormSpinSpeed = 9.0f;
+
+}  // namespace
+
+// The quest browser's makers, from the browser down to one goal line. They
+// live as long as the scene, since the browsers are built through them.
+struct MenuScene::Factories {
+    menu::quests::QuestButton::GoalItemFactory goalItem;
+    menu::quests::QuestPage::QuestButtonFactory questButton;
+    menu::quests::QuestUI::QuestPageFactory questPage;
+    menu::MainMenuController::QuestUIFactory questUi;
+};
+
+MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _app(app) {
     ScreenHost* host = app.Screens();
     if (!host) return;
-    _page = std::make_unique<platform::ui::PrefabInstance>(
-        host->prefabs.Instantiate(kPrefab, host->root.Screen()));
-    PlayButton = &_page->Bind<Button>("PlayButton");
-    NextQuestButton = &_page->Bind<Button>("NextQuestButton");
-    QuitButton = &_page->Bind<Button>("QuitButton");
-    auto& last = _page->Bind<Label>("LastGame");
-    const auto& quest = core::PlayerGameData::CurrentQuest;
-    last.SetText(core::PlayerGameData::CurrentGameScenarioIsFreePlay() || !quest
-                     ? std::string("Free play, ") +
-                           std::string(core::ToString(core::PlayerGameData::GameScenario))
-                     : "Quest " + std::to_string(quest->id) + ": " + quest->questName);
-    _subscriptions.Add(PlayButton->Clicked().Add([this] { Play(); }));
-    // The campaign goes on with the quest after a completed one.
-    if (quest && !core::PlayerGameData::CurrentGameScenarioIsFreePlay() &&
-        app.PlayerDataManager().QuestCompleted(quest->id)) {
-        const auto quests = app.Quests().LoadScenario(core::PlayerGameData::GameScenario);
-        const std::int32_t lastId = quest->id;
-        const auto it = std::find_if(quests.begin(), quests.end(),
-                                     [lastId](const auto& q) { return q->id == lastId; });
-        if (it != quests.end() && std::next(it) != quests.end()) _nextQuest = *std::next(it);
+    auto& prefabs = host->prefabs;
+    auto& bus = app.Signals();
+
+    // Construction order is draw order: the backdrop and the loading bar,
+    // then the pages and panels on the layer of pages, the quit dialog on top.
+    _layout.emplace(prefabs.Instantiate(kLayoutPrefab, host->root.Screen()));
+    Widget& pages = _layout->Bind<Widget>("Pages");
+    _uiPrefabFactory = std::make_unique<ui::UIPrefabFactory>(prefabs, pages);
+    BindPanels();
+    _mainUI = _uiPrefabFactory->Create(menu::MainUI::kPrefab);
+    _quitDialog.emplace(prefabs.Instantiate(kQuitDialogPrefab, host->root.Dialogs()));
+
+    _factories = std::make_unique<Factories>();
+    auto& f = *_factories;
+    f.goalItem = [&prefabs](Widget& parent) -> Label& {
+        const auto item = prefabs.Instantiate(menu::quests::QuestButton::kGoalPrefab, parent);
+        return item.Bind<Label>("Text");
+    };
+    f.questButton = [this, &prefabs, &bus](Widget& parent, core::GameScenario scenario,
+                                           std::shared_ptr<progression::Quest> quest) {
+        auto button = std::make_unique<menu::quests::QuestButton>(
+            prefabs.Instantiate(menu::quests::QuestButton::kPrefab, parent));
+        button->Init(scenario, std::move(quest), bus, _app.PlayerDataManager(),
+                     _factories->goalItem);
+        return button;
+    };
+    f.questPage = [this, &prefabs](Widget& parent, core::GameScenario scenario,
+                                   std::int32_t pageNumber, std::string title) {
+        auto page = std::make_unique<menu::quests::QuestPage>(
+            prefabs.Instantiate(menu::quests::QuestPage::kPrefab, parent), _app.Quests(),
+            _app.Log());
+        page->Init(scenario, pageNumber, std::move(title), _factories->questButton);
+        return page;
+    };
+    f.questUi = [this, &prefabs, &bus, &pages](core::GameScenario scenario) {
+        auto browser = std::make_unique<menu::quests::QuestUI>(
+            prefabs.Instantiate(menu::quests::QuestUI::kPrefab, pages));
+        browser->Init(bus, scenario, _factories->questPage, _app.SkillsManager());
+        return browser;
+    };
+
+    _controller = std::make_unique<menu::MainMenuController>(
+        menu::MainMenuController::SceneObjects{
+            _layout->Bind<platform::ui::Slider>("LoadingBar"), &_layout->Bind<Label>("LoadingText"),
+            _quitDialog->Root(), *_mainUI},
+        app.Device(), sceneLoader, app.Messages());
+    _controller->Init(bus, *_uiPrefabFactory, f.questUi);
+    _controller->Start();
+
+    // Settings last among the panels: the back key closes the top one first.
+    _sound = std::make_unique<ui::settings::PreferenceSoundSettings>(app.Preferences());
+    _settings = std::make_unique<ui::settings::SettingsUI>(
+        prefabs.Instantiate(ui::settings::SettingsUI::kPrefab, pages), bus, *_sound);
+    // There is no game to save and leave in the menu.
+    _settings->SaveExitButton.SetActive(false);
+    _settings->Hide();
+    for (ui::BaseUI* panel : {_controller->SkillTreeUI(), _controller->TutorialUI()}) {
+        _controller->CloseOnBack(*panel);
     }
-    NextQuestButton->SetActive(_nextQuest != nullptr);
-    if (_nextQuest) {
-        const auto labels = NextQuestButton->FindAllOfType<Label>();
-        if (!labels.empty()) labels.front()->SetText("Next: " + _nextQuest->questName);
-    }
-    _subscriptions.Add(NextQuestButton->Clicked().Add([this] { PlayNextQuest(); }));
-    _subscriptions.Add(QuitButton->Clicked().Add([this] { _app.Device().Quit(); }));
+    _controller->CloseOnBack(*_settings);
+
+    QuitDialogQuitButton = &_quitDialog->Bind<Button>("QuitButton");
+    QuitDialogCancelButton = &_quitDialog->Bind<Button>("CancelButton");
+    _subscriptions.Add(QuitDialogQuitButton->Clicked().Add([this] { _controller->QuitGame(); }));
+    _subscriptions.Add(
+        QuitDialogCancelButton->Clicked().Add([this] { _controller->CancelQuit(); }));
+    WireMainPage();
+}
+
+void MenuScene::BindPanels() {
+    auto& app = _app;
+    ScreenHost& host = *app.Screens();
+    _uiPrefabFactory->Bind(menu::MainUI::kPrefab, [](platform::ui::PrefabInstance panel) {
+        return std::make_unique<menu::MainUI>(std::move(panel));
+    });
+    _uiPrefabFactory->Bind(
+        menu::scenario::ScenarioUI::kPrefab, [&app](platform::ui::PrefabInstance panel) {
+            auto page = std::make_unique<menu::scenario::ScenarioUI>(std::move(panel));
+            page->Init(app.Signals(), app.PlayerDataManager());
+            return page;
+        });
+    _uiPrefabFactory->Bind(
+        ui::skilltree::SkillTreeUI::kPrefab, [&app, &host](platform::ui::PrefabInstance panel) {
+            // Built hidden, so that its default skill is chosen when first shown.
+            panel.Root().SetActive(false);
+            auto screen = std::make_unique<ui::skilltree::SkillTreeUI>(
+                std::move(panel), host.prefabs, app.SkillsManager().Catalogue());
+            screen->Init(app.PlayerDataManager(), app.Signals());
+            return screen;
+        });
+    _uiPrefabFactory->Bind(
+        menu::tutorial::TutorialUI::kPrefab, [&app](platform::ui::PrefabInstance panel) {
+            auto screen = std::make_unique<menu::tutorial::TutorialUI>(std::move(panel));
+            screen->Init(app.Signals());
+            return screen;
+        });
+}
+
+void MenuScene::WireMainPage() {
+    auto& bus = _app.Signals();
+    const platform::ui::PrefabInstance& page = _mainUI->Panel();
+    PlayButton = &page.Bind<Button>("PlayButton");
+    HowToPlayButton = &page.Bind<Button>("HowToPlayButton");
+    UpgradesButton = &page.Bind<Button>("UpgradesButton");
+    HighScoresButton = &page.Bind<Button>("HighScoresButton");
+    SettingsButton = &page.Bind<Button>("SettingsButton");
+    QuitButton = &page.Bind<Button>("QuitButton");
+    _upgradesBadge = &page.Bind<Label>("UpgradesAvailableText");
+
+    _subscriptions.Add(PlayButton->Clicked().Add([this] { _controller->QuestMode(); }));
+    _tutorialButton = std::make_unique<menu::tutorial::TutorialButton>(*HowToPlayButton);
+    _tutorialButton->Init(bus);
+    _subscriptions.Add(UpgradesButton->Clicked().Add(
+        [&bus] { bus.Fire(signals::SkillTreeUIToggleSignal{}); }));
+    // No games service on this platform yet: the player is never signed in.
+    _leaderboardButton = std::make_unique<services::LeaderboardButton>(
+        *HighScoresButton, page.Bind<Label>("HighScoresText"));
+    _leaderboardButton->Init(bus, [] { return false; });
+    _subscriptions.Add(
+        SettingsButton->Clicked().Add([&bus] { bus.Fire(signals::ToggleSettingsSignal{}); }));
+    _subscriptions.Add(QuitButton->Clicked().Add([this] { _controller->ShowQuitDialog(); }));
+
+    _subscriptions.Add(
+        bus.Subscribe<signals::SkillTreeUIToggleSignal>([this] { UpdateUpgradesBadge(); }));
+    _subscriptions.Add(
+        bus.Subscribe<signals::PurchaseSkillSignal>([this] { UpdateUpgradesBadge(); }));
+    UpdateUpgradesBadge();
+
+    _spinner = std::make_unique<menu::SpinFree>(page.Bind<Widget>("Storm"));
+    _spinner->spin = true;
+    _spinner->clockwise = false;
+    _spinner->speed = kStormSpinSpeed;
+    _spinner->direction = 0.0f;
+}
+
+void MenuScene::UpdateUpgradesBadge() {
+    const std::int32_t n = _app.SkillsManager().NumberOfUpgradesCanBePurchased();
+    _upgradesBadge->SetText(n > 0 ? fmt::format("{}", n) : std::string());
+    if (Widget* badge = _upgradesBadge->Parent()) badge->SetActive(n > 0);
 }
 
 MenuScene::~MenuScene() {
-    if (_page) _page->Root().Destroy();
+    // The panels let go of their widgets first, then the layout and the
+    // dialog go with everything under them.
+    _controller.reset();
+    _settings.reset();
+    _mainUI.reset();
+    if (_quitDialog) _quitDialog->Root().Destroy();
+    if (_layout) _layout->Root().Destroy();
 }
 
 std::string_view MenuScene::Name() const {
     return core::kMenuSceneName;
 }
 
-void MenuScene::Frame() {}
-
-void MenuScene::PlayNextQuest() {
-    if (!_nextQuest) return;
-    core::PlayerGameData::CurrentQuest = _nextQuest;
-    if (NextQuestButton) NextQuestButton->SetInteractable(false);
-    Play();
+menu::tutorial::TutorialUI* MenuScene::Tutorial() const {
+    return _controller ? dynamic_cast<menu::tutorial::TutorialUI*>(_controller->TutorialUI())
+                       : nullptr;
 }
 
-void MenuScene::Play() {
-    if (PlayButton) PlayButton->SetInteractable(false);
-    // The scenario and quest the player chose last are still selected.
-    _app.Messages().Publish(core::SceneLoadMessage{});
-    _sceneLoader.LoadSceneAsync(core::kGameSceneName);
+void MenuScene::Frame() {
+    if (!_controller) return;
+    const float dt = _app.Clock().DeltaTime();
+    const auto* keys = _app.Screens()->keys;
+    _controller->Update(dt, keys && keys->PressedThisFrame(platform::input::Key::Escape));
+    _spinner->Update(dt);
+    if (auto* tutorial = Tutorial()) tutorial->Frame(dt);
+}
+
+bool MenuScene::HandleQuitRequest() {
+    if (!_controller || _controller->QuitDialogShown()) return false;
+    _controller->ShowQuitDialog();
+    return true;
 }
 
 }  // namespace galewright::scenes

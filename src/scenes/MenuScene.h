@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/Subscription.h"
 #include "platform/ui/PrefabInstance.h"
 #include "scenes/IScene.h"
+#include "ui/panels/UIPrefabFactory.h"
 
 namespace galewright::platform {
 class ISceneLoader;
@@ -14,19 +16,42 @@ namespace galewright::platform::ui {
 class Button;
 class Label;
 }  // namespace galewright::platform::ui
-namespace galewright::progression {
-class Quest;
+namespace galewright::menu {
+class MainMenuController;
+class SpinFree;
+}  // namespace galewright::menu
+namespace galewright::menu::quests {
+class QuestButton;
+class QuestPage;
+class QuestUI;
+}  // namespace galewright::menu::quests
+namespace galewright::menu::tutorial {
+class TutorialButton;
+class TutorialUI;
+}  // namespace galewright::menu::tutorial
+namespace galewright::services {
+class LeaderboardButton;
 }
+namespace galewright::ui::settings {
+class PreferenceSoundSettings;
+class SettingsUI;
+}  // namespace galewright::ui::settings
 
 namespace galewright::scenes {
 
 class AppServices;
 
-// The menu scene ("menu"). For now one small page: play the last game again
-// (its scenario and quest) or quit. Headless runs have no page.
+// The menu scene ("menu"), the game's home screen: it builds the main page,
+// the scenario page, a quest browser per quest scenario, the skill tree, the
+// how-to-play panel, the settings and the quit dialog, and hands them to the
+// MainMenuController that slides the pages and starts games. Headless runs
+// have no screens and the scene is empty.
 class MenuScene final : public IScene {
   public:
-    static constexpr const char* kPrefab = "Prefabs/UI/Menu/MenuPage";
+    // The scene's own layout (backdrop, loading bar, the layer of pages) and
+    // the quit dialog.
+    static constexpr const char* kLayoutPrefab = "Prefabs/UI/Menu/MainMenu";
+    static constexpr const char* kQuitDialogPrefab = "Prefabs/UI/Menu/QuitDialog";
 
     MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader);
     ~MenuScene() override;
@@ -35,22 +60,50 @@ class MenuScene final : public IScene {
 
     [[nodiscard]] std::string_view Name() const override;
     void Frame() override;
-    // Starts the last game again.
-    void Play();
-    // Starts the quest after the last one of its scenario, once the last one
-    // is completed.
-    void PlayNextQuest();
+    // The window's close button asks first; asked again, it lets the game go.
+    bool HandleQuitRequest() override;
 
-    // The page's buttons, when the run has screens.
+    // The controller of the pages, or null without screens.
+    [[nodiscard]] menu::MainMenuController* Controller() const { return _controller.get(); }
+    // The settings panel, or null without screens.
+    [[nodiscard]] ui::settings::SettingsUI* Settings() const { return _settings.get(); }
+    // The how-to-play panel, or null without screens.
+    [[nodiscard]] menu::tutorial::TutorialUI* Tutorial() const;
+    // The turning storm of the main page, or null without screens.
+    [[nodiscard]] menu::SpinFree* Spinner() const { return _spinner.get(); }
+
+    // The main page's buttons, when the run has screens.
     platform::ui::Button* PlayButton = nullptr;
-    platform::ui::Button* NextQuestButton = nullptr;
+    platform::ui::Button* HowToPlayButton = nullptr;
+    platform::ui::Button* UpgradesButton = nullptr;
+    platform::ui::Button* HighScoresButton = nullptr;
+    platform::ui::Button* SettingsButton = nullptr;
     platform::ui::Button* QuitButton = nullptr;
+    // The quit dialog's buttons.
+    platform::ui::Button* QuitDialogQuitButton = nullptr;
+    platform::ui::Button* QuitDialogCancelButton = nullptr;
 
   private:
+    struct Factories;
+    // Binds the factory's panel classes to their prefabs.
+    void BindPanels();
+    // Wires the main page's buttons and its badge.
+    void WireMainPage();
+    void UpdateUpgradesBadge();
+
     AppServices& _app;
-    std::shared_ptr<progression::Quest> _nextQuest;
-    platform::ISceneLoader& _sceneLoader;
-    std::unique_ptr<platform::ui::PrefabInstance> _page;
+    std::optional<platform::ui::PrefabInstance> _layout;
+    std::optional<platform::ui::PrefabInstance> _quitDialog;
+    std::unique_ptr<ui::UIPrefabFactory> _uiPrefabFactory;
+    std::unique_ptr<Factories> _factories;
+    std::unique_ptr<ui::BaseUI> _mainUI;
+    std::unique_ptr<ui::settings::PreferenceSoundSettings> _sound;
+    std::unique_ptr<ui::settings::SettingsUI> _settings;
+    std::unique_ptr<menu::MainMenuController> _controller;
+    std::unique_ptr<menu::tutorial::TutorialButton> _tutorialButton;
+    std::unique_ptr<services::LeaderboardButton> _leaderboardButton;
+    std::unique_ptr<menu::SpinFree> _spinner;
+    platform::ui::Label* _upgradesBadge = nullptr;
     platform::SubscriptionSet _subscriptions;
 };
 

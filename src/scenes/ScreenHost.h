@@ -1,5 +1,8 @@
 #pragma once
 
+namespace galewright::platform::input {
+class KeyState;
+}
 namespace galewright::platform::ui {
 class OrthographicCamera;
 class PrefabLoader;
@@ -9,12 +12,14 @@ class UiRoot;
 namespace galewright::scenes {
 
 // What a windowed run gives the scenes to show their screens with: the widget
-// tree, the prefab loader and the main camera over the map. Headless runs
+// tree, the prefab loader, the main camera over the map and the keyboard. Headless runs
 // have none, and the scenes keep their plain stand-ins.
 struct ScreenHost {
     platform::ui::UiRoot& root;
     platform::ui::PrefabLoader& prefabs;
     platform::ui::OrthographicCamera& camera;
+    // The keyboard as the frame leaves it (the back key); none in some tests.
+    const platform::input::KeyState* keys;
 };
 
 }  // namespace galewright::scenes

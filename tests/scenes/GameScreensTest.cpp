@@ -8,6 +8,8 @@
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "hurricane/HurricaneManager.h"
+#include "menu/MainMenuController.h"
+#include "menu/quests/QuestUI.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
@@ -56,7 +58,7 @@ class GameScreensTest : public ::testing::Test {
     platform::ui::OrthographicCamera camera;
     platform::Resources resources{testing::AssetsFolder()};
     platform::ui::PrefabLoader prefabs{resources};
-    ScreenHost host{root, prefabs, camera};
+    ScreenHost host{root, prefabs, camera, nullptr};
     AppServices app{{log,
                      clock,
                      device,
@@ -100,31 +102,22 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     EXPECT_EQ(Find("GameScreens"), nullptr);
     EXPECT_EQ(Find("HurricaneHud"), nullptr);
 
-    // The menu page plays the same quest again, or quits.
+    // The menu opens on the quest's page: the quest is done and the next is
+    // open; a tap on it starts it.
     auto* menu = dynamic_cast<MenuScene*>(director.Current());
     ASSERT_NE(menu, nullptr);
-    ASSERT_NE(menu->PlayButton, nullptr);
-    auto* last = dynamic_cast<platform::ui::Label*>(Find("LastGame"));
-    ASSERT_NE(last, nullptr);
-    EXPECT_EQ(last->Text(), "Quest " + std::to_string(quest.id) + ": " + quest.questName);
-    menu->PlayButton->Click();
+    ASSERT_NE(menu->Controller(), nullptr);
+    EXPECT_EQ(menu->Controller()->CurrentPage, 2);
+    const auto& buttons = menu->Controller()->RealisticQuestUI()->Pages().at(0)->Buttons();
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_TRUE(buttons[0]->Completed.ActiveSelf());
+    EXPECT_FALSE(buttons[1]->Locked.ActiveSelf());
+    dynamic_cast<platform::ui::Button&>(buttons[1]->Root()).Click();
     ASSERT_TRUE(director.ApplyPendingLoad());
     root.Update();
     EXPECT_EQ(director.Current()->Name(), core::kGameSceneName);
-    EXPECT_EQ(Find("MenuPage"), nullptr);
+    EXPECT_EQ(Find("MainUI"), nullptr);
     EXPECT_NE(Find("GameScreens"), nullptr);
-    EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, quest.id);
-
-    // The first quest is done: the menu offers the second.
-    dynamic_cast<GameScene&>(*director.Current()).GameManager().MainMenu();
-    ASSERT_TRUE(director.ApplyPendingLoad());
-    root.Update();
-    auto* again = dynamic_cast<MenuScene*>(director.Current());
-    ASSERT_NE(again, nullptr);
-    ASSERT_NE(again->NextQuestButton, nullptr);
-    EXPECT_TRUE(again->NextQuestButton->ActiveSelf());
-    again->NextQuestButton->Click();
-    ASSERT_TRUE(director.ApplyPendingLoad());
     EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, 2);
 }
 
@@ -164,7 +157,7 @@ TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer)
     platform::ui::OrthographicCamera camera;
     platform::Resources resources(assets.Path());
     platform::ui::PrefabLoader prefabs(resources);
-    ScreenHost host{root, prefabs, camera};
+    ScreenHost host{root, prefabs, camera, nullptr};
     AppServices app({log,
                      clock,
                      device,
@@ -180,21 +173,11 @@ TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer)
     director.LoadSceneAsync(core::kGameSceneName);
     EXPECT_FALSE(director.ApplyPendingLoad());
     EXPECT_EQ(director.Current()->Name(), core::kMenuSceneName);
-    EXPECT_NE(root.Root().FindByName("MenuPage"), nullptr);
+    EXPECT_NE(root.Root().FindByName("MainUI"), nullptr);
     auto* message = dynamic_cast<platform::ui::Label*>(root.Root().FindByName("MessageText"));
     ASSERT_NE(message, nullptr);
     EXPECT_NE(message->Text().find("Scenes/main.json"), std::string::npos) << message->Text();
     core::PlayerGameData::ResetForNewRun();
-}
-
-TEST_F(GameScreensTest, TheMenuPageQuits) {
-    director.LoadSceneAsync(core::kMenuSceneName);
-    ASSERT_TRUE(director.ApplyPendingLoad());
-    auto& menu = dynamic_cast<MenuScene&>(*director.Current());
-    ASSERT_NE(menu.QuitButton, nullptr);
-    EXPECT_FALSE(menu.NextQuestButton->ActiveSelf());  // nothing completed yet
-    menu.QuitButton->Click();
-    EXPECT_TRUE(device.quitRequested);
 }
 
 TEST_F(GameScreensTest, ADeadStormShowsTheFailurePanelAndARetryPlaysAgain) {

@@ -254,7 +254,7 @@ TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
     platform::ui::UiRoot ui;
     platform::ui::PrefabLoader prefabs(resources);
     platform::ui::OrthographicCamera camera;
-    scenes::ScreenHost host{ui, prefabs, camera};
+    scenes::ScreenHost host{ui, prefabs, camera, nullptr};
     scenes::AppServices app({log,
                              clock,
                              device,

@@ -23,21 +23,30 @@ std::array<float, 3> WorldMapKit::MapToWorld(MapPoint map, float height) {
     return {map.x * kWorldWidth, map.y * kWorldHeight, height};
 }
 
-void WorldMapKit::LoadDefaultWorld(const Resources& resources) {
+void WorldMapKit::LoadDefaultWorld(const Resources& resources,
+                                   const std::function<void(float)>& progress) {
     const auto load = [&](std::string_view file) {
         const std::string path = std::string(kDefaultWorldFolder) + std::string(file);
         return std::pair(resources.RequireText(path, kTextExtension),
                          path + std::string(kTextExtension));
     };
+    // Shares of the loading time, measured: the provinces are the bulk.
+    const auto done = [&progress](float share) {
+        if (progress) progress(share);
+    };
     const auto [countries, countriesName] = load(kCountriesFile);
     SetCountriesText(countries, countriesName);
+    done(0.3f);
     const auto [provinces, provincesName] = load(kProvincesFile);
     SetProvincesText(provinces, provincesName);
+    done(0.8f);
     const auto [cities, citiesName] = load(kCitiesFile);
     SetCitiesText(cities, citiesName);
+    done(0.97f);
     const auto [attributes, attributesName] = load(kAttributesFile);
     SetCountryAttributesText(attributes, attributesName);
     _earthStyle = EarthStyle::Scenic;
+    done(1.0f);
 }
 
 void WorldMapKit::SetCountriesText(std::string_view text, std::string_view fileName) {

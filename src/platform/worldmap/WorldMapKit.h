@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -48,8 +49,10 @@ class WorldMapKit {
     [[nodiscard]] static std::array<float, 3> MapToWorld(MapPoint map, float height);
 
     // Loads the realistic world's four files; throws MapKitError or
-    // ResourceError naming the file.
-    void LoadDefaultWorld(const Resources& resources);
+    // ResourceError naming the file. The callback, when given, hears the
+    // share done (0 to 1) after each file.
+    void LoadDefaultWorld(const Resources& resources,
+                          const std::function<void(float)>& progress = {});
     // Replaces the countries; fileName names the text in errors.
     void SetCountriesText(std::string_view text, std::string_view fileName);
     // Replaces the provinces.

@@ -1,0 +1,103 @@
+#include "menu/quests/QuestButton.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/signals/MenuSignals.h"
+#include "platform/SignalBus.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
+
+namespace galewright::menu::quests {
+
+using platform::ui::Button;
+using platform::ui::Label;
+using platform::ui::Widget;
+
+namespace {
+
+// Lines a goal's text takes in a label of the given width (reference units).
+// The screens are laid out without the fonts, so the width of the text is
+// taken as that of an average Inter letter, a little generously, so that a
+// line is never counted short.
+int EstimatedLines(std::string_view text, float width, float fontSize) {
+    const float letter = fontSize * 0.56f;
+    const auto perLine = std::max<std::size_t>(1, static_cast<std::size_t>(width / letter));
+    int lines = 1;
+    std::size_t used = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::size_t word = end - start;
+        const std::size_t needed = used == 0 ? word : used + 1 + word;
+        if (needed > perLine && used > 0) {
+            ++lines;
+            used = word;
+        } else {
+            used = needed;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+QuestButton::QuestButton(platform::ui::PrefabInstance button)
+    : QuestText(button.Bind<Label>("QuestText")),
+      SPText(button.Bind<Label>("SPText")),
+      GoalList(button.Bind<Widget>("GoalList")),
+      Completed(button.Bind<Widget>("Completed")),
+      Locked(button.Bind<Widget>("Locked")),
+      _instance(std::move(button)),
+      _button(_instance.Bind<Button>(_instance.Root().Name())) {}
+
+void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression::Quest> quest,
+                       platform::SignalBus& signalBus,
+                       const progression::PlayerDataManager& playerData,
+                       const GoalItemFactory& goalItemFactory) {
+    Scenario = scenario;
+    Quest = std::move(quest);
+    _playerData = &playerData;
+    QuestText.SetText(Quest->questName);
+
+    const bool done = playerData.QuestCompleted(Quest->id);
+    const bool open = Unlocked();
+    _button.SetInteractable(open);
+    if (open) {
+        _click = _button.Clicked().Add([this, &signalBus] {
+            // A quest starts once, however fast the taps come.
+            _button.SetInteractable(false);
+            signalBus.Fire(signals::PlayScenarioQuestSignal{Scenario, Quest});
+        });
+    }
+    Quest->completed = done;
+    for (auto& goal : Quest->goals) goal.completed = done;
+    Completed.SetActive(done);
+    Locked.SetActive(!open);
+    SPText.SetText(done ? std::string(kNoRewardText) : fmt::format(kRewardFormat, Quest->skillPoints));
+
+    for (const auto& goal : Quest->goals) {
+        Label& line = goalItemFactory(GoalList);
+        line.SetText(std::string(kGoalPrefix) + goal.name);
+        // Each line is as tall as its wrapped text; the list stacks them.
+        const float width = std::max(1.0f, GoalList.Size().x * 0.85f);
+        const int lines = EstimatedLines(goal.name, width, line.FontSize());
+        if (Widget* item = line.Parent(); item && item != &GoalList) {
+            item->SetHeightKeepingAnchors(static_cast<float>(lines) * line.FontSize() * 1.3f);
+        }
+    }
+}
+
+bool QuestButton::Unlocked() const {
+    if (!Quest) return false;
+    if (Quest->id == 1 || Quest->id == 101) return true;
+    return _playerData && _playerData->QuestCompleted(Quest->id - 1);
+}
+
+}  // namespace galewright::menu::quests
