@@ -50,3 +50,8 @@ regen-maps:
 
 clean:
 	rm -rf build
+
+# Redraws the how-to-play panel's pictures of the game and its skill tree.
+.PHONY: tutorial-pictures
+tutorial-pictures: build
+	./build/default/bin/galewright-tutorial-pictures --out assets/Sprites/Tutorial
