@@ -275,13 +275,7 @@ int main(int argc, char** argv) {
 
         gw::platform::sdl::FontCache fonts(log, resources);
         gw::platform::sdl::TextureCache textures(window.Renderer(), log, resources);
-        textures.Put("Sprites/Generated/Disc",
-                     gw::view::ProceduralArt::Disc(window.Renderer(), 128));
-        // The bullet of the quest browser's goal lists and the menu's storm.
-        textures.Put("Sprites/Inline/BulletPoint",
-                     gw::view::ProceduralArt::Disc(window.Renderer(), 32));
-        textures.Put("Sprites/Generated/Storm",
-                     std::move(gw::view::ProceduralArt::StormFrames(window.Renderer(), 1).front()));
+        gw::view::ProceduralArt::AddInterfaceSprites(window.Renderer(), textures);
         gw::platform::sdl::UiRenderer uiRenderer(window.Renderer(), fonts, textures);
         const auto turnButtons = prefabs.Instantiate("Prefabs/UI/TurnButtons", ui.Screen());
         gw::platform::ui::Widget& pauseBanner =

@@ -1,5 +1,7 @@
 #include "view/ProceduralArt.h"
 
+#include "platform/sdl/TextureCache.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -143,6 +145,13 @@ SdlPtr<SDL_Texture> ProceduralArt::Disc(SDL_Renderer* renderer, int size) {
         const float r = std::sqrt(u * u + v * v);
         return std::array<float, 4>{1, 1, 1, 1.0f - Smoothstep(1.0f - 2.0f * feather, 1.0f, r)};
     });
+}
+
+void ProceduralArt::AddInterfaceSprites(SDL_Renderer* renderer,
+                                        platform::sdl::TextureCache& textures) {
+    textures.Put("Sprites/Generated/Disc", Disc(renderer, 128));
+    textures.Put("Sprites/Generated/Storm", std::move(StormFrames(renderer, 1).front()));
+    textures.Put("Sprites/Inline/BulletPoint", Disc(renderer, 32));
 }
 
 }  // namespace galewright::view

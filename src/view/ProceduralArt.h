@@ -6,6 +6,10 @@
 
 #include "platform/sdl/SdlApp.h"
 
+namespace galewright::platform::sdl {
+class TextureCache;
+}
+
 namespace galewright::view {
 
 // The game's own pictures, drawn in code when the game starts: the storm's
@@ -26,6 +30,10 @@ class ProceduralArt {
     static platform::sdl::SdlPtr<SDL_Texture> Cloud(SDL_Renderer* renderer, int variant);
     // A white disc with a smooth edge.
     static platform::sdl::SdlPtr<SDL_Texture> Disc(SDL_Renderer* renderer, int size);
+    // Hands the screens the pictures they name that are drawn here: the round
+    // face "Sprites/Generated/Disc", the menu's storm "Sprites/Generated/Storm"
+    // and the bullet of rich-text lists "Sprites/Inline/BulletPoint".
+    static void AddInterfaceSprites(SDL_Renderer* renderer, platform::sdl::TextureCache& textures);
 };
 
 }  // namespace galewright::view

@@ -137,7 +137,11 @@ TEST_F(GameScreensTest, TheToolbarOpensTheSkillTreeAndItsCloseButtonShutsIt) {
     EXPECT_FALSE(tree->ActiveSelf());
 }
 
-TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer) {
+// Read at once or on the loader thread, a broken file brings the player back
+// to the menu with the file named.
+class GameScreensBrokenDataTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer) {
     core::PlayerGameData::ResetForNewRun();
     // The game's assets, with a scene layout that lacks everything.
     testing::TempDir assets;
@@ -170,8 +174,15 @@ TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer)
                      {},
                      &host});
     SceneDirector director(app);
+    director.SetBackgroundLoading(GetParam());
     director.LoadSceneAsync(core::kGameSceneName);
-    EXPECT_FALSE(director.ApplyPendingLoad());
+    if (GetParam()) {
+        // The loader's failure arrives with a later frame.
+        while (director.LoadProgress()) director.Frame();
+    } else {
+        EXPECT_FALSE(director.ApplyPendingLoad());
+    }
+    ASSERT_NE(director.Current(), nullptr);
     EXPECT_EQ(director.Current()->Name(), core::kMenuSceneName);
     EXPECT_NE(root.Root().FindByName("MainUI"), nullptr);
     auto* message = dynamic_cast<platform::ui::Label*>(root.Root().FindByName("MessageText"));
@@ -179,6 +190,8 @@ TEST(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer)
     EXPECT_NE(message->Text().find("Scenes/main.json"), std::string::npos) << message->Text();
     core::PlayerGameData::ResetForNewRun();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothLoaders, GameScreensBrokenDataTest, ::testing::Bool());
 
 TEST_F(GameScreensTest, ADeadStormShowsTheFailurePanelAndARetryPlaysAgain) {
     auto& game = Start();

@@ -54,6 +54,7 @@ QuestButton::QuestButton(platform::ui::PrefabInstance button)
       GoalList(button.Bind<Widget>("GoalList")),
       Completed(button.Bind<Widget>("Completed")),
       Locked(button.Bind<Widget>("Locked")),
+      LockedHint(button.Bind<Label>("LockedHint")),
       _instance(std::move(button)),
       _button(_instance.Bind<Button>(_instance.Root().Name())) {}
 
@@ -80,6 +81,17 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
     for (auto& goal : Quest->goals) goal.completed = done;
     Completed.SetActive(done);
     Locked.SetActive(!open);
+    if (!open) {
+        // A locked quest names the quest that opens it.
+        const auto& quests = Quest->id > 100 ? playerData.GlobalWarmingQuests()
+                                             : playerData.RealisticQuests();
+        const std::int32_t before = Quest->id - 1;
+        const auto it = std::find_if(quests.begin(), quests.end(),
+                                     [before](const auto& q) { return q->id == before; });
+        if (it != quests.end()) {
+            LockedHint.SetText(fmt::format(kLockedHintFormat, (*it)->questName));
+        }
+    }
     SPText.SetText(done ? std::string(kNoRewardText) : fmt::format(kRewardFormat, Quest->skillPoints));
 
     for (const auto& goal : Quest->goals) {

@@ -37,6 +37,8 @@ class QuestButton {
     // The reward line; a completed quest pays nothing again.
     static constexpr const char* kRewardFormat = "{} Hurricane Points";
     static constexpr const char* kNoRewardText = "0 Hurricane Points";
+    // What a locked quest says it waits for.
+    static constexpr const char* kLockedHintFormat = "Complete {} to unlock";
 
     // Makes a goal line under a parent and hands back its label.
     using GoalItemFactory = std::function<platform::ui::Label&(platform::ui::Widget& parent)>;
@@ -64,6 +66,8 @@ class QuestButton {
     platform::ui::Widget& GoalList;
     platform::ui::Widget& Completed;
     platform::ui::Widget& Locked;
+    // The locked marker's line naming the quest before.
+    platform::ui::Label& LockedHint;
 
   private:
     platform::ui::PrefabInstance _instance;

@@ -19,6 +19,9 @@ SDL_Texture* TextureCache::Get(std::string_view resourcePath) {
                      ".png: " + (file ? IMG_GetError() : "not a resource path"));
     } else {
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        // Pictures are shown at other sizes than their own (the menu's world
+        // backdrop, the tutorial's screens): smooth, not blocky.
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     }
     // A failure is remembered too, so it is reported once and not retried
     // every frame.
