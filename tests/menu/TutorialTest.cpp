@@ -71,6 +71,8 @@ TEST_P(TutorialTimingTest, SteeringSwitchesSidesAfterExactlyTenSeconds) {
     const auto [seconds, framesPerTen, name] = GetParam();
     const auto dt = static_cast<float>(seconds);
     MovementController& movement = panel->Movement();
+    // However the prefab leaves the finger, the set-up puts it on the left button.
+    movement.Finger.Transform().anchoredPosition = {0.0f, 0.0f};
     Show();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -125,6 +127,9 @@ TEST_F(TutorialTest, TheUpgradeFingerEasesInMovesOnWithinAFractionAndLoops) {
         upgrade.PurchaseUpgradeButtonPoint.Transform().anchoredPosition};
     const Vec2& finger = upgrade.Finger.Transform().anchoredPosition;
     const float dt = static_cast<float>(platform::ManualClock::kFrameSeconds);
+    // However the prefab leaves the pictures, the loop starts on the game screen.
+    upgrade.ScenarioScreen.SetActive(false);
+    upgrade.UpgradeScreen.SetActive(true);
     Show();
     Frames(1);
     ASSERT_EQ(upgrade.currentPointIndex, 0);

@@ -9,11 +9,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/PlayerGameData.h"
@@ -45,7 +49,6 @@
 
 namespace gw = galewright;
 using gw::platform::sdl::SdlPtr;
-using gw::platform::ui::Vec2;
 
 namespace {
 
@@ -65,7 +68,8 @@ constexpr gw::platform::Vector2 kStormHeading{-0.4f, 0.05f};
 constexpr float kStormStrength = 2.6f;
 // Points to spend, so that the picture shows an upgrade the player can buy.
 constexpr std::int32_t kPoints = 3;
-// The skill the finger picks: the strength tab's first, cheap and affordable.
+// The skill the finger picks: one of the strength tree's top row, which needs
+// nothing before it and costs a single point.
 constexpr const char* kSkillShown = "Storm Surge";
 
 // A temporary data folder for the game's save and preferences, gone at the end.
@@ -89,6 +93,11 @@ class ScratchFolder {
     std::filesystem::path _path;
 };
 
+// The first byte of a row of an RGBA surface.
+Uint8* Row(const SDL_Surface& surface, int y) {
+    return static_cast<Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch;
+}
+
 // Saves the surface averaged over kShrink x kShrink blocks, so that thin
 // lines and text keep their weight instead of breaking up.
 void SaveShrunk(SDL_Surface& frame, const std::filesystem::path& file) {
@@ -98,13 +107,12 @@ void SaveShrunk(SDL_Surface& frame, const std::filesystem::path& file) {
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!small) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
     for (int y = 0; y < height; ++y) {
-        auto* out = static_cast<Uint8*>(small->pixels) + y * small->pitch;
+        Uint8* out = Row(*small, y);
         for (int x = 0; x < width; ++x) {
             for (int channel = 0; channel < 3; ++channel) {
                 int sum = 0;
                 for (int dy = 0; dy < kShrink; ++dy) {
-                    const auto* row =
-                        static_cast<const Uint8*>(frame.pixels) + (y * kShrink + dy) * frame.pitch;
+                    const Uint8* row = Row(frame, y * kShrink + dy);
                     for (int dx = 0; dx < kShrink; ++dx) {
                         sum += row[(x * kShrink + dx) * 4 + channel];
                     }
