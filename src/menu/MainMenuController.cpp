@@ -1,5 +1,6 @@
 #include "menu/MainMenuController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/PlayerGameData.h"
@@ -10,6 +11,7 @@
 #include "platform/SignalBus.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiRoot.h"
 #include "progression/Quest.h"
 #include "ui/panels/UIPrefabFactory.h"
 
@@ -43,6 +45,7 @@ MainMenuController::MainMenuController(SceneObjects objects, platform::IDevice& 
       quitDialog(objects.quitDialog),
       menuUI(objects.menuUI),
       _loadingText(objects.loadingText),
+      _root(objects.root),
       _device(device),
       _sceneLoader(sceneLoader),
       _appMessages(appMessages) {}
@@ -53,6 +56,7 @@ void MainMenuController::Init(platform::SignalBus& signalBus, ui::UIPrefabFactor
     _globalWarmingQuestUI = questUiFactory(GameScenario::GlobalWarming);
 
     menuRect = &menuUI.Parent;
+    if (_root) _width = std::max(kWidth, _root->CanvasSize().x);
     realisticQuestRect = &_realisticQuestUI->Parent;
     globalWarmingQuestRect = &_globalWarmingQuestUI->Parent;
 
@@ -61,7 +65,7 @@ void MainMenuController::Init(platform::SignalBus& signalBus, ui::UIPrefabFactor
     _scenarioUI = uiPrefabFactory.Create(kScenarioPrefab);
     scenarioRect = &_scenarioUI->Parent;
     for (Widget* page : {scenarioRect, realisticQuestRect, globalWarmingQuestRect}) {
-        Place(page, {kWidth, 0.0f});
+        Place(page, {_width, 0.0f});
     }
     _tutorialUI = uiPrefabFactory.Create(kTutorialPrefab);
     _tutorialUI->Hide();
@@ -95,7 +99,7 @@ void MainMenuController::Init(platform::SignalBus& signalBus, ui::UIPrefabFactor
     // The page the player comes back to: the scenarios after free play, the
     // quest's own page after a quest, the main page at launch.
     if (PlayerGameData::CurrentGameScenarioIsFreePlay()) {
-        Place(menuRect, {-kWidth, 0.0f});
+        Place(menuRect, {-_width, 0.0f});
         Place(scenarioRect, {0.0f, 0.0f});
         CurrentPage = 1;
     } else if (PlayerGameData::CurrentQuest) {
@@ -111,8 +115,8 @@ void MainMenuController::Start() {
 }
 
 void MainMenuController::FinishedQuest() {
-    Place(menuRect, {-kWidth, 0.0f});
-    Place(scenarioRect, {-kWidth, 0.0f});
+    Place(menuRect, {-_width, 0.0f});
+    Place(scenarioRect, {-_width, 0.0f});
     quests::QuestUI* browser = PlayerGameData::GameScenario == GameScenario::GlobalWarming
                                    ? _globalWarmingQuestUI.get()
                                    : _realisticQuestUI.get();
@@ -156,7 +160,7 @@ void MainMenuController::Slide(float frameTime) {
     auto& in = animatedRect->Transform().anchoredPosition;
     in = MoveTowards(in, {0.0f, 0.0f}, step);
     auto& out = animatedRectOut->Transform().anchoredPosition;
-    out = MoveTowards(out, {animateUIReverse ? kWidth : -kWidth, 0.0f}, step);
+    out = MoveTowards(out, {animateUIReverse ? _width : -_width, 0.0f}, step);
     if (std::hypot(in.x, in.y) < 0.01f) {
         animateUI = false;
         animateUIReverse = false;
@@ -186,7 +190,20 @@ void MainMenuController::Update(float frameTime, bool backPressed) {
             }
         }
     }
+    FollowWidth();
     Slide(frameTime);
+}
+
+void MainMenuController::FollowWidth() {
+    if (!_root) return;
+    const float width = std::max(kWidth, _root->CanvasSize().x);
+    if (width == _width || animateUI) return;
+    _width = width;
+    for (Widget* page : {menuRect, scenarioRect, realisticQuestRect, globalWarmingQuestRect}) {
+        if (!page) continue;
+        auto& x = page->Transform().anchoredPosition.x;
+        if (x != 0.0f) x = x > 0.0f ? _width : -_width;
+    }
 }
 
 void MainMenuController::StartGame() {

@@ -21,6 +21,7 @@ class SignalBus;
 namespace galewright::platform::ui {
 class Label;
 class Slider;
+class UiRoot;
 class Widget;
 }  // namespace galewright::platform::ui
 namespace galewright::ui {
@@ -57,6 +58,9 @@ class MainMenuController {
         platform::ui::Widget& quitDialog;
         // The main page.
         ui::BaseUI& menuUI;
+        // The widget tree's root, whose width the pages slide by when the
+        // window is wider than the layout (may be null: the layout's width).
+        const platform::ui::UiRoot* root = nullptr;
     };
 
     MainMenuController(SceneObjects objects, platform::IDevice& device,
@@ -123,11 +127,18 @@ class MainMenuController {
     std::array<MenuPage, 2> GlobalWarmingQuestPages;
     // The page shown: 0 main, 1 scenario, 2 a quest page.
     std::int32_t CurrentPage = 0;
+    // How far the pages off screen lie: the layout's width, or the window's
+    // when it is wider, so that no page peeks in at the edge.
+    [[nodiscard]] float PageWidth() const { return _width; }
 
   private:
     void Slide(float frameTime);
+    // Follows the window's width, moving the pages at rest to match.
+    void FollowWidth();
 
     platform::ui::Label* _loadingText;
+    const platform::ui::UiRoot* _root;
+    float _width = kWidth;
     platform::IDevice& _device;
     platform::ISceneLoader& _sceneLoader;
     platform::MessageChannel& _appMessages;

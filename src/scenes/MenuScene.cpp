@@ -96,7 +96,7 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     _controller = std::make_unique<menu::MainMenuController>(
         menu::MainMenuController::SceneObjects{
             _layout->Bind<platform::ui::Slider>("LoadingBar"), &_layout->Bind<Label>("LoadingText"),
-            _quitDialog->Root(), *_mainUI},
+            _quitDialog->Root(), *_mainUI, &host->root},
         app.Device(), sceneLoader, app.Messages());
     _controller->Init(bus, *_uiPrefabFactory, f.questUi);
     _controller->Start();

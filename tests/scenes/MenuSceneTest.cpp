@@ -144,6 +144,23 @@ TEST_F(MenuSceneTest, AtLaunchTheMainPageIsOnScreenAndTheOthersWaitToTheRight) {
     EXPECT_FALSE(menu.HighScoresButton->Interactable());
 }
 
+TEST_F(MenuSceneTest, InAWindowWiderThanTheLayoutNoPagePeeksInAtTheEdge) {
+    OpenMenu();
+    root.SetScreenSize({2560.0f, 1080.0f});
+    Frame();
+    auto& c = Controller();
+    const float width = root.CanvasSize().x;
+    ASSERT_GT(width, kWidth);
+    EXPECT_FLOAT_EQ(c.PageWidth(), width);
+    for (const auto* page : {c.scenarioRect, c.realisticQuestRect, c.globalWarmingQuestRect}) {
+        EXPECT_GE(page->CanvasRect().x, width - 0.5f);
+    }
+    c.QuestMode();
+    RunFor(0.5);
+    EXPECT_EQ(At(c.scenarioRect), (Vec2{0.0f, 0.0f}));
+    EXPECT_LE(c.menuRect->CanvasRect().x + c.menuRect->CanvasRect().width, 0.5f);
+}
+
 TEST_F(MenuSceneTest, PlayThenAScenarioSlidesItsQuestsInAndBackSlidesThemOut) {
     auto& menu = OpenMenu();
     auto& c = Controller();

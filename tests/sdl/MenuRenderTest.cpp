@@ -22,6 +22,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/PrefabLoader.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
@@ -188,6 +189,14 @@ TEST_F(MenuRenderTest, EveryPageOfTheMenuIsDrawnWithItsTextAndPictures) {
 
     menu.ShowQuitDialog();
     Draw("menu-quit.png");
+    menu.CancelQuit();
+
+    // A game on its way: the pages make room for the loading bar.
+    dynamic_cast<ui::Button&>(menu.GlobalWarmingQuestUI()->Pages()[0]->Buttons()[0]->Root())
+        .Click();
+    menu.loadingBar.SetValueWithoutNotify(0.6f);
+    Draw("menu-loading.png");
+    EXPECT_GT(CountIn(menu.loadingBar, Pixel{43, 196, 184}), 3000);
     const ui::Widget* dialog = menu.quitDialog.FindByName("Panel");
     ASSERT_NE(dialog, nullptr);
     EXPECT_GT(CountIn(*dialog, kWhite), 500);
