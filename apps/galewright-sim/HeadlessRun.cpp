@@ -174,9 +174,8 @@ std::vector<std::string> CampaignSkillsFor(const platform::Resources& resources,
         library.LoadScenario(core::GameScenario::GlobalWarming));
     const auto id = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(*options.quest, 0, std::numeric_limits<std::int32_t>::max()));
-    return progression::CampaignSkills::Affordable(
-        progression::SkillCatalogue::Load(resources),
-        progression::CampaignSkills::PointsBefore(campaign, id));
+    return progression::CampaignSkills::OwnedAt(progression::SkillCatalogue::Load(resources),
+                                                campaign, id, options.campaignBuyer);
 }
 
 // The quest being played; its result comes from the quest tracker.
@@ -412,9 +411,19 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     map["cities"] = cities;
     map["earthTexture"] = scene.WorldMap().EarthTexturePath();
     out["map"] = std::move(map);
-    out["skills"] = skills ? *skills
-                           : std::vector<std::string>(progress.PurchasedSkills().begin(),
-                                                      progress.PurchasedSkills().end());
+    if (skills) {
+        out["skills"] = *skills;
+    } else {
+        // The saved ones: bought, then those the completed quests gave.
+        std::vector<std::string> owned(progress.PurchasedSkills().begin(),
+                                       progress.PurchasedSkills().end());
+        for (std::string& name : progress.GrantedSkills()) {
+            if (std::find(owned.begin(), owned.end(), name) == owned.end()) {
+                owned.push_back(std::move(name));
+            }
+        }
+        out["skills"] = owned;
+    }
     out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
     if (const auto& quest = core::PlayerGameData::CurrentQuest;
         quest && !core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {

@@ -11,6 +11,7 @@
 
 #include "SteerScript.h"
 #include "core/GameScenario.h"
+#include "progression/CampaignSkills.h"
 
 namespace galewright::sim {
 
@@ -34,9 +35,10 @@ struct HeadlessOptions {
     std::optional<Start> start;
     // The quest of the scenario to play, by id; without it, the scene's own.
     std::optional<std::int64_t> quest;
-    // Give the storm the skills the campaign's rewards before the quest pay
-    // for, bought in the bot's order (needs quest; replaces skills).
+    // Give the storm the skills the campaign's quests before this one give
+    // and pay for, bought by campaignBuyer (needs quest; replaces skills).
     bool campaignSkills = false;
+    progression::CampaignBuyer campaignBuyer = progression::CampaignBuyer::Useful;
     // The save file to read and write; without it, one in the data folder.
     std::filesystem::path progressFile;
 };

@@ -63,8 +63,11 @@ int main(int argc, char** argv) {
             {"quest", CommandLine::Kind::Count, "ID",
              "play the quest of the scenario with this id, with its spawn and strength ceiling"},
             {"campaign-skills", CommandLine::Kind::Flag, "",
-             "give the storm the skills the quests before --quest pay for, in the bot's "
-             "buying order"},
+             "give the storm the skills the quests before --quest give and pay for, bought by "
+             "the --buyer"},
+            {"buyer", CommandLine::Kind::Text, "NAME",
+             "how --campaign-skills spends the points: useful (the bot's buying order, the "
+             "default) or adversarial (always the least useful skill it can afford)"},
             {"progress", CommandLine::Kind::Text, "FILE",
              "save file to read and write (default: one in the data folder)"},
             {"bot", CommandLine::Kind::Flag, "",
@@ -104,6 +107,22 @@ int main(int argc, char** argv) {
     if (options.campaignSkills && cli.Has("skills")) {
         std::cerr << "galewright-sim: --campaign-skills and --skills cannot be used together\n";
         return 2;
+    }
+    if (cli.Has("buyer")) {
+        const std::string name = cli.Text("buyer");
+        if (!options.campaignSkills) {
+            std::cerr << "galewright-sim: --buyer needs --campaign-skills\n";
+            return 2;
+        }
+        if (name == "useful") {
+            options.campaignBuyer = galewright::progression::CampaignBuyer::Useful;
+        } else if (name == "adversarial") {
+            options.campaignBuyer = galewright::progression::CampaignBuyer::Adversarial;
+        } else {
+            std::cerr << "galewright-sim: invalid value '" << name
+                      << "' for --buyer (expected useful or adversarial)\n";
+            return 2;
+        }
     }
     if (cli.Has("progress")) {
         options.progressFile = cli.Text("progress");

@@ -13,23 +13,35 @@ namespace galewright::progression {
 
 class SkillCatalogue;
 
-// The skills a player is expected to own when starting a quest of the
-// campaign, which is how the headless bot is equipped to check that every
-// quest can be completed.
+// How a player of the campaign spends Hurricane Points. The content check
+// plays every quest with each, so that the campaign is completable both for
+// a player who buys well and for one who buys as badly as the tree allows.
+enum class CampaignBuyer {
+    // Saves up for the next skill of BuyingOrder() and buys it.
+    Useful,
+    // Spends every point as it comes on the least useful skill it can
+    // afford, by LeastUsefulFirst().
+    Adversarial,
+};
+
+// The skills a player owns when starting a quest of the campaign, which is
+// how the headless bot is equipped to check that every quest can be
+// completed.
 //
 // The campaign runs through the realistic quests in id order (1 to 25), then
-// the global-warming ones (101 to 105). Before a quest the player holds the
-// Hurricane Points paid by every quest before it in that order. The bot
-// spends them in the fixed buying order below, as far as they go: it owns the
-// longest run of skills from the start of the order whose summed cost the
-// points cover, and keeps the rest of the points. The order feeds the storm
-// first (warm water, water vapour), then takes the cheap openers of each
-// branch, and every skill comes after a skill it depends on, so the skill
-// tree's prerequisites always hold.
+// the global-warming ones (101 to 105). After each quest the player has its
+// Hurricane Points and its reward skills, and spends the points at once, as
+// far as the buyer wants to: only on skills the skill tree sells (not owned,
+// not a quest's reward) whose prerequisites it owns, as the tree enforces
+// them. Points a buyer keeps carry over to the next quest.
 class CampaignSkills {
   public:
-    // Asset names in buying order; every skill of the catalogue once.
+    // The useful buyer's order: asset names, every skill of the catalogue
+    // once, each after a skill it depends on.
     static std::span<const std::string_view> BuyingOrder();
+    // The adversarial buyer's ranking: every skill once, the least useful
+    // to the storm first.
+    static std::span<const std::string_view> LeastUsefulFirst();
 
     // The campaign's quests in playing order: realistic, then global warming.
     static std::vector<std::shared_ptr<Quest>> CampaignOrder(
@@ -41,10 +53,13 @@ class CampaignSkills {
     static std::int64_t PointsBefore(std::span<const std::shared_ptr<Quest>> campaign,
                                      std::int32_t questId);
 
-    // The skills bought with the points under the buying order; names the
-    // catalogue does not hold are skipped (and cost nothing).
-    static std::vector<std::string> Affordable(const SkillCatalogue& catalogue,
-                                               std::int64_t points);
+    // What the buyer owns when it starts the quest with this id (after the
+    // whole campaign when the id is not in it): the reward skills of the
+    // quests before it, then its purchases, in the order it got them. Names
+    // the catalogue does not hold are left out.
+    static std::vector<std::string> OwnedAt(const SkillCatalogue& catalogue,
+                                            std::span<const std::shared_ptr<Quest>> campaign,
+                                            std::int32_t questId, CampaignBuyer buyer);
 };
 
 }  // namespace galewright::progression

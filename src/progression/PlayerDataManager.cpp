@@ -7,6 +7,7 @@
 #include "platform/SignalBus.h"
 #include "progression/BaseSkill.h"
 #include "progression/QuestLibrary.h"
+#include "progression/SkillRules.h"
 #include "services/IFeatureLogger.h"
 
 namespace galewright::progression {
@@ -14,6 +15,7 @@ namespace galewright::progression {
 namespace {
 
 constexpr const char* kNoticeTitle = "Saved progress";
+constexpr const char* kRefundTitle = "Points returned";
 
 // Points never wrap around, however many are granted.
 std::int32_t AddPoints(std::int32_t points, std::int64_t change) {
@@ -49,6 +51,12 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
         });
     _realisticQuests = quests.LoadScenario(core::GameScenario::Realistic);
     _globalWarmingQuests = quests.LoadScenario(core::GameScenario::GlobalWarming);
+    _skills = SkillCatalogue::Load(quests.Resources());
+    // Saves from before a quest gave these skills get their points back at once.
+    if (std::string refund = RefundGrantedPurchases(); !refund.empty()) {
+        Save();
+        Notify(kRefundTitle, std::move(refund), false);
+    }
 }
 
 void PlayerDataManager::Load() {
@@ -98,8 +106,12 @@ void PlayerDataManager::Load() {
     }
 }
 
-void PlayerDataManager::Notify(std::string title, std::string message) {
-    _logger.Error(title + ": " + message);
+void PlayerDataManager::Notify(std::string title, std::string message, bool problem) {
+    if (problem) {
+        _logger.Error(title + ": " + message);
+    } else {
+        _logger.Info(title + ": " + message);
+    }
     _notices.push_back({std::move(title), std::move(message)});
     if (_noticeHandler) _noticeHandler(_notices.back());
 }
@@ -113,12 +125,78 @@ void PlayerDataManager::SetNoticeHandler(std::function<void(const SaveNotice&)> 
 
 bool PlayerDataManager::HasSkill(const BaseSkill* skill) const {
     if (!skill) return false;
-    return std::find(_saveData.PurchasedSkills.begin(), _saveData.PurchasedSkills.end(),
-                     skill->AssetName) != _saveData.PurchasedSkills.end();
+    if (std::find(_saveData.PurchasedSkills.begin(), _saveData.PurchasedSkills.end(),
+                  skill->AssetName) != _saveData.PurchasedSkills.end()) {
+        return true;
+    }
+    const Quest* quest = RewardingQuest(skill->AssetName);
+    return quest != nullptr && QuestCompleted(quest->id);
 }
 
 bool PlayerDataManager::CanPurchaseSkill(const BaseSkill* skill) const {
-    return skill && _saveData.SkillPoints >= skill->cost && !HasSkill(skill);
+    return skill && _saveData.SkillPoints >= skill->cost && !HasSkill(skill) &&
+           RewardingQuest(skill->AssetName) == nullptr;
+}
+
+bool PlayerDataManager::PrerequisitesMet(const BaseSkill* skill) const {
+    return skill != nullptr && progression::PrerequisitesMet(
+                                   *skill, [this](const BaseSkill& s) { return HasSkill(&s); });
+}
+
+const Quest* PlayerDataManager::RewardingQuest(std::string_view assetName) const {
+    for (const auto* quests : {&_realisticQuests, &_globalWarmingQuests}) {
+        for (const auto& quest : *quests) {
+            if (std::find(quest->rewardSkills.begin(), quest->rewardSkills.end(), assetName) !=
+                quest->rewardSkills.end()) {
+                return quest.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> PlayerDataManager::GrantedSkills() const {
+    std::vector<std::string> granted;
+    for (const std::int32_t id : _saveData.CompletedQuests) {
+        for (const auto* quests : {&_realisticQuests, &_globalWarmingQuests}) {
+            for (const auto& quest : *quests) {
+                if (quest->id != id) continue;
+                for (const std::string& name : quest->rewardSkills) {
+                    if (std::find(granted.begin(), granted.end(), name) == granted.end()) {
+                        granted.push_back(name);
+                    }
+                }
+            }
+        }
+    }
+    return granted;
+}
+
+std::string PlayerDataManager::RefundGrantedPurchases() {
+    const std::vector<std::string> granted = GrantedSkills();
+    std::vector<std::string> names;
+    std::int64_t points = 0;
+    std::erase_if(_saveData.PurchasedSkills, [&](const std::string& bought) {
+        const BaseSkill* skill = _skills.Find(bought);
+        if (skill == nullptr ||
+            std::find(granted.begin(), granted.end(), bought) == granted.end()) {
+            return false;
+        }
+        names.push_back(skill->skillName);
+        points += skill->cost;
+        return true;
+    });
+    if (names.empty()) return {};
+    _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, points);
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list + (names.size() == 1 ? " now comes" : " now come") +
+           " with the reward of a quest you have completed, so the " + std::to_string(points) +
+           " Hurricane " + (points == 1 ? "Point" : "Points") + " you paid " +
+           (points == 1 ? "is" : "are") + " back in your hand.";
 }
 
 bool PlayerDataManager::PurchaseSkill(const BaseSkill* skill) {
@@ -142,7 +220,13 @@ void PlayerDataManager::CompleteQuest(const Quest& quest) {
     if (QuestCompleted(quest.id)) return;
     _saveData.CompletedQuests.push_back(quest.id);
     _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, quest.skillPoints);
+    std::string refund = RefundGrantedPurchases();
     Save();
+    if (!refund.empty()) Notify(kRefundTitle, std::move(refund), false);
+    if (!quest.rewardSkills.empty()) {
+        // The storm owns more now: the aggregate and open screens recompute.
+        _signalBus.Fire(signals::SkillPointChangeSignal{_saveData.SkillPoints});
+    }
     _questCompletedEvent.Set(quest.id);
 }
 

@@ -15,6 +15,7 @@
 #include "progression/ISkillProgress.h"
 #include "progression/PlayerData.h"
 #include "progression/Quest.h"
+#include "progression/SkillCatalogue.h"
 
 namespace galewright::platform {
 class SignalBus;
@@ -39,6 +40,11 @@ struct SaveNotice {
 // quests, granting points) and writes it back to the encrypted save file after
 // every change. Main thread only.
 //
+// A skill is owned when it was bought or when a completed quest's reward
+// gives it. Reward skills are never sold, and one bought before its quest
+// gave it (under an older campaign) is paid back when the quest is
+// completed, or at start-up when it already was.
+//
 // The progress is never lost silently: a file that cannot be decrypted or read
 // is moved aside under a dated name (the save file keeps it), the previous
 // save is used when it can be read, and the player gets a notice. A failed
@@ -61,8 +67,10 @@ class PlayerDataManager final : public ISkillProgress {
     };
 
     // Loads the stored record (or starts with the defaults), subscribes to
-    // PurchaseSkillSignal and loads the quest lists. Loading writes nothing.
-    // Throws platform::DataLoadError when a quest file is broken.
+    // PurchaseSkillSignal and loads the quest lists and the skills' prices.
+    // Loading writes nothing, unless it pays back skills that completed
+    // quests now give. Throws platform::DataLoadError when a quest or skill
+    // file is broken.
     PlayerDataManager(services::IFeatureLogger& logger, platform::SignalBus& signalBus,
                       QuestLibrary& quests, Storage storage);
     PlayerDataManager(const PlayerDataManager&) = delete;
@@ -77,21 +85,32 @@ class PlayerDataManager final : public ISkillProgress {
         return _saveData.PurchasedSkills;
     }
 
-    // True when the skill is present and bought.
+    // True when the skill is present and owned: bought, or given by the
+    // reward of a completed quest.
     [[nodiscard]] bool HasSkill(const BaseSkill* skill) const;
-    // True when the skill is present, not owned and the points pay for it;
-    // prerequisites are the skill tree's business.
+    // True when the skill is present, not owned, no quest's reward gives it
+    // and the points pay for it; prerequisites are the skill tree's business.
     [[nodiscard]] bool CanPurchaseSkill(const BaseSkill* skill) const;
     [[nodiscard]] bool CanPurchaseSkill(const BaseSkill& skill) const override {
         return CanPurchaseSkill(&skill);
     }
+    // True when the skill tree opens the skill: it has no first prerequisite,
+    // or either of its prerequisites is owned.
+    [[nodiscard]] bool PrerequisitesMet(const BaseSkill* skill) const;
+    // The quest whose reward gives the skill (by asset name); null for a
+    // skill that is only ever bought.
+    [[nodiscard]] const Quest* RewardingQuest(std::string_view assetName) const;
+    // Asset names of the skills the completed quests gave, in completion order.
+    [[nodiscard]] std::vector<std::string> GrantedSkills() const override;
     // Buys the skill when CanPurchaseSkill allows it: records it, pays, fires
     // PurchaseSkillSignal and SkillPointChangeSignal, saves. False, and
     // nothing changes, otherwise.
     bool PurchaseSkill(const BaseSkill* skill);
     // Adds points (may be negative), saves, fires SkillPointChangeSignal.
     void IncreaseSkillPoints(std::int32_t points);
-    // Records a first completion and pays its points; a repeat does nothing.
+    // Records a first completion and pays its points and reward skills (then
+    // fires SkillPointChangeSignal, so the aggregate takes the skills in); a
+    // repeat does nothing.
     void CompleteQuest(const Quest& quest);
     // True when the quest id is among the completed ones.
     [[nodiscard]] bool QuestCompleted(std::int32_t questId) const;
@@ -127,12 +146,17 @@ class PlayerDataManager final : public ISkillProgress {
 
   private:
     void Load();
-    void Notify(std::string title, std::string message);
+    void Notify(std::string title, std::string message, bool problem = true);
+    // Pays back the bought skills that completed quests now give; returns
+    // what to tell the player, empty when there was nothing to pay back.
+    std::string RefundGrantedPurchases();
 
     services::IFeatureLogger& _logger;
     platform::SignalBus& _signalBus;
     std::vector<std::shared_ptr<Quest>> _realisticQuests;
     std::vector<std::shared_ptr<Quest>> _globalWarmingQuests;
+    // The skills' prices and names, for paying back.
+    SkillCatalogue _skills;
     platform::ObservableValue<std::int32_t> _questCompletedEvent{0};
     platform::SaveGameFile _file;
     bool _canSave;

@@ -30,6 +30,10 @@ class Quest {
     std::int32_t skillPoints = 0;
     std::vector<Goal> goals;
     bool historicalSpawn = false;
+    // Asset names of the skills the first completion gives for good, on top
+    // of the points: the storm's essential growth comes with the campaign,
+    // so no choice in the skill tree can leave a player unable to go on.
+    std::vector<std::string> rewardSkills;
     // The file stem; names the historical spawn point.
     std::string assetName;
 

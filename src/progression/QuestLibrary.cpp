@@ -62,6 +62,22 @@ std::shared_ptr<Quest> QuestLibrary::Parse(std::string_view text, const std::str
     quest->skillPoints = fields.RequireInt(*json, root, "skillPoints").value_or(0);
     if (quest->skillPoints < 0) fields.Problem("/skillPoints", "expected 0 or more points");
     quest->historicalSpawn = fields.OptionalBool(*json, root, "historicalSpawn", false);
+    if (json->contains("rewardSkills")) {
+        if (const nlohmann::json* skills = fields.RequireArray(*json, root, "rewardSkills")) {
+            for (std::size_t i = 0; i < skills->size(); ++i) {
+                const nlohmann::json& name = (*skills)[i];
+                const std::string at = "/rewardSkills/" + std::to_string(i);
+                if (!name.is_string() || name.get<std::string>().empty()) {
+                    fields.Problem(at, "expected the asset name of a skill");
+                } else if (std::find(quest->rewardSkills.begin(), quest->rewardSkills.end(),
+                                     name.get<std::string>()) != quest->rewardSkills.end()) {
+                    fields.Problem(at, "\"" + name.get<std::string>() + "\" is listed twice");
+                } else {
+                    quest->rewardSkills.push_back(name.get<std::string>());
+                }
+            }
+        }
+    }
 
     if (const nlohmann::json* goals = fields.RequireArray(*json, root, "goals")) {
         for (std::size_t i = 0; i < goals->size(); ++i) {

@@ -25,6 +25,9 @@ class QuestLibrary {
 
     explicit QuestLibrary(const platform::Resources& resources) : _resources(resources) {}
 
+    // The resources the quests are read from.
+    [[nodiscard]] const platform::Resources& Resources() const { return _resources; }
+
     // Every quest of a resource folder, sorted by id. Throws
     // platform::DataLoadError listing every problem of every broken file.
     std::vector<std::shared_ptr<Quest>> LoadFolder(std::string_view folder);

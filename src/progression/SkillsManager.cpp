@@ -1,5 +1,8 @@
 #include "progression/SkillsManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "core/signals/SkillSignals.h"
@@ -25,9 +28,16 @@ SkillsManager::SkillsManager(services::IFeatureLogger& logger, platform::SignalB
 
 void SkillsManager::GenerateSkillAggregate() {
     const auto purchased = _playerDataManager.PurchasedSkills();
-    _skillsAggregate.SetAbilities(_catalogue.abilities, purchased);
-    _skillsAggregate.SetStrengths(_catalogue.strength, purchased);
-    _skillsAggregate.SetCapacity(_catalogue.capacity, purchased);
+    std::vector<std::string> owned(purchased.begin(), purchased.end());
+    // A granted skill counts once, even if it was also bought.
+    for (std::string& name : _playerDataManager.GrantedSkills()) {
+        if (std::find(owned.begin(), owned.end(), name) == owned.end()) {
+            owned.push_back(std::move(name));
+        }
+    }
+    _skillsAggregate.SetAbilities(_catalogue.abilities, owned);
+    _skillsAggregate.SetStrengths(_catalogue.strength, owned);
+    _skillsAggregate.SetCapacity(_catalogue.capacity, owned);
 
     const auto total = [](const auto& skills) {
         std::int64_t sum = 0;

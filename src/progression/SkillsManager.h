@@ -18,9 +18,10 @@ namespace galewright::progression {
 
 class ISkillProgress;
 
-// Holds the whole skill catalogue for the run and folds the bought skills into
-// the one PlayerSkillAggregate that the simulation reads. Rebuilds it whenever
-// skill points change or a skill is bought. Main thread only, except that the
+// Holds the whole skill catalogue for the run and folds the owned skills
+// (bought, and granted by quests) into the one PlayerSkillAggregate that the
+// simulation reads. Rebuilds it whenever skill points change or a skill is
+// bought. Main thread only, except that the
 // aggregate's fields may be read from any thread.
 class SkillsManager {
   public:

@@ -1,17 +1,22 @@
 // Checks of the authored campaign: the quest files, their places against the
 // committed map data, their ceilings and rewards, the historical spawn points
-// of the game scene and the bot's skill-buying order.
+// of the game scene, the quests' reward skills and the two ways the bot buys
+// skills.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 #include <set>
+#include <tuple>
 
 #include "map/MapDataFile.h"
 #include "platform/Resources.h"
 #include "progression/CampaignSkills.h"
+#include "progression/PlayerSkillAggregate.h"
 #include "progression/QuestLibrary.h"
 #include "progression/SkillCatalogue.h"
+#include "progression/SkillRules.h"
 #include "scenes/SceneLayout.h"
 #include "testing/TestSupport.h"
 
@@ -32,6 +37,14 @@ class CampaignTest : public ::testing::Test {
     [[nodiscard]] Quests Campaign() const {
         return CampaignSkills::CampaignOrder(realistic, globalWarming);
     }
+    [[nodiscard]] std::vector<const BaseSkill*> AllSkills() const {
+        std::vector<const BaseSkill*> all;
+        for (const auto& s : catalogue.abilities) all.push_back(s.get());
+        for (const auto& s : catalogue.strength) all.push_back(s.get());
+        for (const auto& s : catalogue.capacity) all.push_back(s.get());
+        return all;
+    }
+    [[nodiscard]] std::size_t SkillCount() const { return AllSkills().size(); }
     [[nodiscard]] std::int64_t CatalogueCost() const {
         std::int64_t cost = 0;
         for (const std::string_view name : CampaignSkills::BuyingOrder()) {
@@ -158,7 +171,9 @@ TEST_F(CampaignTest, CeilingsAllowTheGoalsAndRiseWithTheCategories) {
     }
 }
 
-TEST_F(CampaignTest, RewardsRiseAndPayForMostOfTheSkillTree) {
+// Quests pay in points and in reward skills; the points cover most of what
+// the tree sells, so choices matter until late in the campaign.
+TEST_F(CampaignTest, RewardsRiseAndPayForMostOfWhatTheTreeSells) {
     std::int64_t total = 0;
     for (const Quests* quests : {&realistic, &globalWarming}) {
         std::int32_t previous = 0;
@@ -168,8 +183,92 @@ TEST_F(CampaignTest, RewardsRiseAndPayForMostOfTheSkillTree) {
             total += quest->skillPoints;
         }
     }
+    std::int64_t given = 0;
+    for (const auto& quest : Campaign()) {
+        for (const std::string& name : quest->rewardSkills) given += catalogue.Find(name)->cost;
+    }
     EXPECT_LE(total, CatalogueCost());
-    EXPECT_GE(total * 10, CatalogueCost() * 9);  // at least nine tenths
+    EXPECT_GE(total * 10, (CatalogueCost() - given) * 9);  // at least nine tenths
+}
+
+// Reward skills are given for good, so each is a skill of the tree, given by
+// one quest only, and the prerequisites it is drawn under are given with it
+// or before it.
+TEST_F(CampaignTest, EachRewardSkillIsGivenOnceAfterItsPrerequisite) {
+    std::set<std::string> given;
+    for (const auto& quest : Campaign()) {
+        for (const std::string& name : quest->rewardSkills) {
+            SCOPED_TRACE("quest " + std::to_string(quest->id) + ": " + name);
+            const BaseSkill* skill = catalogue.Find(name);
+            ASSERT_NE(skill, nullptr) << "no such skill";
+            EXPECT_TRUE(given.insert(name).second) << "given twice";
+            EXPECT_TRUE(PrerequisitesMet(
+                *skill, [&](const BaseSkill& s) { return given.contains(s.AssetName); }));
+        }
+    }
+}
+
+// The heart of "no purchase can strand a player": growth is never bought.
+// Quest 1's reward alone lets a storm feed on warm water and drain clouds,
+// and the skills that the campaign's bot needed for the middle quests
+// (deeper feeding, stronger draining, tighter turns) come by quest 5.
+TEST_F(CampaignTest, EarlyRewardsGiveTheStormItsGrowthWhateverIsBought) {
+    // What the rewards of the quests before this one give.
+    const auto given = [&](std::int32_t questId) {
+        PlayerSkillAggregate aggregate;
+        std::vector<std::string> rewards;
+        for (const auto& quest : Campaign()) {
+            if (quest->id == questId) break;
+            rewards.insert(rewards.end(), quest->rewardSkills.begin(), quest->rewardSkills.end());
+        }
+        aggregate.SetCapacity(catalogue.capacity, rewards);
+        return std::tuple(aggregate.WaterStrength.Load(), aggregate.WaterVapor.Load(),
+                          aggregate.TurnSpeed.Load());
+    };
+    const auto [water2, vapor2, turn2] = given(2);
+    EXPECT_GT(water2, 0.0f);
+    EXPECT_GT(vapor2, 0.0f);
+    const auto [water6, vapor6, turn6] = given(6);
+    EXPECT_GT(water6, water2);
+    EXPECT_GT(vapor6, vapor2);
+    EXPECT_GT(turn6, 0);
+}
+
+// A goal's name is what the player reads, so every number in it is one of
+// the goal's values, and its threshold and count are written in it.
+TEST_F(CampaignTest, GoalNamesSayTheirNumbers) {
+    for (const auto& quest : Campaign()) {
+        for (const Goal& goal : quest->goals) {
+            SCOPED_TRACE("quest " + std::to_string(quest->id) + ": " + goal.name);
+            std::set<std::int64_t> written;
+            for (std::size_t i = 0; i < goal.name.size();) {
+                if (!std::isdigit(static_cast<unsigned char>(goal.name[i]))) {
+                    ++i;
+                    continue;
+                }
+                std::int64_t number = 0;
+                for (; i < goal.name.size(); ++i) {
+                    const char c = goal.name[i];
+                    const bool grouped = c == ',' && i + 1 < goal.name.size() &&
+                                         std::isdigit(static_cast<unsigned char>(goal.name[i + 1]));
+                    if (grouped) continue;
+                    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+                    number = number * 10 + (c - '0');
+                }
+                written.insert(number);
+            }
+            for (const std::int64_t number : written) {
+                EXPECT_TRUE(number == goal.value || number == goal.value2) << number;
+            }
+            // "a country" and "a tropical storm" say 1 and 2 in words.
+            if (goal.value > 1 && goal.type != GoalType::TropicalCategory) {
+                EXPECT_TRUE(written.contains(goal.value)) << goal.value;
+            }
+            if (goal.value2 > 0) {
+                EXPECT_TRUE(written.contains(goal.value2)) << goal.value2;
+            }
+        }
+    }
 }
 
 // Quest 1 is played without any skill: the storm cannot grow yet, so it only
@@ -221,35 +320,82 @@ TEST_F(CampaignTest, BuyingOrderHoldsEverySkillOnceAfterItsPrerequisite) {
         const BaseSkill* skill = catalogue.Find(name);
         ASSERT_NE(skill, nullptr);
         EXPECT_TRUE(seen.insert(name).second) << "listed twice";
-        if (skill->dependsOn) {
-            const bool met = seen.contains(skill->dependsOn->AssetName) ||
-                             (skill->dependsOn2 && seen.contains(skill->dependsOn2->AssetName));
-            EXPECT_TRUE(met) << "comes before what it depends on";
-        }
+        EXPECT_TRUE(PrerequisitesMet(*skill, [&](const BaseSkill& s) {
+            return seen.contains(s.AssetName);
+        })) << "comes before what it depends on";
     }
-    EXPECT_EQ(seen.size(),
-              catalogue.abilities.size() + catalogue.strength.size() + catalogue.capacity.size());
+    EXPECT_EQ(seen.size(), SkillCount());
 }
 
-TEST_F(CampaignTest, TheBotOwnsWhatTheQuestsBeforePaidFor) {
+TEST_F(CampaignTest, TheLeastUsefulRankingHoldsEverySkillOnce) {
+    const auto ranking = CampaignSkills::LeastUsefulFirst();
+    const std::set<std::string_view> names(ranking.begin(), ranking.end());
+    EXPECT_EQ(names.size(), ranking.size());
+    EXPECT_EQ(names.size(), SkillCount());
+    for (const std::string_view name : ranking) EXPECT_NE(catalogue.Find(name), nullptr) << name;
+}
+
+// Both buyers play by the skill tree's rules: they own the rewards of the
+// quests before, buy only what the tree sells (no reward skill, prerequisites
+// owned at the time) and never spend more than the quests paid. The
+// adversarial one leaves no point it could spend.
+TEST_F(CampaignTest, TheBuyersOwnWhatTheQuestsBeforeGaveAndPaidFor) {
     const Quests campaign = Campaign();
-    EXPECT_TRUE(CampaignSkills::Affordable(catalogue, 0).empty());
-    // Quest 1 pays for the two skills that let the storm grow.
-    EXPECT_EQ(CampaignSkills::Affordable(catalogue, CampaignSkills::PointsBefore(campaign, 2)),
-              (std::vector<std::string>{"WarmWaterFeeding", "VaporSiphon"}));
-    // Points are never overspent, and the last quest finds most of the tree
-    // owned.
-    for (const auto& quest : campaign) {
-        const std::int64_t points = CampaignSkills::PointsBefore(campaign, quest->id);
-        std::int64_t spent = 0;
-        for (const auto& name : CampaignSkills::Affordable(catalogue, points)) {
-            spent += catalogue.Find(name)->cost;
+    std::set<std::string> rewards;
+    for (const auto& quest : campaign)
+        rewards.insert(quest->rewardSkills.begin(), quest->rewardSkills.end());
+    for (const CampaignBuyer buyer : {CampaignBuyer::Useful, CampaignBuyer::Adversarial}) {
+        std::set<std::string> given;
+        for (const auto& quest : campaign) {
+            SCOPED_TRACE("quest " + std::to_string(quest->id) +
+                         (buyer == CampaignBuyer::Useful ? " useful" : " adversarial"));
+            const auto owned = CampaignSkills::OwnedAt(catalogue, campaign, quest->id, buyer);
+            std::set<std::string> held;
+            std::int64_t spent = 0;
+            for (const std::string& name : owned) {
+                const BaseSkill* skill = catalogue.Find(name);
+                ASSERT_NE(skill, nullptr) << name;
+                EXPECT_TRUE(PrerequisitesMet(
+                    *skill, [&](const BaseSkill& s) { return held.contains(s.AssetName); }))
+                    << name << " bought before its prerequisite";
+                EXPECT_TRUE(held.insert(name).second) << name << " owned twice";
+                if (!given.contains(name)) {
+                    EXPECT_FALSE(rewards.contains(name)) << name << " is a reward, never sold";
+                    spent += skill->cost;
+                }
+            }
+            for (const std::string& name : given) EXPECT_TRUE(held.contains(name)) << name;
+            const std::int64_t points = CampaignSkills::PointsBefore(campaign, quest->id);
+            EXPECT_LE(spent, points);
+            if (buyer == CampaignBuyer::Adversarial) {
+                for (const BaseSkill* skill : AllSkills()) {
+                    const bool sold =
+                        !held.contains(skill->AssetName) && !rewards.contains(skill->AssetName) &&
+                        PrerequisitesMet(
+                            *skill, [&](const BaseSkill& s) { return held.contains(s.AssetName); });
+                    EXPECT_FALSE(sold && skill->cost <= points - spent)
+                        << skill->AssetName << " was affordable";
+                }
+            }
+            given.insert(quest->rewardSkills.begin(), quest->rewardSkills.end());
         }
-        EXPECT_LE(spent, points) << quest->id;
     }
-    const auto last = CampaignSkills::Affordable(
-        catalogue, CampaignSkills::PointsBefore(campaign, campaign.back()->id));
-    EXPECT_GE(last.size() * 10, CampaignSkills::BuyingOrder().size() * 8);
+    // After quest 1's reward both spend its 2 points: the useful buyer on the
+    // openers of its order, the adversarial one on the least useful skills it
+    // can afford.
+    const auto at2 = [&](CampaignBuyer buyer) {
+        return CampaignSkills::OwnedAt(catalogue, campaign, 2, buyer);
+    };
+    EXPECT_EQ(at2(CampaignBuyer::Useful),
+              (std::vector<std::string>{"WarmWaterFeeding", "VaporSiphon", "StormSurge",
+                                        "ShearingWinds"}));
+    EXPECT_EQ(at2(CampaignBuyer::Adversarial),
+              (std::vector<std::string>{"WarmWaterFeeding", "VaporSiphon", "Complacency",
+                                        "PanicBuying"}));
+    // The last quest finds most of the tree owned.
+    const auto last =
+        CampaignSkills::OwnedAt(catalogue, campaign, campaign.back()->id, CampaignBuyer::Useful);
+    EXPECT_GE(last.size() * 10, SkillCount() * 8);
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ class HeadlessRunTest : public ::testing::Test {
         return options;
     }
 
+    // Writes a record into the save file, as an earlier version of the game did.
+    void WriteProgress(const char* record) const {
+        const platform::Resources resources(testing::AssetsFolder());
+        platform::SaveGameFile file(dir.Path() / "progress.sav",
+                                    {std::get<0>(progression::SavePassword::Load(resources))});
+        (void)file.Load();
+        file.Set(progression::PlayerDataManager::PlayerDataSaveGameName,
+                 nlohmann::ordered_json::parse(record));
+        ASSERT_FALSE(file.Save());
+    }
+
     testing::TempDir dir;
 };
 
@@ -54,23 +65,33 @@ TEST_F(HeadlessRunTest, PlaysTheQuestFromItsSpawnAndWritesTheProgressEncrypted) 
 }
 
 TEST_F(HeadlessRunTest, ReadsTheProgressFileItIsGiven) {
-    {
-        const platform::Resources resources(testing::AssetsFolder());
-        platform::SaveGameFile file(dir.Path() / "progress.sav",
-                                    {std::get<0>(progression::SavePassword::Load(resources))});
-        (void)file.Load();
-        file.Set(
-            progression::PlayerDataManager::PlayerDataSaveGameName,
-            nlohmann::ordered_json::parse(
-                R"({"SkillPoints": 4, "CompletedQuests": [1], "PurchasedSkills": ["WarmWaterFeeding"]})"));
-        ASSERT_FALSE(file.Save());
-    }
-    const auto out = RunHeadless(Options(2));
+    WriteProgress(
+        R"({"SkillPoints": 4, "CompletedQuests": [1, 2], "PurchasedSkills": ["StormSurge"]})");
+    const auto out = RunHeadless(Options(3));
     EXPECT_EQ(out["progress"]["skillPoints"], 4);
-    EXPECT_EQ(out["progress"]["completedQuests"], nlohmann::ordered_json::parse("[1]"));
-    // Without --skills the storm owns the saved skills.
-    EXPECT_EQ(out["skills"], nlohmann::ordered_json::parse(R"(["WarmWaterFeeding"])"));
+    EXPECT_EQ(out["progress"]["completedQuests"], nlohmann::ordered_json::parse("[1, 2]"));
+    // Without --skills the storm owns the saved skills: bought, then given.
+    EXPECT_EQ(out["skills"], nlohmann::ordered_json::parse(
+                                 R"(["StormSurge", "WarmWaterFeeding", "VaporSiphon"])"));
     EXPECT_EQ(out["progress"]["notices"], 0);
+}
+
+// A save from before quest 1 gave the storm its growth: quest 1 done, its 2
+// points spent on the Strength tab's openers. Loaded now, the storm owns
+// quest 1's reward skills and completes quest 2, which it never could.
+TEST_F(HeadlessRunTest, AStrandedSaveCompletesTheNextQuest) {
+    WriteProgress(
+        R"({"SkillPoints": 0, "CompletedQuests": [1], "PurchasedSkills": ["ShearingWinds", "StormSurge"]})");
+    auto options = Options(2);
+    options.ticks = 18000;
+    options.bot = true;
+    const auto out = RunHeadless(options);
+    EXPECT_EQ(out["skills"],
+              nlohmann::ordered_json::parse(
+                  R"(["ShearingWinds", "StormSurge", "WarmWaterFeeding", "VaporSiphon"])"));
+    EXPECT_EQ(out["quest"]["result"]["outcome"], "completed");
+    EXPECT_EQ(out["progress"]["completedQuests"], nlohmann::ordered_json::parse("[1, 2]"));
+    EXPECT_EQ(out["progress"]["skillPoints"], 2);  // quest 2's points, to spend at last
 }
 
 TEST_F(HeadlessRunTest, UnknownQuestIsAnOptionErrorNamingIt) {
@@ -95,14 +116,23 @@ TEST_F(HeadlessRunTest, UnknownQuestIsAnOptionErrorNamingIt) {
     }
 }
 
-TEST_F(HeadlessRunTest, CampaignSkillsAreWhatTheEarlierQuestsPayFor) {
-    HeadlessOptions options = Options(2);
-    options.campaignSkills = true;
-    const auto out = RunHeadless(options);
-    EXPECT_EQ(out["skills"],
-              nlohmann::ordered_json::parse(R"(["WarmWaterFeeding", "VaporSiphon"])"));
-    options.quest.reset();
-    EXPECT_THROW((void)RunHeadless(options), HeadlessOptionError);
+TEST_F(HeadlessRunTest, CampaignSkillsAreWhatTheEarlierQuestsGaveAndTheBuyerBought) {
+    struct Case {
+        progression::CampaignBuyer buyer;
+        const char* skills;
+    };
+    for (const Case c :
+         {Case{progression::CampaignBuyer::Useful,
+               R"(["WarmWaterFeeding", "VaporSiphon", "StormSurge", "ShearingWinds"])"},
+          Case{progression::CampaignBuyer::Adversarial,
+               R"(["WarmWaterFeeding", "VaporSiphon", "Complacency", "PanicBuying"])"}}) {
+        HeadlessOptions options = Options(2);
+        options.campaignSkills = true;
+        options.campaignBuyer = c.buyer;
+        EXPECT_EQ(RunHeadless(options)["skills"], nlohmann::ordered_json::parse(c.skills));
+        options.quest.reset();
+        EXPECT_THROW((void)RunHeadless(options), HeadlessOptionError);
+    }
 }
 
 }  // namespace
