@@ -5,8 +5,7 @@
 
 namespace galewright::scenes {
 
-GameSceneData GameSceneData::Load(const platform::Resources& resources,
-                                  core::GameScenario scenario,
+GameSceneData GameSceneData::Load(const platform::Resources& resources, core::GameScenario scenario,
                                   const std::function<void(float)>& progress) {
     const bool globalWarming = scenario == core::GameScenario::GlobalWarming ||
                                scenario == core::GameScenario::GlobalWarmingFreeplay;
@@ -24,8 +23,8 @@ GameSceneData GameSceneData::Load(const platform::Resources& resources,
     // The kit starts with the default world; the global-warming scenarios
     // swap in the flooded one, as a reload of the map does.
     data.worldMap = std::make_unique<platform::WorldMapKit>();
-    data.worldMap->LoadDefaultWorld(
-        resources, [&](float share) { report(0.02f + worldShare * share); });
+    data.worldMap->LoadDefaultWorld(resources,
+                                    [&](float share) { report(0.02f + worldShare * share); });
     const std::string mapData =
         map::MapManager::LoadScenarioWorld(*data.worldMap, resources, globalWarming);
     report(0.02f + worldShare + floodedShare);

@@ -94,9 +94,9 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     };
 
     _controller = std::make_unique<menu::MainMenuController>(
-        menu::MainMenuController::SceneObjects{
-            _layout->Bind<platform::ui::Slider>("LoadingBar"), &_layout->Bind<Label>("LoadingText"),
-            _quitDialog->Root(), *_mainUI, &host->root},
+        menu::MainMenuController::SceneObjects{_layout->Bind<platform::ui::Slider>("LoadingBar"),
+                                               &_layout->Bind<Label>("LoadingText"),
+                                               _quitDialog->Root(), *_mainUI, &host->root},
         app.Device(), sceneLoader, app.Messages());
     _controller->Init(bus, *_uiPrefabFactory, f.questUi);
     _controller->Start();
@@ -133,15 +133,16 @@ void MenuScene::BindPanels() {
             page->Init(app.Signals(), app.PlayerDataManager());
             return page;
         });
-    _uiPrefabFactory->Bind(
-        ui::skilltree::SkillTreeUI::kPrefab, [&app, &host](platform::ui::PrefabInstance panel) {
-            // Built hidden, so that its default skill is chosen when first shown.
-            panel.Root().SetActive(false);
-            auto screen = std::make_unique<ui::skilltree::SkillTreeUI>(
-                std::move(panel), host.prefabs, app.SkillsManager().Catalogue());
-            screen->Init(app.PlayerDataManager(), app.Signals());
-            return screen;
-        });
+    _uiPrefabFactory->Bind(ui::skilltree::SkillTreeUI::kPrefab,
+                           [&app, &host](platform::ui::PrefabInstance panel) {
+                               // Built hidden, so that its default skill is chosen when first
+                               // shown.
+                               panel.Root().SetActive(false);
+                               auto screen = std::make_unique<ui::skilltree::SkillTreeUI>(
+                                   std::move(panel), host.prefabs, app.SkillsManager().Catalogue());
+                               screen->Init(app.PlayerDataManager(), app.Signals());
+                               return screen;
+                           });
     _uiPrefabFactory->Bind(
         menu::tutorial::TutorialUI::kPrefab, [&app](platform::ui::PrefabInstance panel) {
             auto screen = std::make_unique<menu::tutorial::TutorialUI>(std::move(panel));
@@ -164,8 +165,8 @@ void MenuScene::WireMainPage() {
     _subscriptions.Add(PlayButton->Clicked().Add([this] { _controller->QuestMode(); }));
     _tutorialButton = std::make_unique<menu::tutorial::TutorialButton>(*HowToPlayButton);
     _tutorialButton->Init(bus);
-    _subscriptions.Add(UpgradesButton->Clicked().Add(
-        [&bus] { bus.Fire(signals::SkillTreeUIToggleSignal{}); }));
+    _subscriptions.Add(
+        UpgradesButton->Clicked().Add([&bus] { bus.Fire(signals::SkillTreeUIToggleSignal{}); }));
     // No games service on this platform yet: the player is never signed in.
     _leaderboardButton = std::make_unique<services::LeaderboardButton>(
         *HighScoresButton, page.Bind<Label>("HighScoresText"));

@@ -52,7 +52,8 @@ std::unique_ptr<IScene> SceneDirector::MakeGameScene(GameSceneData data) {
 
 std::unique_ptr<IScene> SceneDirector::MakeScene(std::string_view sceneName) {
     if (sceneName == core::kGameSceneName) {
-        return MakeGameScene(GameSceneData::Load(_app.Resources(), core::PlayerGameData::GameScenario));
+        return MakeGameScene(
+            GameSceneData::Load(_app.Resources(), core::PlayerGameData::GameScenario));
     }
     if (sceneName == core::kMenuSceneName) return std::make_unique<MenuScene>(_app, *this);
     return nullptr;
@@ -106,8 +107,8 @@ void SceneDirector::Frame() {
     if (_loading) {
         // The current scene shows the finished bar for one frame before it goes.
         if (!_loading->shown) {
-            _loading->shown = _loading->data.wait_for(std::chrono::seconds(0)) ==
-                              std::future_status::ready;
+            _loading->shown =
+                _loading->data.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             return;
         }
     }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
@@ -25,10 +25,10 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRoot.h"
+#include "progression/ISkillProgress.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
 #include "progression/QuestLibrary.h"
-#include "progression/ISkillProgress.h"
 #include "progression/SkillCatalogue.h"
 #include "progression/SkillsManager.h"
 #include "scenes/AppServices.h"
@@ -36,8 +36,8 @@
 #include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
 #include "services/FeatureLogger.h"
-#include "ui/settings/SettingsUI.h"
 #include "testing/TestSupport.h"
+#include "ui/settings/SettingsUI.h"
 
 namespace galewright::scenes {
 namespace {
@@ -220,7 +220,10 @@ TEST_F(MenuSceneTest, FreePlayOpensOnlyOnceEveryQuestOfItsScenarioIsDone) {
     ASSERT_EQ(locked.Scenario, GameScenario::GlobalWarmingFreeplay);
     EXPECT_FALSE(locked.Unlocked());
     EXPECT_TRUE(locked.LockedText.ActiveSelf());
-    EXPECT_FALSE(Controller().ScenarioUI()->Panel().Bind<Button>("GlobalWarmingFreeplayButton")
+    EXPECT_FALSE(Controller()
+                     .ScenarioUI()
+                     ->Panel()
+                     .Bind<Button>("GlobalWarmingFreeplayButton")
                      .Interactable());
     EXPECT_EQ(Scenarios().Progress[1]->Text(), "4 of 5 quests completed");
 

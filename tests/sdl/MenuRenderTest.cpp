@@ -108,8 +108,8 @@ class MenuRenderTest : public ::testing::Test {
     // Pixels of a widget's rectangle near a colour.
     [[nodiscard]] int CountIn(const ui::Widget& widget, Pixel colour) const {
         const ui::Rect r = widget.CanvasRect();
-        return Count(static_cast<int>(r.x), static_cast<int>(r.y),
-                     static_cast<int>(r.x + r.width), static_cast<int>(r.y + r.height), colour);
+        return Count(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+                     static_cast<int>(r.y + r.height), colour);
     }
 
     static constexpr Pixel kWhite{244, 247, 251};

@@ -83,8 +83,8 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
     Locked.SetActive(!open);
     if (!open) {
         // A locked quest names the quest that opens it.
-        const auto& quests = Quest->id > 100 ? playerData.GlobalWarmingQuests()
-                                             : playerData.RealisticQuests();
+        const auto& quests =
+            Quest->id > 100 ? playerData.GlobalWarmingQuests() : playerData.RealisticQuests();
         const std::int32_t before = Quest->id - 1;
         const auto it = std::find_if(quests.begin(), quests.end(),
                                      [before](const auto& q) { return q->id == before; });
@@ -92,7 +92,8 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
             LockedHint.SetText(fmt::format(kLockedHintFormat, (*it)->questName));
         }
     }
-    SPText.SetText(done ? std::string(kNoRewardText) : fmt::format(kRewardFormat, Quest->skillPoints));
+    SPText.SetText(done ? std::string(kNoRewardText)
+                        : fmt::format(kRewardFormat, Quest->skillPoints));
 
     for (const auto& goal : Quest->goals) {
         Label& line = goalItemFactory(GoalList);

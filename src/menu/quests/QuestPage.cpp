@@ -46,9 +46,9 @@ void QuestPage::Init(GameScenario scenario, std::int32_t pageNumber, std::string
             if (quest->id != id) continue;
             // The lookup expects one quest per id: a second is an authoring fault.
             if (found) {
-                throw platform::DataLoadError({fmt::format(
-                    "{}: quests \"{}\" and \"{}\" both have id {}", folder, found->assetName,
-                    quest->assetName, id)});
+                throw platform::DataLoadError(
+                    {fmt::format("{}: quests \"{}\" and \"{}\" both have id {}", folder,
+                                 found->assetName, quest->assetName, id)});
             }
             found = quest;
         }

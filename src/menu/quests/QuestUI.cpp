@@ -70,8 +70,8 @@ void QuestUI::Init(platform::SignalBus& signalBus, GameScenario scenario,
     }
     if (!_pages.empty()) _pages.front()->Toggle();
 
-    _subscriptions.Add(
-        signalBus.Subscribe<signals::SkillTreeUIToggleSignal>([this] { UpdateNumberOfUpgrades(); }));
+    _subscriptions.Add(signalBus.Subscribe<signals::SkillTreeUIToggleSignal>(
+        [this] { UpdateNumberOfUpgrades(); }));
     _subscriptions.Add(
         signalBus.Subscribe<signals::PurchaseSkillSignal>([this] { UpdateNumberOfUpgrades(); }));
     UpdateNumberOfUpgrades();

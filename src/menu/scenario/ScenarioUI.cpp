@@ -20,16 +20,15 @@ using platform::ui::Widget;
 ScenarioUI::ScenarioUI(platform::ui::PrefabInstance panel)
     : BaseUI(std::move(panel)),
       BackButton(Panel().Bind<Button>("BackButton")),
-      QuestScenarios{ScenarioButton(Panel().Bind<Button>("RealisticButton"), GameScenario::Realistic),
-                     ScenarioButton(Panel().Bind<Button>("GlobalWarmingButton"),
-                                    GameScenario::GlobalWarming)},
-      FreeplayScenarios{
-          FreeplayScenarioButton(Panel().Bind<Button>("RealisticFreeplayButton"),
-                                 Panel().Bind<Widget>("RealisticLockedText"),
-                                 GameScenario::RealisticFreeplay),
-          FreeplayScenarioButton(Panel().Bind<Button>("GlobalWarmingFreeplayButton"),
-                                 Panel().Bind<Widget>("GlobalWarmingLockedText"),
-                                 GameScenario::GlobalWarmingFreeplay)},
+      QuestScenarios{
+          ScenarioButton(Panel().Bind<Button>("RealisticButton"), GameScenario::Realistic),
+          ScenarioButton(Panel().Bind<Button>("GlobalWarmingButton"), GameScenario::GlobalWarming)},
+      FreeplayScenarios{FreeplayScenarioButton(Panel().Bind<Button>("RealisticFreeplayButton"),
+                                               Panel().Bind<Widget>("RealisticLockedText"),
+                                               GameScenario::RealisticFreeplay),
+                        FreeplayScenarioButton(Panel().Bind<Button>("GlobalWarmingFreeplayButton"),
+                                               Panel().Bind<Widget>("GlobalWarmingLockedText"),
+                                               GameScenario::GlobalWarmingFreeplay)},
       Progress{&Panel().Bind<Label>("RealisticProgress"),
                &Panel().Bind<Label>("GlobalWarmingProgress")} {}
 
