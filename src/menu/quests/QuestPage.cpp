@@ -12,7 +12,7 @@ namespace galewright::menu::quests {
 
 using core::GameScenario;
 
-QuestPage::QuestPage(platform::ui::PrefabInstance page, progression::QuestLibrary& quests,
+QuestPage::QuestPage(const platform::ui::PrefabInstance& page, progression::QuestLibrary& quests,
                      platform::Log& log)
     : NoCanvasBaseUI(page.Root()),
       QuestButtonContainer(page.Bind<platform::ui::Widget>("QuestButtonContainer")),

@@ -36,7 +36,7 @@ class QuestPage final : public ui::NoCanvasBaseUI {
 
     // Binds the page's widgets (throws PrefabError naming a missing one);
     // quests come from the library, problems go to the log.
-    QuestPage(platform::ui::PrefabInstance page, progression::QuestLibrary& quests,
+    QuestPage(const platform::ui::PrefabInstance& page, progression::QuestLibrary& quests,
               platform::Log& log);
 
     // Shows the title and makes one button per quest of the page, in id
