@@ -417,11 +417,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         // The saved ones: bought, then those the completed quests gave.
         std::vector<std::string> owned(progress.PurchasedSkills().begin(),
                                        progress.PurchasedSkills().end());
-        for (std::string& name : progress.GrantedSkills()) {
-            if (std::find(owned.begin(), owned.end(), name) == owned.end()) {
-                owned.push_back(std::move(name));
-            }
-        }
+        for (std::string& name : progress.GrantedSkills()) owned.push_back(std::move(name));
         out["skills"] = owned;
     }
     out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);

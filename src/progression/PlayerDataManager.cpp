@@ -161,11 +161,8 @@ std::vector<std::string> PlayerDataManager::GrantedSkills() const {
         for (const auto* quests : {&_realisticQuests, &_globalWarmingQuests}) {
             for (const auto& quest : *quests) {
                 if (quest->id != id) continue;
-                for (const std::string& name : quest->rewardSkills) {
-                    if (std::find(granted.begin(), granted.end(), name) == granted.end()) {
-                        granted.push_back(name);
-                    }
-                }
+                granted.insert(granted.end(), quest->rewardSkills.begin(),
+                               quest->rewardSkills.end());
             }
         }
     }

@@ -1,6 +1,5 @@
 #include "progression/SkillsManager.h"
 
-#include <algorithm>
 #include <string>
 
 #include <fmt/format.h>
@@ -28,13 +27,10 @@ SkillsManager::SkillsManager(services::IFeatureLogger& logger, platform::SignalB
 
 void SkillsManager::GenerateSkillAggregate() {
     const auto purchased = _playerDataManager.PurchasedSkills();
+    // A skill a quest gives is never also among the bought ones: the progress
+    // pays back such a purchase.
     std::vector<std::string> owned(purchased.begin(), purchased.end());
-    // A granted skill counts once, even if it was also bought.
-    for (std::string& name : _playerDataManager.GrantedSkills()) {
-        if (std::find(owned.begin(), owned.end(), name) == owned.end()) {
-            owned.push_back(std::move(name));
-        }
-    }
+    for (std::string& name : _playerDataManager.GrantedSkills()) owned.push_back(std::move(name));
     _skillsAggregate.SetAbilities(_catalogue.abilities, owned);
     _skillsAggregate.SetStrengths(_catalogue.strength, owned);
     _skillsAggregate.SetCapacity(_catalogue.capacity, owned);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "core/signals/SignalCatalogue.h"
 #include "core/signals/SkillSignals.h"
@@ -14,6 +15,7 @@
 #include "platform/SignalBus.h"
 #include "progression/CapacitySkill.h"
 #include "progression/QuestLibrary.h"
+#include "progression/SkillsManager.h"
 #include "services/FeatureLogger.h"
 #include "testing/TestSupport.h"
 
@@ -363,6 +365,157 @@ TEST_F(PlayerDataManagerTest, FailedSaveKeepsTheProgressAndTellsThePlayer) {
     ASSERT_EQ(run.manager->Notices().size(), 1u);
     EXPECT_NE(run.manager->Notices()[0].message.find("could not be saved"), std::string::npos);
     EXPECT_FALSE(run.manager->Save());
+}
+
+// Quests whose rewards give skills: quest 1 pays 3 points and gives Siphon
+// (cost 2); Engine (cost 3) needs Siphon; Turns (cost 1) is only ever bought.
+class RewardSkillsTest : public ::testing::Test {
+  protected:
+    RewardSkillsTest() {
+        Write("Quests/Realistic/Cat1/Start",
+              R"({"id": 1, "questName": "Start", "maxstrength": 5, "skillPoints": 3,
+                  "rewardSkills": ["Siphon"], "goals": []})");
+        Write("Quests/Realistic/Cat1/Next",
+              R"({"id": 2, "questName": "Next", "maxstrength": 5, "skillPoints": 1, "goals": []})");
+        const auto skill = [](const char* name, int cost, const char* dependsOn) {
+            return std::string(R"({"type": "CapacitySkill", "skillName": ")") + name +
+                   R"(", "description": "", "icon": "", "OwnedColor": [1, 1, 1, 1], "cost": )" +
+                   std::to_string(cost) +
+                   (dependsOn ? std::string(R"(, "dependsOn": ")") + dependsOn + "\"" : "") + "}";
+        };
+        Write("Skills/Siphon", skill("Siphon", 2, nullptr));
+        Write("Skills/Engine", skill("Engine", 3, "Siphon"));
+        Write("Skills/Turns", skill("Turns", 1, nullptr));
+    }
+
+    void Write(const std::string& path, const std::string& text) const {
+        const auto file = dir.Path() / "assets" / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    // A record as an earlier version of the game saved it.
+    void Store(const char* record) const {
+        platform::SaveGameFile file(dir.Path() / "progress.sav", {kPassword, 1000});
+        (void)file.Load();
+        file.Set(PlayerDataManager::PlayerDataSaveGameName, nlohmann::ordered_json::parse(record));
+        ASSERT_FALSE(file.Save());
+    }
+    [[nodiscard]] const BaseSkill& Skill(AppRun& run, std::string_view name) const {
+        if (!_catalogue) _catalogue = SkillCatalogue::Load(run.resources);
+        return *_catalogue->Find(name);
+    }
+
+    TempDir dir;
+    mutable std::optional<SkillCatalogue> _catalogue;
+};
+
+TEST_F(RewardSkillsTest, AQuestsRewardSkillIsOwnedOnceItIsDoneAndNeverSold) {
+    AppRun run(dir.Path());
+    run.manager->IncreaseSkillPoints(5);
+    const BaseSkill& siphon = Skill(run, "Siphon");
+    const BaseSkill& engine = Skill(run, "Engine");
+    EXPECT_EQ(run.manager->RewardingQuest("Siphon"), run.manager->RealisticQuests().front().get());
+    EXPECT_EQ(run.manager->RewardingQuest("Turns"), nullptr);
+    EXPECT_FALSE(run.manager->HasSkill(&siphon));
+    EXPECT_FALSE(run.manager->CanPurchaseSkill(&siphon));  // the points would pay for it
+    EXPECT_FALSE(run.manager->PurchaseSkill(&siphon));
+    EXPECT_TRUE(run.manager->CanPurchaseSkill(&Skill(run, "Turns")));
+    EXPECT_FALSE(run.manager->PrerequisitesMet(&engine));
+
+    std::vector<std::int64_t> amounts;
+    auto sub = run.bus.Subscribe<signals::SkillPointChangeSignal>(
+        [&](const signals::SkillPointChangeSignal& s) { amounts.push_back(s.Amount); });
+    run.manager->CompleteQuest(*run.manager->RealisticQuests().front());
+    EXPECT_TRUE(run.manager->HasSkill(&siphon));
+    EXPECT_TRUE(run.manager->PrerequisitesMet(&engine));
+    EXPECT_EQ(run.manager->GrantedSkills(), std::vector<std::string>{"Siphon"});
+    EXPECT_TRUE(run.manager->PurchasedSkills().empty());
+    EXPECT_EQ(amounts, std::vector<std::int64_t>{8});  // the aggregate takes the skill in
+    EXPECT_TRUE(run.manager->Notices().empty());
+
+    run.manager->CompleteQuest(*run.manager->RealisticQuests().back());
+    EXPECT_EQ(amounts.size(), 1u);  // a quest without reward skills fires nothing
+    AppRun next(dir.Path());
+    EXPECT_TRUE(next.manager->HasSkill(&siphon));
+}
+
+// A player who bought a skill that a quest now gives gets its points back,
+// whether the quest was completed before this version (at start-up, once) or
+// is completed now.
+TEST_F(RewardSkillsTest, ABoughtSkillThatAQuestNowGivesIsPaidBack) {
+    struct Case {
+        const char* record;
+        bool completeNow;
+        std::int32_t points;
+        std::vector<std::string> bought;
+    };
+    for (const Case& c : {
+             Case{R"({"SkillPoints": 0, "CompletedQuests": [1],
+                      "PurchasedSkills": ["Siphon", "Turns"]})",
+                  false,
+                  2,
+                  {"Turns"}},
+             Case{R"({"SkillPoints": 0, "CompletedQuests": [], "PurchasedSkills": ["Siphon"]})",
+                  true,
+                  5,
+                  {}},
+         }) {
+        SCOPED_TRACE(c.record);
+        std::filesystem::remove(dir.Path() / "progress.sav");
+        Store(c.record);
+        {
+            AppRun run(dir.Path());
+            if (c.completeNow) {
+                EXPECT_TRUE(run.manager->Notices().empty());  // not given yet: kept as bought
+                EXPECT_TRUE(run.manager->HasSkill(&Skill(run, "Siphon")));
+                run.manager->CompleteQuest(*run.manager->RealisticQuests().front());
+            }
+            EXPECT_EQ(run.manager->SkillPoints(), c.points);
+            EXPECT_EQ(run.manager->SaveData().PurchasedSkills, c.bought);
+            EXPECT_TRUE(run.manager->HasSkill(&Skill(run, "Siphon")));
+            ASSERT_EQ(run.manager->Notices().size(), 1u);
+            EXPECT_EQ(run.manager->Notices()[0].title, "Points returned");
+            EXPECT_EQ(run.manager->Notices()[0].message,
+                      "Siphon now comes with the reward of a quest you have completed, so the 2 "
+                      "Hurricane Points you paid are back in your hand.");
+        }
+        AppRun again(dir.Path());  // saved: paid back once
+        EXPECT_EQ(again.manager->SkillPoints(), c.points);
+        EXPECT_TRUE(again.manager->Notices().empty());
+    }
+}
+
+// The save of a player stranded before quest 1 gave the storm its growth:
+// quest 1 done, its 2 points spent on the Strength tab's openers. With the
+// game's own quests and skills it loads owning quest 1's reward, so the
+// storm feeds on warm water and drains clouds again; nothing is paid back,
+// since nothing it bought is given now.
+TEST(StrandedSaveTest, LoadsOwningQuestOnesGrowthSkills) {
+    TempDir dir;
+    const platform::Resources resources(testing::AssetsFolder());
+    {
+        platform::SaveGameFile file(dir.Path() / "progress.sav", {kPassword, 1000});
+        (void)file.Load();
+        file.Set(PlayerDataManager::PlayerDataSaveGameName,
+                 nlohmann::ordered_json::parse(R"({"SkillPoints": 0, "CompletedQuests": [1],
+                     "PurchasedSkills": ["ShearingWinds", "StormSurge"]})"));
+        ASSERT_FALSE(file.Save());
+    }
+    platform::Log log;
+    services::FeatureLogger logger(log, "Galewright", services::FeatureLoggingLevel::Warning);
+    platform::SignalBus bus;
+    signals::DeclareAllSignals(bus);
+    QuestLibrary quests(resources);
+    PlayerDataManager progress(logger, bus, quests, {dir.Path() / "progress.sav", kPassword, 1000});
+    const SkillsManager skills(logger, bus, progress, SkillCatalogue::Load(resources));
+
+    EXPECT_EQ(progress.SkillPoints(), 0);
+    EXPECT_TRUE(progress.Notices().empty());
+    for (const char* name : {"WarmWaterFeeding", "VaporSiphon", "ShearingWinds", "StormSurge"}) {
+        EXPECT_TRUE(progress.HasSkill(skills.Catalogue().Find(name))) << name;
+    }
+    EXPECT_FLOAT_EQ(skills.SkillsAggregate().WaterStrength.Load(), 4.0f);
+    EXPECT_FLOAT_EQ(skills.SkillsAggregate().WaterVapor.Load(), 0.5f);
 }
 
 }  // namespace

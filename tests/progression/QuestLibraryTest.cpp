@@ -28,7 +28,9 @@ std::string QuestJson(int id, const std::string& goals) {
 
 TEST(QuestLibraryTest, LoadsAFolderSortedByIdAndSharesOneInstancePerFile) {
     TempDir dir;
-    WriteQuest(dir.Path(), "Quests/Realistic/Cat1/b-second", QuestJson(2, ""));
+    WriteQuest(dir.Path(), "Quests/Realistic/Cat1/b-second",
+               R"({"id": 2, "questName": "Trade Winds", "maxstrength": 3, "skillPoints": 1,
+                   "rewardSkills": ["VaporSiphon", "TightTurns"], "goals": []})");
     WriteQuest(dir.Path(), "Quests/Realistic/Cat1/a-third", QuestJson(3, ""));
     WriteQuest(dir.Path(), "Quests/Realistic/Cat1/c-first",
                QuestJson(1, R"({"name": "Reach Florida", "type": "HitArea", "textValue": "Florida"},
@@ -50,6 +52,8 @@ TEST(QuestLibraryTest, LoadsAFolderSortedByIdAndSharesOneInstancePerFile) {
     EXPECT_EQ(first.goals[0].type, GoalType::HitArea);
     EXPECT_EQ(first.goals[0].textValue, "Florida");
     EXPECT_EQ(first.goals[2].value2, 3);
+    EXPECT_TRUE(first.rewardSkills.empty());
+    EXPECT_EQ(quests[1]->rewardSkills, (std::vector<std::string>{"VaporSiphon", "TightTurns"}));
 
     quests[0]->completed = true;
     const auto again = library.LoadScenario(core::GameScenario::Realistic);
@@ -63,7 +67,7 @@ TEST(QuestLibraryTest, EveryProblemIsReportedWithFileAndPointer) {
     TempDir dir;
     WriteQuest(dir.Path(), "Quests/GlobalWarming/Page1/broken",
                R"({"id": "101", "questName": "Rising Tide", "maxstrength": 0, "skillPoints": 5,
-                   "historicalSpawn": "yes",
+                   "historicalSpawn": "yes", "rewardSkills": ["Siphon", 3, "", "Siphon"],
                    "goals": [{"name": "Sink it", "type": "SinkCity", "value": 2.5},
                              {"name": "Flood", "type": "FloodCountry"},
                              {"name": "Flood", "type": "TotalFlood", "value": 10}]})");
@@ -80,6 +84,9 @@ TEST(QuestLibraryTest, EveryProblemIsReportedWithFileAndPointer) {
             "string",
             "broken.json: /maxstrength: expected a maximum strength above 0",
             "broken.json: /historicalSpawn: expected true or false",
+            "broken.json: /rewardSkills/1: expected the asset name of a skill",
+            "broken.json: /rewardSkills/2: expected the asset name of a skill",
+            "broken.json: /rewardSkills/3: \"Siphon\" is listed twice",
             "broken.json: /goals/0/type: unknown goal type \"SinkCity\"",
             "broken.json: /goals/0/value: expected a 32-bit whole number, found 2.5",
             "broken.json: /goals/1/textValue: a FloodCountry goal needs the name of a place",
