@@ -281,6 +281,7 @@ TEST_F(SkillTreeTest, BuyingShowsPurchasedRecoloursTheIconGreensItsLinesAndShows
     EXPECT_TRUE(progress.HasSkill(&surge.Skill));
     EXPECT_FALSE(d.PurchaseButton.ActiveSelf());
     EXPECT_TRUE(d.PurchasedIcon.ActiveSelf());
+    EXPECT_EQ(d.PurchasedText->Text(), "Purchased");
     EXPECT_EQ(surge.Icon.color, Owned(surge.Skill));
     EXPECT_EQ(screen->SkillPointText.Text(), "4 Hurricane Points Available");
     for (const char* dependant : {"RisingTide", "FeedingFrenzy", "HardLandfall"}) {
@@ -357,6 +358,58 @@ TEST_F(SkillTreeTest, OpeningShowsPointsPaidWhileItWasClosed) {
     bus.Fire(signals::SkillTreeUIToggleSignal{});
     EXPECT_EQ(screen->SkillPointText.Text(),
               fmt::format("{} Hurricane Points Available", progress.SkillPoints()));
+}
+
+// Quest 1's reward gives Warm Water Feeding: the tree badges it with the
+// quest, never sells it, says how to get it, and once the quest is done
+// opens on it, owned, with an explanation, whether the screen existed then
+// or is made afterwards.
+TEST_F(SkillTreeTest, AQuestsRewardSkillNamesItsQuestAndTheTreeOpensOnItOnceGiven) {
+    progress.IncreaseSkillPoints(10);
+    Open();
+    SkillButton& feeding = Button("WarmWaterFeeding");
+    ASSERT_NE(feeding.Badge, nullptr);
+    EXPECT_TRUE(feeding.Badge->ActiveSelf());
+    EXPECT_EQ(feeding.BadgeText->Text(), "QUEST 1");
+    EXPECT_FALSE(Button("StormSurge").Badge->ActiveSelf());
+    feeding.Click();
+    auto& d = screen->Description();
+    EXPECT_EQ(d.DescriptionCostText.Text(), "Quest 1 reward");
+    EXPECT_FALSE(d.PurchaseButton.ActiveSelf()) << "never sold, whatever the points";
+    EXPECT_FALSE(d.PurchasedIcon.ActiveSelf());
+    EXPECT_EQ(d.RewardText.Text(),
+              "Free with quest 1, Bahama Banks: complete it and your storm owns this skill.");
+    EXPECT_EQ(feeding.Icon.color, kWhite);
+    Button("StormSurge").Click();
+    EXPECT_EQ(d.RewardText.Text(), "");
+    EXPECT_EQ(d.DescriptionCostText.Text(), "1 Points");
+
+    bus.Fire(signals::SkillTreeUIToggleSignal{});  // closed while the quest is played
+    progress.CompleteQuest(*progress.RealisticQuests().front());
+    bus.Fire(signals::SkillTreeUIToggleSignal{});
+    const auto opensOnIt = [&](SkillTreeUI& tree) {
+        SkillButton& given = *tree.FindButton("WarmWaterFeeding");
+        EXPECT_TRUE(tree.TabPanel(Type::Capacity).View.ActiveSelf());
+        EXPECT_FALSE(tree.TabPanel(Type::Strength).View.ActiveSelf());
+        EXPECT_EQ(tree.Description().SelectedSkill(), &given.Skill);
+        EXPECT_EQ(given.Icon.color, Owned(given.Skill));
+        EXPECT_TRUE(tree.Description().PurchasedIcon.ActiveSelf());
+        EXPECT_EQ(tree.Description().PurchasedText->Text(), "Owned");
+        EXPECT_EQ(tree.Description().RewardText.Text(),
+                  "A reward of quest 1, Bahama Banks: your storm owns it for good.");
+        const SkillLine* line = LineFrom(*tree.FindButton("DeepWarmWater"), "WarmWaterFeeding");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Line().color, SkillLine::kOwnedColor);
+    };
+    opensOnIt(*screen);
+    // Only the first opening after the quest: the next shows the open tab's default.
+    bus.Fire(signals::SkillTreeUIToggleSignal{});
+    bus.Fire(signals::SkillTreeUIToggleSignal{});
+    EXPECT_EQ(d.SelectedSkill(), &screen->TabPanel(Type::Capacity).DefaultSkillToSelect->Skill);
+
+    screen = SkillTreeUI::Create(prefabs, root.Screen(), catalogue, progress, bus);
+    bus.Fire(signals::SkillTreeUIToggleSignal{});
+    opensOnIt(*screen);
 }
 
 TEST_F(SkillTreeTest, AMissingPictureShowsTheInitialsOnThePlainIcon) {

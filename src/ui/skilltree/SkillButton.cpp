@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "core/signals/SkillSignals.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/Polyline.h"
 #include "progression/BaseSkill.h"
 #include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
 #include "ui/skilltree/SkillIcons.h"
 #include "ui/skilltree/SkillPanel.h"
 
@@ -44,6 +47,8 @@ SkillButton::SkillButton(const platform::ui::PrefabInstance& button,
       Icon(button.Bind<platform::ui::Image>("Icon")),
       NameLabel(button.Bind<platform::ui::Label>("Name")),
       Initials(OptionalLabel(Icon, "Initials")),
+      Badge(button.Root().FindByName("Badge")),
+      BadgeText(OptionalLabel(button.Root(), "BadgeText")),
       _parentSkillPanel(panel),
       _lineParent(panel.Lines) {
     NameLabel.SetText(skill.skillName);
@@ -66,6 +71,11 @@ void SkillButton::Init(progression::PlayerDataManager& playerGameManager,
         }));
     icons.Show(Skill, Icon, Initials);
     Icon.color = kWhite;
+    const progression::Quest* reward = playerGameManager.RewardingQuest(Skill.AssetName);
+    if (Badge != nullptr) Badge->SetActive(reward != nullptr);
+    if (BadgeText != nullptr && reward != nullptr) {
+        BadgeText->SetText(fmt::format("QUEST {}", reward->id));
+    }
     _subscriptions.Add(Widget.Clicked().Add([this] { Clicked(); }));
 }
 

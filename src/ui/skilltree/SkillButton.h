@@ -31,22 +31,24 @@ class SkillPanel;
 // The button of one skill in a tab of the skill tree: its icon is tinted
 // with the skill's colour once owned, lines come in from its prerequisites'
 // buttons, and a click selects it (one selection box, on this button) and
-// asks the description to show the skill.
+// asks the description to show the skill. A skill that a quest's reward
+// gives wears a badge naming the quest.
 class SkillButton {
   public:
     // Where the button's prefab lives.
     static constexpr const char* kPrefab = "Prefabs/UI/SkillUI/SkillButton";
 
-    // Binds the button's widgets ("Icon", "Name"; the icon's "Initials" if
-    // it has one), throwing PrefabError naming a missing one, and writes the
-    // skill's name on it. The button sits in the panel's button area.
+    // Binds the button's widgets ("Icon", "Name"; the icon's "Initials" and
+    // the "Badge" with its "BadgeText" if it has them), throwing PrefabError
+    // naming a missing one, and writes the skill's name on it. The button
+    // sits in the panel's button area.
     SkillButton(const platform::ui::PrefabInstance& button, const progression::BaseSkill& skill,
                 SkillPanel& panel, LineDirection input, LineDirection output);
     SkillButton(const SkillButton&) = delete;
     SkillButton& operator=(const SkillButton&) = delete;
 
-    // Keeps the collaborators, listens for purchases, shows the icon untinted
-    // and binds the click.
+    // Keeps the collaborators, listens for purchases, shows the icon untinted,
+    // badges a quest's reward skill and binds the click.
     void Init(progression::PlayerDataManager& playerGameManager,
               const SkillLineFactory& lineFactory,
               const SelectedSkillIconFactory& selectedSkillIconFactory,
@@ -79,6 +81,9 @@ class SkillButton {
     platform::ui::Image& Icon;
     platform::ui::Label& NameLabel;
     platform::ui::Label* Initials;
+    // Shown on a quest's reward skill, with the quest's number.
+    platform::ui::Widget* Badge;
+    platform::ui::Label* BadgeText;
 
   private:
     void Clicked();

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "progression/BaseSkill.h"
 #include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
 #include "ui/skilltree/SkillButton.h"
 #include "ui/skilltree/SkillIcons.h"
 
@@ -25,7 +26,9 @@ SkillDescription::SkillDescription(const platform::ui::PrefabInstance& screen)
       DescriptionText(screen.Bind<Label>("DescriptionText")),
       DescriptionCostText(screen.Bind<Label>("DescriptionCostText")),
       UpgradeStatText(screen.Bind<Label>("UpgradeStatText")),
-      SkillName(screen.Bind<Label>("SkillName")) {}
+      SkillName(screen.Bind<Label>("SkillName")),
+      RewardText(screen.Bind<Label>("RewardText")),
+      PurchasedText(dynamic_cast<Label*>(PurchasedIcon.FindByName("Text"))) {}
 
 void SkillDescription::Init(progression::PlayerDataManager& playerGameManager,
                             platform::SignalBus& signalBus,
@@ -50,7 +53,13 @@ void SkillDescription::SkillButtonFired(const signals::SkillButtonSignal& signal
         DescriptionText.SetText(_selectedSkill->description);
         if (_icons != nullptr)
             _icons->Show(*_selectedSkill, DescriptionIcon, DescriptionIconInitials);
-        DescriptionCostText.SetText(fmt::format("{} Points", _selectedSkill->cost));
+        const progression::Quest* reward =
+            _playerGameManager != nullptr
+                ? _playerGameManager->RewardingQuest(_selectedSkill->AssetName)
+                : nullptr;
+        DescriptionCostText.SetText(reward != nullptr
+                                        ? fmt::format("Quest {} reward", reward->id)
+                                        : fmt::format("{} Points", _selectedSkill->cost));
         UpgradeStatText.SetText(_selectedSkill->ToString());
         SkillName.SetText(_selectedSkill->skillName);
     }
@@ -67,15 +76,24 @@ void SkillDescription::PurchaseSkill() {
 void SkillDescription::UpdatePurchaseIcon() {
     if (_playerGameManager == nullptr) return;
     const progression::BaseSkill* skill = _selectedSkill;
-    const bool first = skill == nullptr || skill->dependsOn == nullptr ||
-                       _playerGameManager->HasSkill(skill->dependsOn);
-    const bool second = skill != nullptr && skill->dependsOn2 != nullptr &&
-                        _playerGameManager->HasSkill(skill->dependsOn2);
+    const progression::Quest* reward =
+        skill != nullptr ? _playerGameManager->RewardingQuest(skill->AssetName) : nullptr;
     const bool owned = _playerGameManager->HasSkill(skill);
-    PurchaseButton.SetActive(!owned);
+    PurchaseButton.SetActive(!owned && reward == nullptr);
     PurchasedIcon.SetActive(owned);
-    PurchaseButton.SetInteractable(
-        skill != nullptr && _playerGameManager->CanPurchaseSkill(skill) && (first || second));
+    if (PurchasedText != nullptr) PurchasedText->SetText(reward != nullptr ? "Owned" : "Purchased");
+    PurchaseButton.SetInteractable(_playerGameManager->CanPurchaseSkill(skill) &&
+                                   _playerGameManager->PrerequisitesMet(skill));
+    if (reward == nullptr) {
+        RewardText.SetText("");
+    } else if (owned) {
+        RewardText.SetText(fmt::format("A reward of quest {}, {}: your storm owns it for good.",
+                                       reward->id, reward->questName));
+    } else {
+        RewardText.SetText(
+            fmt::format("Free with quest {}, {}: complete it and your storm owns this skill.",
+                        reward->id, reward->questName));
+    }
 }
 
 void SkillDescription::UpdateSkillLines() {

@@ -31,13 +31,16 @@ class SkillIcons;
 // description, cost and effects, with the purchase button, or the
 // purchased mark once the skill is owned. A skill can be bought when the
 // points pay for it and it has no first prerequisite or either of its
-// prerequisites is owned.
+// prerequisites is owned. A skill that a quest's reward gives is never
+// sold: instead of a price and the purchase button it names its quest, and
+// says whether the storm has it yet.
 class SkillDescription {
   public:
     // Binds the area's widgets in the screen's prefab ("DescriptionIcon",
     // "PurchaseButton", "PurchasedIcon", "DescriptionText",
-    // "DescriptionCostText", "UpgradeStatText", "SkillName"; the icon's
-    // "Initials" if it has one); throws PrefabError naming a missing one.
+    // "DescriptionCostText", "UpgradeStatText", "SkillName", "RewardText";
+    // the icon's "Initials" and the mark's "Text" if they have them); throws
+    // PrefabError naming a missing one.
     explicit SkillDescription(const platform::ui::PrefabInstance& screen);
     SkillDescription(const SkillDescription&) = delete;
     SkillDescription& operator=(const SkillDescription&) = delete;
@@ -51,8 +54,8 @@ class SkillDescription {
     void SkillButtonFired(const signals::SkillButtonSignal& signal);
     // Asks for the selected skill to be bought, then shows the outcome.
     void PurchaseSkill();
-    // Shows the purchase button or the purchased mark and whether the
-    // selected skill can be bought now.
+    // Shows the purchase button or the purchased mark, whether the selected
+    // skill can be bought now, and what its quest gives.
     void UpdatePurchaseIcon();
     // Turns green every line whose prerequisite is owned.
     void UpdateSkillLines();
@@ -68,6 +71,10 @@ class SkillDescription {
     platform::ui::Label& DescriptionCostText;
     platform::ui::Label& UpgradeStatText;
     platform::ui::Label& SkillName;
+    // Which quest gives the selected skill, if one does.
+    platform::ui::Label& RewardText;
+    // The purchased mark's words: "Purchased", or "Owned" for a reward.
+    platform::ui::Label* PurchasedText;
 
   private:
     progression::PlayerDataManager* _playerGameManager = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/skilltree/SkillTreeUI.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "core/signals/SkillSignals.h"
@@ -117,15 +119,44 @@ void SkillTreeUI::Init(progression::PlayerDataManager& playerDataManager,
     for (const auto& button : _buttons) button->Start(all);
     ShowPoints(playerDataManager.SaveData().SkillPoints);
     PanelsMayHaveChanged();
+    // The latest completion of the run arrives at once: a screen made after
+    // a quest that gave skills opens on them too.
+    _subscriptions.Add(playerDataManager.QuestCompletedEvent().Subscribe(
+        [this](std::int32_t questId) { QuestCompleted(questId); }));
 }
 
 void SkillTreeUI::Toggle() {
     BaseUI::Toggle();
-    // Quests pay points without a point signal, so an opening reads them.
     if (IsShown() && _playerDataManager != nullptr) {
+        // Quests pay points without a point signal, and give skills while
+        // the screen is closed, so an opening reads the progress.
         ShowPoints(_playerDataManager->SaveData().SkillPoints);
+        for (const auto& button : _buttons) button->UpdateSkillIcon();
+        _description.UpdateSkillLines();
+        _description.UpdatePurchaseIcon();
     }
     PanelsMayHaveChanged();
+    if (IsShown()) ShowGivenSkill();
+}
+
+void SkillTreeUI::QuestCompleted(std::int32_t questId) {
+    if (_playerDataManager == nullptr) return;
+    for (const auto* quests :
+         {&_playerDataManager->RealisticQuests(), &_playerDataManager->GlobalWarmingQuests()}) {
+        for (const auto& quest : *quests) {
+            if (quest->id != questId || quest->rewardSkills.empty()) continue;
+            _givenSkill = FindButton(quest->rewardSkills.front());
+        }
+    }
+    if (IsShown()) ShowGivenSkill();
+}
+
+void SkillTreeUI::ShowGivenSkill() {
+    SkillButton* button = std::exchange(_givenSkill, nullptr);
+    if (button == nullptr) return;
+    Tab(button->ParentPanel().Type).Tab.SetIsOn(true);
+    PanelsMayHaveChanged();
+    button->Click();
 }
 
 void SkillTreeUI::Hide() {

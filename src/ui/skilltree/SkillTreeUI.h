@@ -36,7 +36,9 @@ namespace galewright::ui::skilltree {
 // skill. It decides no prices or rules: ownership and affordability come
 // from the player's progress, and a purchase is asked for with
 // PurchaseSkillSignal. Shown and hidden by SkillTreeUIToggleSignal and its
-// close button.
+// close button. After a quest whose reward gives skills, it next opens on
+// the tab of the first of them with that skill selected, so the player sees
+// what the storm was given and why.
 class SkillTreeUI final : public BaseUI {
   public:
     // Where the screen's prefab lives.
@@ -58,11 +60,12 @@ class SkillTreeUI final : public BaseUI {
                                                progression::PlayerDataManager& playerDataManager,
                                                platform::SignalBus& signalBus);
 
-    // Listens for the toggle signal and point changes, binds the close
-    // button, wires the description and the buttons, draws the lines and
-    // shows the points.
+    // Listens for the toggle signal, point changes and completed quests,
+    // binds the close button, wires the description and the buttons, draws
+    // the lines and shows the points.
     void Init(progression::PlayerDataManager& playerDataManager, platform::SignalBus& signalBus);
-    // Shows the screen if hidden, hides it if shown.
+    // Shows the screen if hidden (with what the progress owns now), hides it
+    // if shown.
     void Toggle() override;
     // Hides the screen.
     void Hide() override;
@@ -90,6 +93,10 @@ class SkillTreeUI final : public BaseUI {
   private:
     void ShowPoints(std::int64_t points);
     void PanelsMayHaveChanged();
+    // Notes the first skill a newly completed quest gave, to open on it.
+    void QuestCompleted(std::int32_t questId);
+    // Turns to the tab of the noted skill and selects it.
+    void ShowGivenSkill();
 
     platform::ui::PrefabLoader& _prefabs;
     SkillIcons _icons;
@@ -100,6 +107,7 @@ class SkillTreeUI final : public BaseUI {
     std::array<std::unique_ptr<SkillCategoryButton>, 3> _tabs;
     SkillDescription _description;
     progression::PlayerDataManager* _playerDataManager = nullptr;
+    SkillButton* _givenSkill = nullptr;
     platform::SubscriptionSet _subscriptions;
 };
 
