@@ -95,14 +95,15 @@ class AppKeys final : public gw::platform::input::IInputListener {
 };
 
 // Picks the game the command line asks for: a scenario (and quest), or, with
-// neither, none (the menu opens). Returns an error for the command line when
-// the choice is wrong; *startGame tells whether a game was chosen.
+// neither, none (the menu opens); the frame benchmark plays the first quest. Returns an error for
+// the command line when the choice is wrong; *startGame tells whether a game was chosen.
 std::optional<std::string> ChooseGame(const CommandLine& cli,
                                       gw::progression::QuestLibrary& library, bool* startGame) {
     using gw::core::GameScenario;
     using gw::core::PlayerGameData;
     const bool questAsked = cli.Has("quest");
-    *startGame = cli.Has("scenario") || questAsked;
+    // The frame benchmark measures a game, so it starts one without asking.
+    *startGame = cli.Has("scenario") || questAsked || cli.Has("bench-frames");
     if (!*startGame) return std::nullopt;
     GameScenario scenario = GameScenario::Realistic;
     if (cli.Has("scenario")) {
