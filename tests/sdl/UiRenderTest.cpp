@@ -12,6 +12,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "testing/TestSupport.h"
@@ -201,6 +202,87 @@ TEST_F(UiRenderTest, PicturesAreDrawnUprightAndFillsShowTheMatchingPartOfThem) {
     ExpectColour(At(550, 150), {0, 0, 255}, "lower half, bottom-left");
     ExpectColour(At(650, 150), {255, 255, 255}, "lower half, bottom-right");
     ExpectColour(At(550, 250), {0, 0, 0}, "lower half: its top is not drawn");
+}
+
+}  // namespace
+}  // namespace galewright::platform::sdl
+
+namespace galewright::platform::sdl {
+namespace {
+
+// A picture many times the window's size, drawn as the menu draws its world
+// backdrop: only its visible part is copied (and, from its second frame, a
+// copy kept at the shown size), and the frame is the same as copying the
+// whole picture.
+TEST(UiRenderOversizeTest, APictureLargerThanTheWindowLooksTheSameDrawnInPart) {
+    constexpr int kW = 640;
+    constexpr int kH = 400;
+    const auto surfaceOf = [] {
+        return SdlPtr<SDL_Surface>(
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
+    };
+    auto drawn = surfaceOf();
+    auto expected = surfaceOf();
+    SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(drawn.get()));
+    SdlPtr<SDL_Renderer> reference(SDL_CreateSoftwareRenderer(expected.get()));
+    ASSERT_TRUE(renderer && reference);
+    // A picture of distinct texels: a colour ramp both ways.
+    const auto picture = [](SDL_Renderer* r) {
+        SdlPtr<SDL_Surface> pixels(
+            SDL_CreateRGBSurfaceWithFormat(0, 64, 40, 32, SDL_PIXELFORMAT_RGBA32));
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                auto* p = static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch + x * 4;
+                p[0] = static_cast<Uint8>(x * 4);
+                p[1] = static_cast<Uint8>(y * 6);
+                p[2] = static_cast<Uint8>((x + y) * 2);
+                p[3] = 255;
+            }
+        }
+        SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(r, pixels.get()));
+        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeNearest);
+        return texture;
+    };
+
+    Log log;
+    log.SetEchoToStderr(false);
+    const Resources resources(galewright::testing::AssetsFolder());
+    FontCache fonts(log, resources);
+    TextureCache textures(renderer.get(), log, resources);
+    textures.Put("Sprites/Test/Ramp", picture(renderer.get()));
+    UiRenderer ui(renderer.get(), fonts, textures);
+    ui::UiRoot root;
+    root.SetScreenSize({kW, kH});
+    auto& image = root.Screen().Emplace<ui::Image>("Backdrop");
+    image.sprite = "Sprites/Test/Ramp";
+    image.color = {255, 255, 255, 255};
+    // 4096 by 2560 reference units, shifted so that an inner part shows.
+    image.Transform().sizeDelta = {4096.0f, 2560.0f};
+    image.Transform().anchoredPosition = {700.0f, -300.0f};
+    root.Update();
+
+    const auto ramp = picture(reference.get());
+    const ui::Rect where = root.CanvasToScreen(image.CanvasRect());
+    const SDL_FRect whole{where.x, where.y, where.width, where.height};
+    SDL_RenderCopyF(reference.get(), ramp.get(), nullptr, &whole);
+    SDL_RenderFlush(reference.get());
+
+    for (int frame = 0; frame < 3; ++frame) {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        ui.Draw(root);
+        SDL_RenderFlush(renderer.get());
+        int differing = 0;
+        for (int y = 0; y < kH; ++y) {
+            const auto* a = static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch;
+            const auto* b = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+            for (int x = 0; x < kW * 4; ++x) {
+                if (std::abs(a[x] - b[x]) > 8) ++differing;
+            }
+        }
+        // Texel edges may fall a pixel apart where the part was rounded.
+        EXPECT_LT(differing, kW * 4 * 2) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void UiRenderer::Draw(const ui::UiRoot& root) {
     _text.EndFrame();
     if (_frame % 120 == 0) {
         std::erase_if(_layouts, [this](const auto& e) { return _frame - e.second.lastUsed > 60; });
+        std::erase_if(_scaled, [this](const auto& e) { return _frame - e.second.lastUsed > 60; });
     }
 }
 
@@ -139,7 +140,7 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
         }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
-        SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
+        CopyVisible(texture, rect);
         return;
     }
 
@@ -157,6 +158,94 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
     }
     SDL_RenderGeometry(_renderer, texture, _vertices.data(), static_cast<int>(_vertices.size()),
                        _indices.data(), static_cast<int>(_indices.size()));
+}
+
+void UiRenderer::CopyVisible(SDL_Texture* texture, const SDL_FRect& rect) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
+    const float x0 = std::max(rect.x, 0.0f);
+    const float y0 = std::max(rect.y, 0.0f);
+    const float x1 = std::min(rect.x + rect.w, static_cast<float>(outputWidth));
+    const float y1 = std::min(rect.y + rect.h, static_cast<float>(outputHeight));
+    if (x1 <= x0 || y1 <= y0) return;
+    if (x0 == rect.x && y0 == rect.y && x1 == rect.x + rect.w && y1 == rect.y + rect.h) {
+        SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
+        return;
+    }
+    // A picture larger than the window (the menu's world backdrop) is copied
+    // only where it shows: scaling the whole of it into a window it overflows
+    // costs the software renderer tens of milliseconds. The part is widened
+    // to whole texels and placed where those texels lay, so that the picture
+    // is the same.
+    int textureWidth = 0;
+    int textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const float perPixelX = static_cast<float>(textureWidth) / rect.w;
+    const float perPixelY = static_cast<float>(textureHeight) / rect.h;
+    const int left = std::max(0, static_cast<int>(std::floor((x0 - rect.x) * perPixelX)));
+    const int top = std::max(0, static_cast<int>(std::floor((y0 - rect.y) * perPixelY)));
+    const int right =
+        std::min(textureWidth, static_cast<int>(std::ceil((x1 - rect.x) * perPixelX)));
+    const int bottom =
+        std::min(textureHeight, static_cast<int>(std::ceil((y1 - rect.y) * perPixelY)));
+    if (right <= left || bottom <= top) return;
+    const SDL_Rect source{left, top, right - left, bottom - top};
+    const SDL_FRect dest{
+        rect.x + static_cast<float>(left) / perPixelX, rect.y + static_cast<float>(top) / perPixelY,
+        static_cast<float>(source.w) / perPixelX, static_cast<float>(source.h) / perPixelY};
+    if (SDL_Texture* scaled = ScaledCopy(texture, source, dest)) {
+        const SDL_FRect at{std::round(dest.x), std::round(dest.y), std::round(dest.w),
+                           std::round(dest.h)};
+        SDL_RenderCopyF(_renderer, scaled, nullptr, &at);
+        return;
+    }
+    SDL_RenderCopyF(_renderer, texture, &source, &dest);
+}
+
+SDL_Texture* UiRenderer::ScaledCopy(SDL_Texture* texture, const SDL_Rect& source,
+                                    const SDL_FRect& dest) {
+    constexpr float kLargeArea = 250000.0f;
+    if (dest.w * dest.h < kLargeArea) return nullptr;
+    const ScaledKey key{texture,
+                        source.x,
+                        source.y,
+                        source.w,
+                        source.h,
+                        static_cast<int>(std::lround(dest.w)),
+                        static_cast<int>(std::lround(dest.h))};
+    auto [it, added] = _scaled.try_emplace(key);
+    Scaled& entry = it->second;
+    const bool seenLastFrame = !added && entry.lastUsed + 1 >= _frame;
+    entry.lastUsed = _frame;
+    if (entry.texture || !seenLastFrame) return entry.texture.get();
+    // Drawn into a picture of its own once: the copy keeps the texels' own
+    // colour and alpha, and each frame tints it as the widget asks.
+    entry.texture.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_TARGET, key.width, key.height));
+    if (!entry.texture) return nullptr;
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(_renderer);
+    Uint8 r = 255;
+    Uint8 g = 255;
+    Uint8 b = 255;
+    Uint8 a = 255;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetRenderTarget(_renderer, entry.texture.get());
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_renderer, texture, &source, nullptr);
+    SDL_SetRenderTarget(_renderer, previousTarget);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(entry.texture.get(), r, g, b);
+    SDL_SetTextureAlphaMod(entry.texture.get(), a);
+    return entry.texture.get();
 }
 
 void UiRenderer::DrawPolyline(const ui::Polyline& line, const Item& item) {

@@ -50,6 +50,12 @@ class UiRenderer {
 
     void DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, const ui::Placement& placed,
                       float groupAlpha);
+    // Copies a whole picture into a window rectangle, or only the part of it
+    // that falls inside the window.
+    void CopyVisible(SDL_Texture* texture, const SDL_FRect& rect);
+    // The kept scaled copy of a large picture's part, made on its second
+    // frame running; null while there is none.
+    SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);
     void DrawWidget(const ui::Widget& widget, const Item& item);
     void DrawImage(const ui::Image& image, const Item& item);
     void DrawLabel(const ui::Label& label, const Item& item);
@@ -66,6 +72,21 @@ class UiRenderer {
     TextCache _text;
     std::map<const ui::Label*, CachedLayout> _layouts;
     std::uint64_t _frame = 0;
+
+    // A large picture scaled to the size it is shown at, kept while it is
+    // shown the same way frame after frame (the menu's world backdrop), so
+    // the software renderer copies it instead of scaling it every frame.
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h;     // the part of the picture
+        int width, height;  // its size on screen
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct Scaled {
+        SdlPtr<SDL_Texture> texture;  // null until seen in two frames running
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<ScaledKey, Scaled> _scaled;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
 };
