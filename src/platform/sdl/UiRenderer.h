@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/sdl/FontCache.h"
@@ -80,7 +81,11 @@ class UiRenderer {
         SDL_Texture* texture;
         int x, y, w, h;     // the part of the picture
         int width, height;  // its size on screen
-        auto operator<=>(const ScaledKey&) const = default;
+        bool operator<(const ScaledKey& other) const {
+            return std::tie(texture, x, y, w, h, width, height) <
+                   std::tie(other.texture, other.x, other.y, other.w, other.h, other.width,
+                            other.height);
+        }
     };
     struct Scaled {
         SdlPtr<SDL_Texture> texture;  // null until seen in two frames running
