@@ -74,8 +74,15 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
                                            std::shared_ptr<progression::Quest> quest) {
         auto button = std::make_unique<menu::quests::QuestButton>(
             prefabs.Instantiate(menu::quests::QuestButton::kPrefab, parent));
+        std::vector<std::string> gives;
+        for (const std::string& asset : quest->rewardSkills) {
+            if (const auto* skill = _app.SkillsManager().Catalogue().Find(asset)) {
+                gives.push_back(skill->skillName);
+            }
+        }
         button->Init(scenario, std::move(quest), bus, _app.PlayerDataManager(),
                      _factories->goalItem);
+        button->ShowRewardSkills(gives);
         return button;
     };
     f.questPage = [this, &prefabs](Widget& parent, core::GameScenario scenario,

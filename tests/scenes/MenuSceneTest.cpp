@@ -488,6 +488,20 @@ TEST_F(QuestBrowserTest, AQuestListsItsGoalsAsBulletsInOrder) {
                                         button.Quest->goals[i].name);
     }
     EXPECT_EQ(button.QuestText.Text(), button.Quest->questName);
+
+    // The skills a quest gives are named under its reward; a quest that gives
+    // none has no such line.
+    for (const auto& page : Controller().RealisticQuestUI()->Pages()) {
+        for (const auto& b : page->Buttons()) {
+            const std::string& line = b->RewardSkillsText.Text();
+            EXPECT_EQ(line.empty(), b->Quest->rewardSkills.empty()) << b->Quest->id;
+            for (const auto& asset : b->Quest->rewardSkills) {
+                const auto* skill = app.SkillsManager().Catalogue().Find(asset);
+                ASSERT_NE(skill, nullptr) << asset;
+                EXPECT_NE(line.find(skill->skillName), std::string::npos) << line;
+            }
+        }
+    }
 }
 
 }  // namespace

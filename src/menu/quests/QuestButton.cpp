@@ -51,6 +51,7 @@ int EstimatedLines(std::string_view text, float width, float fontSize) {
 QuestButton::QuestButton(platform::ui::PrefabInstance button)
     : QuestText(button.Bind<Label>("QuestText")),
       SPText(button.Bind<Label>("SPText")),
+      RewardSkillsText(button.Bind<Label>("RewardSkillsText")),
       GoalList(button.Bind<Widget>("GoalList")),
       Completed(button.Bind<Widget>("Completed")),
       Locked(button.Bind<Widget>("Locked")),
@@ -105,6 +106,17 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
             item->SetHeightKeepingAnchors(static_cast<float>(lines) * line.FontSize() * 1.3f);
         }
     }
+}
+
+void QuestButton::ShowRewardSkills(const std::vector<std::string>& skillNames) {
+    std::string text;
+    for (const std::string& name : skillNames) text += (text.empty() ? "+ " : ", ") + name;
+    RewardSkillsText.SetText(text);
+    if (text.empty()) return;
+    // The goals start below the skills' line (one or two lines of it).
+    const int lines = EstimatedLines(text, RewardSkillsText.Size().x, RewardSkillsText.FontSize());
+    GoalList.Transform().anchoredPosition.y -=
+        static_cast<float>(lines) * RewardSkillsText.FontSize() * 1.3f + 4.0f;
 }
 
 bool QuestButton::Unlocked() const {

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/GameScenario.h"
 #include "platform/Subscription.h"
@@ -53,6 +55,10 @@ class QuestButton {
     void Init(core::GameScenario scenario, std::shared_ptr<progression::Quest> quest,
               platform::SignalBus& signalBus, const progression::PlayerDataManager& playerData,
               const GoalItemFactory& goalItemFactory);
+    // Names the skills the quest gives besides its points (display names, in
+    // order) under the reward, and moves the goals down to make room; with
+    // none the line stays empty.
+    void ShowRewardSkills(const std::vector<std::string>& skillNames);
     // True for a scenario's first quest (1 or 101) and for one whose
     // predecessor is completed.
     [[nodiscard]] bool Unlocked() const;
@@ -63,6 +69,8 @@ class QuestButton {
     std::shared_ptr<progression::Quest> Quest;
     platform::ui::Label& QuestText;
     platform::ui::Label& SPText;
+    // The skills the quest gives, under the reward.
+    platform::ui::Label& RewardSkillsText;
     platform::ui::Widget& GoalList;
     platform::ui::Widget& Completed;
     platform::ui::Widget& Locked;
