@@ -1,12 +1,15 @@
 #include "scenes/GameScreens.h"
 
 #include "core/GameManager.h"
+#include "core/PlayerGameData.h"
 #include "gamequest/CurrentQuest.h"
 #include "platform/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
+#include "progression/PlayerDataManager.h"
+#include "progression/Quest.h"
 #include "progression/SkillsManager.h"
 #include "ui/cityinfo/CityInfoManager.h"
 #include "ui/cityinfo/WarnedIcons.h"
@@ -174,7 +177,19 @@ void GameScreens::ShowQuestCompleted() {
     if (_game == nullptr) return;
     auto panel = std::make_unique<ui::gamequest::QuestCompleted>(
         _host.prefabs.Instantiate(ui::gamequest::QuestCompleted::kPrefab, _host.root.Dialogs()));
+    // A first completion may give skills besides points: the panel names them.
+    const auto& quest = core::PlayerGameData::CurrentQuest;
+    const bool first = quest && !_game->playerData.QuestCompleted(quest->id);
     panel->Init(_signalBus, _game->gameManager, _game->playerData, _ui);
+    std::vector<std::string> learned;
+    if (first) {
+        for (const std::string& asset : quest->rewardSkills) {
+            if (const auto* skill = _game->skillsManager.Catalogue().Find(asset)) {
+                learned.push_back(skill->skillName);
+            }
+        }
+    }
+    panel->ShowSkillsLearned(learned);
     _parts->results.push_back(std::move(panel));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/UiRoot.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
+#include "progression/SkillsManager.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
@@ -91,6 +92,15 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     ASSERT_NE(Find("QuestCompleted"), nullptr);
     EXPECT_TRUE(app.PlayerDataManager().QuestCompleted(quest.id));
     EXPECT_EQ(app.PlayerDataManager().SkillPoints(), quest.skillPoints);
+    // The skills the first quest gives are named on its panel.
+    auto* learned = dynamic_cast<platform::ui::Label*>(Find("SkillsLearnedText"));
+    ASSERT_NE(learned, nullptr);
+    EXPECT_EQ(learned->Text().empty(), quest.rewardSkills.empty());
+    for (const auto& asset : quest.rewardSkills) {
+        const auto* skill = app.SkillsManager().Catalogue().Find(asset);
+        ASSERT_NE(skill, nullptr);
+        EXPECT_NE(learned->Text().find(skill->skillName), std::string::npos) << learned->Text();
+    }
 
     // Continue leads back to the menu, and the screens leave with the scene.
     auto* proceed =

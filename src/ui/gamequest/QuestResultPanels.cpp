@@ -35,6 +35,7 @@ QuestCompleted::QuestCompleted(platform::ui::PrefabInstance panel)
     : BaseUI(std::move(panel)),
       QuestTest(Panel().Bind<Label>("QuestTest")),
       SkillPointsEarnedText(Panel().Bind<Label>("SkillPointsEarnedText")),
+      SkillsLearnedText(Panel().Bind<Label>("SkillsLearnedText")),
       ContinueButton(Panel().Bind<Button>("ContinueButton")),
       SummaryButton(Panel().Bind<Button>("SummaryButton")) {}
 
@@ -55,6 +56,15 @@ void QuestCompleted::Init(platform::SignalBus& signalBus, core::GameManager& gam
     _subscriptions.Add(SummaryButton.Clicked().Add(
         [&signalBus] { signalBus.Fire(signals::SummaryToggleSignal{}); }));
     FadeHelper::FadeInGroup(ui, Root(), Root(), kFadeDelay, kFadeDuration);
+}
+
+void QuestCompleted::ShowSkillsLearned(const std::vector<std::string>& skillNames) {
+    std::string names;
+    for (std::size_t i = 0; i < skillNames.size(); ++i) {
+        if (i > 0) names += i + 1 == skillNames.size() ? " and " : ", ";
+        names += skillNames[i];
+    }
+    SkillsLearnedText.SetText(names.empty() ? std::string() : "Your storm now has " + names);
 }
 
 QuestFailed::QuestFailed(platform::ui::PrefabInstance panel)

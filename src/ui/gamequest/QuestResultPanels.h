@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Subscription.h"
 #include "ui/UiContext.h"
@@ -36,8 +37,14 @@ class QuestCompleted final : public BaseUI {
     void Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
               progression::PlayerDataManager& playerData, const UiContext& ui);
 
+    // Tells the player which skills the storm has been given, when this first
+    // completion gave any (display names, in order); otherwise the line stays
+    // empty.
+    void ShowSkillsLearned(const std::vector<std::string>& skillNames);
+
     platform::ui::Label& QuestTest;
     platform::ui::Label& SkillPointsEarnedText;
+    platform::ui::Label& SkillsLearnedText;
     platform::ui::Button& ContinueButton;
     platform::ui::Button& SummaryButton;
 
