@@ -26,17 +26,15 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
+#include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::scenes {
 namespace {
 
-class GameScreensTest : public ::testing::Test {
+class GameScreensTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
-    GameScreensTest() {
-        core::PlayerGameData::ResetForNewRun();
-        log.SetEchoToStderr(false);
-    }
+    GameScreensTest() { core::PlayerGameData::ResetForNewRun(); }
     ~GameScreensTest() override { core::PlayerGameData::ResetForNewRun(); }
 
     GameScene& Start() {
@@ -44,34 +42,7 @@ class GameScreensTest : public ::testing::Test {
         EXPECT_TRUE(director.ApplyPendingLoad());
         return dynamic_cast<GameScene&>(*director.Current());
     }
-    void Frame() {
-        clock.Advance();
-        director.Frame();
-        root.Update();
-    }
     platform::ui::Widget* Find(std::string_view name) const { return root.Root().FindByName(name); }
-
-    testing::TempDir dataDir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    platform::ui::UiRoot root;
-    platform::ui::OrthographicCamera camera;
-    platform::Resources resources{testing::AssetsFolder()};
-    platform::ui::PrefabLoader prefabs{resources};
-    ScreenHost host{root, prefabs, camera, nullptr};
-    AppServices app{{log,
-                     clock,
-                     device,
-                     resources,
-                     platform::DataFolder(dataDir.Path()),
-                     platform::Random(1),
-                     false,
-                     true,
-                     std::nullopt,
-                     {},
-                     &host}};
-    SceneDirector director{app};
 };
 
 TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {

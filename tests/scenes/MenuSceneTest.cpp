@@ -36,6 +36,7 @@
 #include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
 #include "services/FeatureLogger.h"
+#include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
 #include "ui/settings/SettingsUI.h"
 
@@ -50,12 +51,9 @@ using platform::ui::Vec2;
 
 constexpr float kWidth = MainMenuController::kWidth;
 
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
-    MenuSceneTest() {
-        PlayerGameData::ResetForNewRun();
-        log.SetEchoToStderr(false);
-    }
+    MenuSceneTest() { PlayerGameData::ResetForNewRun(); }
     ~MenuSceneTest() override { PlayerGameData::ResetForNewRun(); }
 
     MenuScene& OpenMenu() {
@@ -68,15 +66,6 @@ class MenuSceneTest : public ::testing::Test {
     }
     MainMenuController& Controller() {
         return *dynamic_cast<MenuScene&>(*director.Current()).Controller();
-    }
-    void Frame() {
-        clock.Advance();
-        director.Frame();
-        keys.EndFrame();
-        root.Update();
-    }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) Frame();
     }
     void PressEscape() {
         keys.OnKey({platform::input::Key::Escape, true, false});
@@ -102,29 +91,6 @@ class MenuSceneTest : public ::testing::Test {
     menu::scenario::ScenarioUI& Scenarios() {
         return dynamic_cast<menu::scenario::ScenarioUI&>(*Controller().ScenarioUI());
     }
-
-    testing::TempDir dataDir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    platform::ui::UiRoot root;
-    platform::ui::OrthographicCamera camera;
-    platform::Resources resources{testing::AssetsFolder()};
-    platform::ui::PrefabLoader prefabs{resources};
-    platform::input::KeyState keys;
-    ScreenHost host{root, prefabs, camera, &keys};
-    AppServices app{{log,
-                     clock,
-                     device,
-                     resources,
-                     platform::DataFolder(dataDir.Path()),
-                     platform::Random(1),
-                     false,
-                     true,
-                     std::nullopt,
-                     {},
-                     &host}};
-    SceneDirector director{app};
 };
 
 TEST_F(MenuSceneTest, AtLaunchTheMainPageIsOnScreenAndTheOthersWaitToTheRight) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PixelProbe.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "menu/MainMenuController.h"
@@ -16,7 +17,6 @@
 #include "platform/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
-#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Button.h"
@@ -30,6 +30,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
+#include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
 #include "view/ProceduralArt.h"
 
@@ -39,23 +40,15 @@ namespace {
 using core::GameScenario;
 using menu::MainMenuController;
 
-struct Pixel {
-    int r, g, b;
-};
+using testing::Pixel;
 
-class MenuRenderTest : public ::testing::Test {
+class MenuRenderTest : public ::testing::Test, public galewright::testing::ScreenedApp {
   protected:
-    MenuRenderTest() {
-        core::PlayerGameData::ResetForNewRun();
-        log.SetEchoToStderr(false);
-    }
+    MenuRenderTest() { core::PlayerGameData::ResetForNewRun(); }
     ~MenuRenderTest() override { core::PlayerGameData::ResetForNewRun(); }
 
     void SetUp() override {
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(surface) << SDL_GetError();
-        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        ASSERT_TRUE(renderer) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer));
         textures = std::make_unique<TextureCache>(renderer.get(), log, resources);
         view::ProceduralArt::AddInterfaceSprites(renderer.get(), *textures);
         fonts = std::make_unique<FontCache>(log, resources);
@@ -67,76 +60,25 @@ class MenuRenderTest : public ::testing::Test {
         EXPECT_TRUE(director.ApplyPendingLoad());
         return *dynamic_cast<scenes::MenuScene&>(*director.Current()).Controller();
     }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) {
-            clock.Advance();
-            director.Frame();
-            root.Update();
-        }
-    }
     void Draw(const std::string& pngName) {
         root.Update();
         SDL_SetRenderDrawColor(renderer.get(), 8, 22, 44, 255);
         SDL_RenderClear(renderer.get());
         ui->Draw(root);
         SDL_RenderFlush(renderer.get());
-        if (const char* dir = std::getenv("GALEWRIGHT_DATA_DIR")) {
-            std::filesystem::create_directories(dir);
-            EXPECT_FALSE(SaveScreenshot(renderer.get(), std::filesystem::path(dir) / pngName));
-        }
-    }
-    // The colour at a point in reference units from the bottom-left.
-    [[nodiscard]] Pixel At(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + (719 - y) * surface->pitch;
-        const Uint8* p = row + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-    // Pixels in a box near a colour.
-    [[nodiscard]] int Count(int x0, int y0, int x1, int y1, Pixel colour) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Pixel p = At(x, y);
-                if (std::abs(p.r - colour.r) < 40 && std::abs(p.g - colour.g) < 40 &&
-                    std::abs(p.b - colour.b) < 40) {
-                    ++n;
-                }
-            }
-        }
-        return n;
+        testing::SaveForALook(renderer.get(), pngName);
     }
     // Pixels of a widget's rectangle near a colour.
     [[nodiscard]] int CountIn(const ui::Widget& widget, Pixel colour) const {
         const ui::Rect r = widget.CanvasRect();
-        return Count(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
-                     static_cast<int>(r.y + r.height), colour);
+        return testing::PixelProbe(*surface).Count(static_cast<int>(r.x), static_cast<int>(r.y),
+                                                   static_cast<int>(r.x + r.width),
+                                                   static_cast<int>(r.y + r.height), colour);
     }
 
     static constexpr Pixel kWhite{244, 247, 251};
     static constexpr Pixel kAmber{242, 181, 68};
 
-    testing::TempDir dataDir;
-    Log log;
-    ManualClock clock;
-    NullDevice device;
-    ui::UiRoot root;
-    ui::OrthographicCamera camera;
-    Resources resources{testing::AssetsFolder()};
-    ui::PrefabLoader prefabs{resources};
-    input::KeyState keys;
-    scenes::ScreenHost host{root, prefabs, camera, &keys};
-    scenes::AppServices app{{log,
-                             clock,
-                             device,
-                             resources,
-                             DataFolder(dataDir.Path()),
-                             Random(1),
-                             false,
-                             true,
-                             std::nullopt,
-                             {},
-                             &host}};
-    scenes::SceneDirector director{app};
     SdlPtr<SDL_Surface> surface;
     SdlPtr<SDL_Renderer> renderer;
     std::unique_ptr<TextureCache> textures;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PixelProbe.h"
 #include "core/GameSpeedButton.h"
 #include "hurricane/StormFixture.h"
 #include "platform/Resources.h"
@@ -32,9 +33,7 @@
 namespace galewright::platform::sdl {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using testing::Pixel;
 
 class FixedVolumes final : public galewright::ui::settings::ISoundSettings {
   public:
@@ -50,10 +49,7 @@ class FixedVolumes final : public galewright::ui::settings::ISoundSettings {
 class ScreensRenderTest : public hurricane::testing::StormTest {
   protected:
     void SetUp() override {
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(surface) << SDL_GetError();
-        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        ASSERT_TRUE(renderer) << SDL_GetError();
+        ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer));
         signals::DeclareAllSignals(screenBus);
         camera.SetOrthographicSize(10.0f);
     }
@@ -71,32 +67,14 @@ class ScreensRenderTest : public hurricane::testing::StormTest {
         SDL_RenderClear(renderer.get());
         ui.Draw(root);
         SDL_RenderFlush(renderer.get());
-        if (const char* dir = std::getenv("GALEWRIGHT_DATA_DIR")) {
-            std::filesystem::create_directories(dir);
-            EXPECT_FALSE(SaveScreenshot(renderer.get(), std::filesystem::path(dir) / pngName));
-        }
+        testing::SaveForALook(renderer.get(), pngName);
     }
 
     // The colour at a point in reference units from the bottom-left.
-    [[nodiscard]] Pixel At(int x, int y) const {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + (719 - y) * surface->pitch;
-        const Uint8* p = row + x * 4;
-        return {p[0], p[1], p[2]};
-    }
-
+    [[nodiscard]] Pixel At(int x, int y) const { return testing::PixelProbe(*surface).At(x, y); }
     // Pixels in a box that are near a colour.
     [[nodiscard]] int Count(int x0, int y0, int x1, int y1, Pixel colour) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const Pixel p = At(x, y);
-                if (std::abs(p.r - colour.r) < 40 && std::abs(p.g - colour.g) < 40 &&
-                    std::abs(p.b - colour.b) < 40) {
-                    ++n;
-                }
-            }
-        }
-        return n;
+        return testing::PixelProbe(*surface).Count(x0, y0, x1, y1, colour);
     }
 
     SdlPtr<SDL_Surface> surface;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PixelProbe.h"
 #include "core/signals/SignalCatalogue.h"
 #include "core/signals/SkillSignals.h"
 #include "platform/Log.h"
@@ -31,9 +32,7 @@
 namespace galewright::platform::sdl {
 namespace {
 
-struct Pixel {
-    int r, g, b;
-};
+using testing::Pixel;
 
 // A bus with the game's signals declared before anyone subscribes.
 struct DeclaredBus : SignalBus {
@@ -44,12 +43,7 @@ class SkillTreeRenderTest : public ::testing::Test {
   protected:
     SkillTreeRenderTest() { log.SetEchoToStderr(false); }
 
-    void SetUp() override {
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(surface) << SDL_GetError();
-        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        ASSERT_TRUE(renderer) << SDL_GetError();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer)); }
 
     void Draw(const char* pngName) {
         root.Update();
@@ -60,27 +54,12 @@ class SkillTreeRenderTest : public ::testing::Test {
         SDL_RenderClear(renderer.get());
         ui.Draw(root);
         SDL_RenderFlush(renderer.get());
-        if (const char* folder = std::getenv("GALEWRIGHT_DATA_DIR")) {
-            std::filesystem::create_directories(folder);
-            EXPECT_FALSE(SaveScreenshot(renderer.get(), std::filesystem::path(folder) / pngName));
-        }
+        testing::SaveForALook(renderer.get(), pngName);
     }
 
     // Pixels in a box (reference units from the bottom-left) near a colour.
     [[nodiscard]] int Count(int x0, int y0, int x1, int y1, Pixel colour) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y) {
-            const auto* row =
-                static_cast<const Uint8*>(surface->pixels) + (719 - y) * surface->pitch;
-            for (int x = x0; x < x1; ++x) {
-                const Uint8* p = row + x * 4;
-                if (std::abs(p[0] - colour.r) < 30 && std::abs(p[1] - colour.g) < 30 &&
-                    std::abs(p[2] - colour.b) < 30) {
-                    ++n;
-                }
-            }
-        }
-        return n;
+        return testing::PixelProbe(*surface).Count(x0, y0, x1, y1, colour, 30);
     }
 
     platform::Log log;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "PixelProbe.h"
 #include "core/signals/SettingsSignals.h"
 #include "core/signals/SignalCatalogue.h"
 #include "menu/tutorial/TutorialUI.h"
@@ -41,12 +42,7 @@ class TutorialRenderTest : public ::testing::Test {
         signals::DeclareAllSignals(bus);
     }
 
-    void SetUp() override {
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32));
-        ASSERT_TRUE(surface) << SDL_GetError();
-        renderer.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        ASSERT_TRUE(renderer) << SDL_GetError();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer)); }
 
     // Draws the tree over a plain menu background and saves the frame.
     void Draw(const char* pngName) {

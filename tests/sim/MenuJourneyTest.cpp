@@ -24,6 +24,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
+#include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::sim {
@@ -31,50 +32,15 @@ namespace {
 
 using platform::ui::Button;
 
-class MenuJourneyTest : public ::testing::Test {
+class MenuJourneyTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
-    MenuJourneyTest() {
-        core::PlayerGameData::ResetForNewRun();
-        log.SetEchoToStderr(false);
-    }
+    MenuJourneyTest() { core::PlayerGameData::ResetForNewRun(); }
     ~MenuJourneyTest() override { core::PlayerGameData::ResetForNewRun(); }
 
-    void Frame() {
-        clock.Advance();
-        director.Frame();
-        keys.EndFrame();
-        root.Update();
-    }
-    void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) Frame();
-    }
     scenes::MenuScene& Menu() { return dynamic_cast<scenes::MenuScene&>(*director.Current()); }
     Button* Find(std::string_view name) {
         return dynamic_cast<Button*>(root.Root().FindByName(name));
     }
-
-    testing::TempDir dataDir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    platform::ui::UiRoot root;
-    platform::ui::OrthographicCamera camera;
-    platform::Resources resources{testing::AssetsFolder()};
-    platform::ui::PrefabLoader prefabs{resources};
-    platform::input::KeyState keys;
-    scenes::ScreenHost host{root, prefabs, camera, &keys};
-    scenes::AppServices app{{log,
-                             clock,
-                             device,
-                             resources,
-                             platform::DataFolder(dataDir.Path()),
-                             platform::Random(1),
-                             false,
-                             true,
-                             std::nullopt,
-                             {},
-                             &host}};
-    scenes::SceneDirector director{app};
 };
 
 TEST_F(MenuJourneyTest, FromLaunchThroughTheFirstQuestBackToItsPage) {
