@@ -34,7 +34,7 @@ void GameManager::Initialize() {
     // The order of these subscriptions is the order in which this manager
     // hears about each event relative to the scene's other listeners.
     _subscriptions.Add(_signalBus.Subscribe<GameOverSignal>([this] { OnGameOver(); }));
-    _subscriptions.Add(_signalBus.Subscribe<GameResetSignal>([this] { OnPlayToggle(); }));
+    _subscriptions.Add(_signalBus.Subscribe<GameResetSignal>([this] { OnReset(); }));
     _subscriptions.Add(_signalBus.Subscribe<QuestCompleteSignal>([this] { OnQuestComplete(); }));
     _subscriptions.Add(
         _signalBus.Subscribe<QuestFailedSignal>(std::function<void(const QuestFailedSignal&)>(
@@ -58,6 +58,8 @@ void GameManager::Initialize() {
 }
 
 void GameManager::Tick() {
+    // Panels opened since the last frame hold the game before it ticks.
+    if (_systems.panelOpen) HoldForPanel(_systems.panelOpen());
     if (!_playing) return;
     _accumulator += _clock.DeltaTime();
     // No cap: a long frame runs every tick that fits. _timeSpeed is read
@@ -83,12 +85,36 @@ void GameManager::MainMenu() {
     _sceneLoader.LoadSceneAsync(kMenuSceneName);
 }
 
+void GameManager::HoldForPanel(bool open) {
+    if (open == _heldByPanel) return;
+    _heldByPanel = open;
+    if (open) {
+        _playAfterPanel = _playing;
+        _playing = false;
+    } else {
+        _playing = _playAfterPanel;
+    }
+    DoGameSpeedButtons();
+}
+
+void GameManager::OnReset() {
+    // A retry resumes play; under a panel, once the panel closes.
+    if (_heldByPanel) {
+        _playAfterPanel = !_playAfterPanel;
+        return;
+    }
+    OnPlayToggle();
+}
+
 void GameManager::OnPlayToggle() {
+    // Under a panel the speed controls wait, so nothing runs behind it.
+    if (_heldByPanel) return;
     _playing = !_playing;
     DoGameSpeedButtons();
 }
 
 void GameManager::OnFastForwardToggle() {
+    if (_heldByPanel) return;
     _timeSpeed = _fastForward ? DefaultSpeed : FastForwardSpeed;
     _playing = true;
     _fastForward = !_fastForward;

@@ -22,7 +22,8 @@ namespace galewright::core {
 
 // Owns one game in the game scene: starts it, drives the simulation with a
 // fixed-step accumulator from the rendered frames, pauses and fast-forwards,
-// reacts to the end of a game and returns to the menu.
+// holds the game while a panel is open, reacts to the end of a game and
+// returns to the menu.
 class GameManager {
   public:
     // Wall-clock seconds per simulation tick at normal and at fast speed.
@@ -51,6 +52,9 @@ class GameManager {
         std::function<void()> showQuestCompleted;
         // Shows the quest-failed panel with its reason.
         std::function<void(const std::string&)> showQuestFailed;
+        // Whether a panel over the map (settings, the report, the skill tree,
+        // the question whether to leave) is open; read at every frame.
+        std::function<bool()> panelOpen;
     };
 
     // Only stores its collaborators and sets the defaults.
@@ -81,9 +85,15 @@ class GameManager {
     [[nodiscard]] float TimeSpeed() const { return _timeSpeed; }
     [[nodiscard]] float Accumulator() const { return _accumulator; }
     [[nodiscard]] std::int64_t SimulationTicks() const { return _simulationTicks; }
+    // True while an open panel holds the game.
+    [[nodiscard]] bool HeldByPanel() const { return _heldByPanel; }
 
   private:
     void RunSimulationTick();
+    // A panel that opens stops the game and remembers whether it was
+    // playing; when the last one closes, play goes on as it was.
+    void HoldForPanel(bool open);
+    void OnReset();
     void OnPlayToggle();
     void OnFastForwardToggle();
     void OnGameOver();
@@ -104,6 +114,10 @@ class GameManager {
     float _accumulator = 0.0f;
     float _timeSpeed = DefaultSpeed;
     std::int64_t _simulationTicks = 0;
+    bool _heldByPanel = false;
+    // Whether the game plays on once the panels close; the speed itself is
+    // left as it was.
+    bool _playAfterPanel = false;
     GameSpeedButton* _fastForwardButton = nullptr;
     GameSpeedButton* _playPauseButton = nullptr;
     platform::SubscriptionSet _subscriptions;

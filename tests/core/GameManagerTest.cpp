@@ -67,6 +67,9 @@ class GameManagerTest : public ::testing::Test {
         systems.showQuestFailed = [this](const std::string& reason) {
             panels.push_back("failed:" + reason);
         };
+        systems.panelOpen = [this] {
+            return panelOpen;
+        };
         ready = bus.Subscribe<GameReadySignal>([this] { startOrder.push_back("ready"); });
         manager = std::make_unique<GameManager>(bus, appMessages, clock, device, loader, systems);
         manager->BindSpeedButtons(fastForward, playPause);
@@ -94,6 +97,7 @@ class GameManagerTest : public ::testing::Test {
         workers{tickOrder, "workers"}, turning{tickOrder, "turning"},
         hurricane{tickOrder, "hurricane"}, quest{tickOrder, "quest"}, stats{tickOrder, "stats"};
     GameSpeedButton fastForward, playPause;
+    bool panelOpen = false;
     platform::Subscription ready;
     std::unique_ptr<GameManager> manager;
 };
@@ -220,6 +224,68 @@ TEST_F(GameManagerTest, MainMenuAnnouncesTheSceneChangeThenLoadsTheMenu) {
     bus.Fire(MainMenuSignal{});
     EXPECT_EQ(events, (std::vector<std::string>{"app:0", "own:0"}));
     EXPECT_EQ(loader.loads, (std::vector<std::string>{"menu"}));
+}
+
+// Whatever the speed when a panel opens, nothing runs under it, not even at a
+// press of the speed controls, and closing it gives back exactly that speed.
+TEST_F(GameManagerTest, AnOpenPanelHoldsTheGameAndClosingItGivesBackItsSpeed) {
+    struct Case {
+        const char* speed;
+        std::vector<void (*)(platform::SignalBus&)> before;
+    };
+    const auto pause = [](platform::SignalBus& b) {
+        b.Fire(GamePauseToggleSignal{});
+    };
+    const auto fast = [](platform::SignalBus& b) {
+        b.Fire(GameFastForwardSignal{});
+    };
+    const auto over = [](platform::SignalBus& b) {
+        b.Fire(GameOverSignal{});
+    };
+    const Case cases[] = {
+        {"normal", {}},
+        {"fast", {fast}},
+        {"paused by the player", {pause}},
+        {"paused at fast speed", {fast, pause}},
+        {"over", {over}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        panelOpen = false;
+        Start();
+        for (auto* step : c.before) step(bus);
+        const bool playing = manager->Playing();
+        const bool fastForwarding = manager->FastForward();
+        const float timeSpeed = manager->TimeSpeed();
+
+        panelOpen = true;
+        EXPECT_EQ(Frame(1.0), 0);
+        EXPECT_TRUE(manager->HeldByPanel());
+        EXPECT_FALSE(manager->Playing());
+        EXPECT_FLOAT_EQ(playPause.Alpha(), 0.33f);
+        pause(bus);
+        fast(bus);
+        EXPECT_EQ(Frame(1.0), 0);
+
+        panelOpen = false;
+        EXPECT_EQ(Frame(0.1) > 0, playing);
+        EXPECT_EQ(manager->Playing(), playing);
+        EXPECT_EQ(manager->FastForward(), fastForwarding);
+        EXPECT_FLOAT_EQ(manager->TimeSpeed(), timeSpeed);
+        EXPECT_FLOAT_EQ(playPause.Alpha(), playing ? 1.0f : 0.33f);
+    }
+}
+
+// A retry pressed while a panel is open plays once the panel closes.
+TEST_F(GameManagerTest, ARetryUnderAPanelPlaysWhenThePanelCloses) {
+    Start();
+    bus.Fire(GameOverSignal{});
+    panelOpen = true;
+    Frame(0.1);
+    bus.Fire(GameResetSignal{});
+    EXPECT_EQ(Frame(0.1), 0);
+    panelOpen = false;
+    EXPECT_GT(Frame(0.1), 0);
 }
 
 TEST_F(GameManagerTest, HandlersEndWithTheManager) {
