@@ -28,6 +28,9 @@ struct PointerFrame {
     float mouseY = 0.0f;
     // True while the left button, pressed over the map, is held.
     bool leftButtonHeld = false;
+    // How far the mouse moved with that button held since the previous frame.
+    float mouseDeltaX = 0.0f;
+    float mouseDeltaY = 0.0f;
     // The wheel's vertical scroll in this frame; positive turns away from the player.
     float wheelScroll = 0.0f;
 };

@@ -8,6 +8,12 @@ bool PointerTracker::OnPointer(const PointerEvent& event) {
     const float x = event.x;
     const float y = _screenHeight - event.y;
     if (!event.touch) {
+        // Only the moves this tracker saw count, so a press that a widget
+        // kept never turns into a jump of the map.
+        if (event.phase == PointerPhase::Move && _frame.leftButtonHeld) {
+            _frame.mouseDeltaX += x - _frame.mouseX;
+            _frame.mouseDeltaY += y - _frame.mouseY;
+        }
         _frame.mouseX = x;
         _frame.mouseY = y;
         if (event.button == 0 && event.phase == PointerPhase::Down) _frame.leftButtonHeld = true;
@@ -49,6 +55,8 @@ PointerFrame PointerTracker::Frame() const {
 
 void PointerTracker::EndFrame() {
     _frame.wheelScroll = 0.0f;
+    _frame.mouseDeltaX = 0.0f;
+    _frame.mouseDeltaY = 0.0f;
     for (auto& [id, finger] : _fingers) {
         finger.deltaX = 0.0f;
         finger.deltaY = 0.0f;
