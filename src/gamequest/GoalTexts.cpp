@@ -13,36 +13,49 @@ std::int64_t Count(const auto& set) {
     return static_cast<std::int64_t>(set.size());
 }
 
+// A counted noun agrees with its count: "1 Country", "2 Countries".
+std::string_view Noun(std::int64_t count, std::string_view one, std::string_view many) {
+    return count == 1 ? one : many;
+}
+
 }  // namespace
 
 std::optional<std::string> GoalProgressText(const progression::Goal& goal, const GoalMeasures& m,
                                             const ui::NumberFormat& numbers) {
     using enum progression::GoalType;
-    const auto grouped = [&](std::int64_t measure, std::string_view what) {
-        return fmt::format("{}/{} {}", numbers.Grouped(measure), goal.value, what);
+    // Both numbers are grouped as the goal's own name writes them
+    // ("0/2,000"); a counted noun agrees with the target.
+    const auto progress = [&](std::int64_t measure, std::string_view what) {
+        return fmt::format("{}/{} {}", numbers.Grouped(measure), numbers.Grouped(goal.value), what);
     };
-    const auto plain = [&](std::int64_t measure, std::string_view what) {
-        return fmt::format("{}/{} {}", measure, goal.value, what);
+    const auto counted = [&](std::int64_t measure, std::string_view one, std::string_view many) {
+        return progress(measure, Noun(goal.value, one, many));
     };
     const auto place = [&](std::int64_t measure, std::string_view what) {
-        return fmt::format("{}/{} {} {}", measure, goal.value, what, goal.textValue);
+        return fmt::format("{} {}", progress(measure, what), goal.textValue);
     };
-    const auto hits = [&](std::int64_t count, std::string_view what) {
-        return fmt::format("{}/{} {} hit with Category {}", count, goal.value2, what, goal.value);
+    const auto countedPlace = [&](std::int64_t measure, std::string_view one,
+                                  std::string_view many) {
+        return place(measure, Noun(goal.value, one, many));
+    };
+    const auto hits = [&](std::int64_t count, std::string_view one, std::string_view many) {
+        return fmt::format("{}/{} {} hit with Category {}", numbers.Grouped(count),
+                           numbers.Grouped(goal.value2), Noun(goal.value2, one, many), goal.value);
     };
     switch (goal.type) {
         case CountryLandfall:
-            return grouped(m.landfallCountries, "Countries Landfall");
+            return counted(m.landfallCountries, "Country Landfall", "Countries Landfall");
         case TotalStructure:
-            return grouped(m.structureDamage, "Damage");
+            return progress(m.structureDamage, "Damage");
         case TotalFlood:
-            return grouped(m.floodDamage, "Flood");
+            return progress(m.floodDamage, "Flood");
         case TotalDeaths:
-            return grouped(m.populationKilled, "Deaths");
+            return counted(m.populationKilled, "Death", "Deaths");
         case ProvinceLandfall:
-            return grouped(m.landfallProvinces, "Provinces Landfall");
+            return counted(m.landfallProvinces, "Province Landfall", "Provinces Landfall");
         case CollectWaterVapor:
-            return plain(m.waterVaporDrained, "Water Vapor Clouds Drained");
+            return counted(m.waterVaporDrained, "Water Vapour Cloud Drained",
+                           "Water Vapour Clouds Drained");
         case EvacuateArea:
             return place(goal.totalAreaEvacuated, "Evacuated from");
         case EvacuateCountry:
@@ -52,25 +65,25 @@ std::optional<std::string> GoalProgressText(const progression::Goal& goal, const
         case TotalDamageArea:
             return place(goal.totalAreaDamage, "Damage to");
         case TotalKillsCountry:
-            return place(m.countryKilled, "Deaths in");
+            return countedPlace(m.countryKilled, "Death in", "Deaths in");
         case TotalKillsArea:
-            return place(goal.totalAreaKills, "Deaths in");
+            return countedPlace(goal.totalAreaKills, "Death in", "Deaths in");
         case TotalDamage:
-            return grouped(m.floodDamage + m.structureDamage, "Total Damage");
+            return progress(m.floodDamage + m.structureDamage, "Total Damage");
         case PrepareArea:
             return place(goal.totalAreaPrepared, "Prepared in");
         case PrepareCountry:
             return place(m.countryPrepared, "Prepared in");
         case HitAreasWithCategory:
-            return hits(Count(goal.areasHit), "Areas");
+            return hits(Count(goal.areasHit), "Area", "Areas");
         case HitCountriesWithCategory:
-            return hits(Count(goal.countriesHit), "Countries");
+            return hits(Count(goal.countriesHit), "Country", "Countries");
         case HitProvincesWithCategory:
-            return hits(Count(goal.provincesHit), "Provinces");
+            return hits(Count(goal.provincesHit), "Province", "Provinces");
         case TotalPrepared:
-            return plain(m.prepared, "Total Prepared");
+            return progress(m.prepared, "Total Prepared");
         case TotalEvacuated:
-            return plain(m.evacuated, "Total Evacuated");
+            return progress(m.evacuated, "Total Evacuated");
         case FloodArea:
             return place(goal.totalFloodDamage, "Flood Damage in");
         case FloodCountry:
@@ -90,30 +103,38 @@ std::optional<std::string> GoalProgressText(const progression::Goal& goal, const
     return std::nullopt;
 }
 
-std::optional<std::string> GoalResultText(const progression::Goal& goal) {
+std::optional<std::string> GoalResultText(const progression::Goal& goal,
+                                          const ui::NumberFormat& numbers) {
     using enum progression::GoalType;
     const auto value = [&](std::string_view what) {
-        return fmt::format("{} {}", goal.value, what);
+        return fmt::format("{} {}", numbers.Grouped(goal.value), what);
+    };
+    const auto counted = [&](std::string_view one, std::string_view many) {
+        return value(Noun(goal.value, one, many));
     };
     const auto place = [&](std::string_view what) {
-        return fmt::format("{} {} {}", goal.value, what, goal.textValue);
+        return fmt::format("{} {}", value(what), goal.textValue);
     };
-    const auto hits = [&](std::string_view what) {
-        return fmt::format("{} {} hit with Category {}", goal.value2, what, goal.value);
+    const auto countedPlace = [&](std::string_view one, std::string_view many) {
+        return place(Noun(goal.value, one, many));
+    };
+    const auto hits = [&](std::string_view one, std::string_view many) {
+        return fmt::format("{} {} hit with Category {}", numbers.Grouped(goal.value2),
+                           Noun(goal.value2, one, many), goal.value);
     };
     switch (goal.type) {
         case CountryLandfall:
-            return value("Countries Landfall");
+            return counted("Country Landfall", "Countries Landfall");
         case TotalStructure:
             return value("Damage");
         case TotalFlood:
             return value("Flood");
         case TotalDeaths:
-            return value("Deaths");
+            return counted("Death", "Deaths");
         case ProvinceLandfall:
-            return value("Provinces Landfall");
+            return counted("Province Landfall", "Provinces Landfall");
         case CollectWaterVapor:
-            return value("Water Vapor Clouds Drained");
+            return counted("Water Vapour Cloud Drained", "Water Vapour Clouds Drained");
         case EvacuateArea:
         case EvacuateCountry:
             return place("Evacuated from");
@@ -122,18 +143,18 @@ std::optional<std::string> GoalResultText(const progression::Goal& goal) {
             return place("Total Damage to");
         case TotalKillsCountry:
         case TotalKillsArea:
-            return place("Total Deaths in");
+            return countedPlace("Total Death in", "Total Deaths in");
         case TotalDamage:
             return value("Total Damage");
         case PrepareArea:
         case PrepareCountry:
             return place("Prepared from");
         case HitAreasWithCategory:
-            return hits("Areas");
+            return hits("Area", "Areas");
         case HitCountriesWithCategory:
-            return hits("Countries");
+            return hits("Country", "Countries");
         case HitProvincesWithCategory:
-            return hits("Provinces");
+            return hits("Province", "Provinces");
         case TotalPrepared:
             return value("Total Prepared");
         case TotalEvacuated:

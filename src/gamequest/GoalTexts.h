@@ -4,13 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "ui/NumberFormat.h"
+
 namespace galewright::progression {
 class Goal;
 }
-namespace galewright::ui {
-class NumberFormat;
-}
-
 namespace galewright::gamequest {
 
 // The game-wide and tracked-country figures a goal row shows progress with.
@@ -34,14 +32,17 @@ struct GoalMeasures {
 };
 
 // A goal row's live text, or nothing for the types whose text stays as it is
-// (the category and place goals).
-// Large measures are grouped with numbers.
+// (the category and place goals). The measure and the target are grouped
+// with numbers, and a counted noun is singular for a target of one
+// ("0/1 Country Landfall").
 std::optional<std::string> GoalProgressText(const progression::Goal& goal,
                                             const GoalMeasures& measures,
                                             const ui::NumberFormat& numbers);
 
 // The text a goal row keeps once its goal is reached, or nothing where the
-// text stays as it is.
-std::optional<std::string> GoalResultText(const progression::Goal& goal);
+// text stays as it is; its number is grouped with numbers (commas every
+// three digits unless the row passes the player's format).
+std::optional<std::string> GoalResultText(const progression::Goal& goal,
+                                          const ui::NumberFormat& numbers = ui::NumberFormat());
 
 }  // namespace galewright::gamequest

@@ -23,21 +23,58 @@ Goal Make(GoalType type, std::int32_t value, std::int32_t value2 = 0, std::strin
     return goal;
 }
 
-TEST(GoalTextsTest, ProgressGroupsTheMeasureAndPrintsTheTargetPlain) {
+// Both numbers of a progress text are grouped the way the goal's own name
+// writes them ("Make 2,000 people evacuate": "0/2,000").
+TEST(GoalTextsTest, ProgressGroupsTheMeasureAndTheTarget) {
     GoalMeasures m;
     m.structureDamage = 1234567;
     m.floodDamage = 10;
     m.prepared = 4321;
     m.countryEvacuated = 77;
     EXPECT_EQ(GoalProgressText(Make(GoalType::TotalStructure, 1000000), m, numbers),
-              "1,234,567/1000000 Damage");
+              "1,234,567/1,000,000 Damage");
     EXPECT_EQ(GoalProgressText(Make(GoalType::TotalDamage, 5000000), m, numbers),
-              "1,234,577/5000000 Total Damage");
-    // The people counts and place goals print their measure plain.
+              "1,234,577/5,000,000 Total Damage");
     EXPECT_EQ(GoalProgressText(Make(GoalType::TotalPrepared, 10000), m, numbers),
-              "4321/10000 Total Prepared");
-    EXPECT_EQ(GoalProgressText(Make(GoalType::EvacuateCountry, 500, 0, "Cuba"), m, numbers),
-              "77/500 Evacuated from Cuba");
+              "4,321/10,000 Total Prepared");
+    EXPECT_EQ(GoalProgressText(Make(GoalType::TotalEvacuated, 2000), m, numbers),
+              "0/2,000 Total Evacuated");
+    EXPECT_EQ(GoalProgressText(Make(GoalType::EvacuateCountry, 20000, 0, "Cuba"), m, numbers),
+              "77/20,000 Evacuated from Cuba");
+    EXPECT_EQ(GoalResultText(Make(GoalType::TotalEvacuated, 1000000), numbers),
+              "1,000,000 Total Evacuated");
+    EXPECT_EQ(GoalResultText(Make(GoalType::DamageArea, 10000, 0, "Texas"), numbers),
+              "10,000 Structure Damage in Texas");
+}
+
+// A counted noun agrees with the goal's target: one country, two countries.
+TEST(GoalTextsTest, ATargetOfOneReadsInTheSingular) {
+    struct Case {
+        Goal goal;
+        const char* progress;
+        const char* result;
+    };
+    Goal oneArea = Make(GoalType::HitAreasWithCategory, 3, 1);
+    oneArea.areasHit = {{1, "A"}};
+    const std::vector<Case> cases{
+        {Make(GoalType::CountryLandfall, 1), "0/1 Country Landfall", "1 Country Landfall"},
+        {Make(GoalType::CountryLandfall, 2), "0/2 Countries Landfall", "2 Countries Landfall"},
+        {Make(GoalType::ProvinceLandfall, 1), "0/1 Province Landfall", "1 Province Landfall"},
+        {Make(GoalType::TotalDeaths, 1), "0/1 Death", "1 Death"},
+        {Make(GoalType::CollectWaterVapor, 1), "0/1 Water Vapour Cloud Drained",
+         "1 Water Vapour Cloud Drained"},
+        {Make(GoalType::CollectWaterVapor, 5), "0/5 Water Vapour Clouds Drained",
+         "5 Water Vapour Clouds Drained"},
+        {oneArea, "1/1 Area hit with Category 3", "1 Area hit with Category 3"},
+        {Make(GoalType::HitCountriesWithCategory, 4, 1), "0/1 Country hit with Category 4",
+         "1 Country hit with Category 4"},
+        {Make(GoalType::TotalKillsArea, 1, 0, "Texas"), "0/1 Death in Texas",
+         "1 Total Death in Texas"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GoalProgressText(c.goal, {}, numbers), c.progress);
+        EXPECT_EQ(GoalResultText(c.goal, numbers), c.result);
+    }
 }
 
 TEST(GoalTextsTest, AreaGoalsShowTheirOwnCounterAndHitGoalsTheirSetAgainstValue2) {
