@@ -12,24 +12,27 @@ AreaDamageInterval::AreaDamageInterval(platform::SignalBus& signalBus,
                                        const platform::IClock& clock, platform::Log& log)
     : _signalBus(signalBus), _clock(clock), _log(log) {}
 
-void AreaDamageInterval::Init(std::shared_ptr<AreaDamage> ad,
+void AreaDamageInterval::Init(std::weak_ptr<AreaDamage> ad,
                               std::function<void()> despawnedCallback) {
     _areaDamageReference = std::move(ad);
     _despawnedCallback = std::move(despawnedCallback);
     _timer.emplace([this] { OnTimer(); }, core::Consts::cityScoreDamageInterval, _clock);
-    if (_areaDamageReference) {
-        _log.Info("Area Damage Timer Created for " + _areaDamageReference->Name);
-    }
+    const std::shared_ptr<AreaDamage> record = _areaDamageReference.lock();
+    _areaName = record ? record->Name : std::string();
+    if (record) _log.Info("Area Damage Timer Created for " + _areaName);
 }
 
 void AreaDamageInterval::OnTimer() {
-    if (!_areaDamageReference) return;
-    AreaDamage& record = *_areaDamageReference;
-    if (record.PopulationKilled <= 0 && record.FloodDamage <= 0 && record.StructureDamage <= 0) {
-        _log.Info("Area Damage Timer Destroyed for " + record.Name);
+    if (!_timer) return;  // never started
+    // Held for the firing: the subscribers read the record while it is delivered.
+    const std::shared_ptr<AreaDamage> held = _areaDamageReference.lock();
+    if (!held ||
+        (held->PopulationKilled <= 0 && held->FloodDamage <= 0 && held->StructureDamage <= 0)) {
+        _log.Info("Area Damage Timer Destroyed for " + _areaName);
         if (_despawnedCallback) _despawnedCallback();
         return;
     }
+    AreaDamage& record = *held;
     _signalBus.Fire(signals::AreaDamageSignal{&record});
     record.Reset();
 }
@@ -44,7 +47,7 @@ std::unique_ptr<AreaDamageInterval::Pool> AreaDamageInterval::MakePool(
         [&signalBus, &clock, &log] {
             return std::make_unique<AreaDamageInterval>(signalBus, clock, log);
         },
-        [](AreaDamageInterval& interval, std::shared_ptr<AreaDamage> ad,
+        [](AreaDamageInterval& interval, std::weak_ptr<AreaDamage> ad,
            std::function<void()> callback) { interval.Init(std::move(ad), std::move(callback)); });
 }
 

@@ -18,8 +18,8 @@ namespace galewright::damage {
 // id, and its two damage records: the changes since its last report and its
 // totals since the map was loaded.
 //
-// The records are shared: a report interval keeps the record it reports on
-// alive after a map reload has replaced the area.
+// The area owns both records. A report interval only watches the interval
+// record, which goes with the area when a map reload replaces it.
 class PlayerArea {
   public:
     // Makes the area's cities, with the collaborators of the scene.
@@ -65,7 +65,7 @@ class PlayerArea {
 
     // Changes since the last report.
     [[nodiscard]] damage::AreaDamage& AreaDamage() const { return *_areaDamage; }
-    // The record itself, for a report interval to hold on to.
+    // The record itself, for a report interval to watch.
     [[nodiscard]] const std::shared_ptr<damage::AreaDamage>& AreaDamageShared() const {
         return _areaDamage;
     }

@@ -52,10 +52,13 @@ void AreaWorker::AddAreaDamage(const std::shared_ptr<damage::AreaDamage>& ad) {
 void AreaWorker::Complete() {
     _gameStatManager.CitiesWithinHurricane = _citiesWithinHurricane;
 
-    for (auto& record : _createDamageIntervals) {
+    for (const auto& queued : _createDamageIntervals) {
+        // An area a map reload has replaced since the pass gets no interval.
+        const std::shared_ptr<damage::AreaDamage> record = queued.lock();
+        if (!record) continue;
         const std::int32_t id = record->Id;
         damage::AreaDamageInterval& interval = _areaDamageIntervalPool.Spawn(
-            std::move(record), [this, id] { _removeDamageIntervals.push_back(id); });
+            record, [this, id] { _removeDamageIntervals.push_back(id); });
         _intervalAreaDamageTimers.emplace_back(id, &interval);
     }
     _createDamageIntervals.clear();
@@ -69,6 +72,14 @@ void AreaWorker::Complete() {
         _intervalAreaDamageTimers.erase(it);
     }
     _removeDamageIntervals.clear();
+    // The intervals of replaced areas go now, unreported: their damage was
+    // done before the retry, and the new area of the same id is not kept
+    // waiting for the old interval to end.
+    std::erase_if(_intervalAreaDamageTimers, [this](const auto& entry) {
+        if (!entry.second->Orphaned()) return false;
+        _areaDamageIntervalPool.Despawn(*entry.second);
+        return true;
+    });
 
     // An interval that ends itself here stays registered until the next
     // Complete, so its area gets no second interval in between. Indexing,

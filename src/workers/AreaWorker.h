@@ -24,6 +24,11 @@ class ActiveAreaWorker;
 // area by one step on the worker's thread and notes which areas have started
 // to change; Complete publishes the number of cities inside the storm and
 // runs the areas' report intervals on the main thread.
+//
+// A retry reloads the map without telling the worker. The intervals and the
+// queue only watch the areas' records, so the records of the replaced areas
+// go with them: the next Complete drops their intervals unreported, and a new
+// area with the same id gets its own interval after its first damaged pass.
 class AreaWorker final : public BaseWorker {
   public:
     AreaWorker(const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker,
@@ -53,7 +58,7 @@ class AreaWorker final : public BaseWorker {
     damage::GameStatManager& _gameStatManager;
     // Live intervals by area id, in registration order.
     std::vector<std::pair<std::int32_t, damage::AreaDamageInterval*>> _intervalAreaDamageTimers;
-    std::vector<std::shared_ptr<damage::AreaDamage>> _createDamageIntervals;
+    std::vector<std::weak_ptr<damage::AreaDamage>> _createDamageIntervals;
     std::vector<std::int32_t> _removeDamageIntervals;
     std::int64_t _citiesWithinHurricane = 0;
 };

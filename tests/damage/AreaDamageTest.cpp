@@ -2,6 +2,7 @@
 // score bubbles; the game totals and landfalls on the real world map.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,7 +67,7 @@ class IntervalTest : public DamageTest {
 
     // Ticks the interval once per frame for the given seconds of clock.
     void Run(AreaDamageInterval& interval, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) {
+        for (long i = 0; i < std::lround(seconds * 30.0); ++i) {
             clock.Advance();
             interval.Tick();
         }
@@ -113,6 +114,20 @@ TEST_F(IntervalTest, PreparationAloneEndsTheIntervalWithoutAReportAndIsKept) {
     EXPECT_EQ(bubbles.Count, 0);
     EXPECT_EQ(record->Prepared, 40);
     EXPECT_EQ(record->Evacuated, 4);
+}
+
+TEST_F(IntervalTest, DamageOfAnAreaThatAMapReloadReplacedIsNeverReported) {
+    auto record = std::make_shared<AreaDamage>(3, platform::Vector2{}, "Haiti");
+    record->PopulationKilled = 120;
+    record->StructureDamage = 900;
+    AreaDamageInterval& interval = pool->Spawn(record, [this] { ++ended; });
+    EXPECT_FALSE(interval.Orphaned());
+    record.reset();  // the area, its only owner, goes with the old map
+    EXPECT_TRUE(interval.Orphaned());
+    Run(interval, 3.0);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(seenKilled.empty());
+    EXPECT_EQ(bubbles.Count, 0);
 }
 
 TEST_F(DamageTest, TheStormKnowsWhetherACityIsInsideItAndResetClearsTheTotals) {

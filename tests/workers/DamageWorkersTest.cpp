@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -235,6 +236,53 @@ TEST_F(WorkersTest, AnAreaThatOnlyPreparesCyclesThroughItsReportInterval) {
     EXPECT_EQ(reports, 0);
     EXPECT_GT(florida->AreaDamage().Prepared, 0);
     EXPECT_EQ(stats->CitiesWithinHurricane, 0);
+}
+
+TEST_F(WorkersTest, ARetryDropsTheOldAreasReportsAndTheNewAreaGetsItsIntervalAtOnce) {
+    // A category 3 storm sitting on Miami.
+    storm->position.Store(World(-80.2f, 25.8f));
+    storm->velocity.Store({-0.25f, 0.0f});
+    turning->TurningDirection = 180.0f;
+    storm->radius = 1.0f;
+    storm->strength = 4.5f;
+    storm->category = 3;
+    const auto watched = [this](const damage::PlayerArea* a) {
+        bool found = false;
+        intervals->ForEachActive([&](const damage::AreaDamageInterval& interval) {
+            found = found || interval.Record().get() == &a->AreaDamage();
+        });
+        return found;
+    };
+    const damage::PlayerArea* florida = world.FindArea("Florida");
+    ASSERT_NE(florida, nullptr);
+    for (int i = 0; i < 60 && !watched(florida); ++i) Ticks(1);
+    ASSERT_TRUE(watched(florida));
+    Ticks(20);  // more damage, not yet reported
+    ASSERT_TRUE(florida->AreaDamage().HasDamage());
+
+    // The retry reloads the map as the scene does: every worker parked, the
+    // active list forgotten. The old areas and their records are gone.
+    std::vector<const damage::AreaDamage*> reported;
+    auto sub = bus.Subscribe<signals::AreaDamageSignal>(
+        std::function<void(const signals::AreaDamageSignal&)>(
+            [&](const signals::AreaDamageSignal& s) { reported.push_back(s.AreaDamage); }));
+    manager.WaitUntilAllParked();
+    active.OnMapReload();
+    world.Reset();
+    florida = world.FindArea("Florida");
+    ASSERT_NE(florida, nullptr);
+
+    // The new Florida is damaged in the second pass and watched after it, not
+    // kept waiting for the old interval's next firing.
+    Ticks(3);
+    EXPECT_TRUE(watched(florida));
+    Ticks(90);
+    ASSERT_FALSE(reported.empty());
+    for (const damage::AreaDamage* r : reported) {
+        const damage::PlayerArea* owner = world.FindArea(r->Name);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(&owner->AreaDamage(), r) << r->Name << ": a record of the old map";
+    }
 }
 
 }  // namespace
