@@ -1,5 +1,6 @@
 // The skill tree screen drawn by the software renderer at 1280×720, with a
-// few skills bought; the frame is saved as a PNG in the test data folder.
+// few skills bought, and at 1024×768; the frames are saved as PNGs in the
+// test data folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -57,9 +58,10 @@ class SkillTreeRenderTest : public ::testing::Test {
         testing::SaveForALook(renderer.get(), pngName);
     }
 
-    // Pixels in a box (reference units from the bottom-left) near a colour.
-    [[nodiscard]] int Count(int x0, int y0, int x1, int y1, Pixel colour) const {
-        return testing::PixelProbe(*surface).Count(x0, y0, x1, y1, colour, 30);
+    // Pixels in a box (pixels from the bottom-left) near a colour.
+    [[nodiscard]] int Count(int x0, int y0, int x1, int y1, Pixel colour,
+                            int tolerance = 30) const {
+        return testing::PixelProbe(*surface).Count(x0, y0, x1, y1, colour, tolerance);
     }
 
     platform::Log log;
@@ -100,6 +102,28 @@ TEST_F(SkillTreeRenderTest, TheStrengthTabIsDrawnWithOwnedSkillsAndGreenLines) {
     EXPECT_EQ(Count(40, 40, 840, 560, {0, 255, 0}), 0) << "nothing owned in this tab";
     screen->Tab(galewright::ui::skilltree::SkillPanel::SkillPanelType::Ability).Tab.SetIsOn(true);
     Draw("skilltree-ability.png");
+}
+
+// A 4:3 window is taller than the layout: the tree and the description
+// reach up to the tabs instead of leaving a band of empty panel above them.
+// A locked skill is selected, so the frame also shows the refusal.
+TEST_F(SkillTreeRenderTest, AtFourByThreeTheTreeAndDescriptionReachUpToTheTabs) {
+    ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer, 1024, 768));
+    root.SetScreenSize({1024.0f, 768.0f});
+    auto screen = galewright::ui::skilltree::SkillTreeUI::Create(prefabs, root.Dialogs(), catalogue,
+                                                                 progress, bus);
+    progress.IncreaseSkillPoints(2);
+    bus.Fire(signals::SkillTreeUIToggleSignal{});
+    screen->FindButton("RoofRipper")->Click();
+    Draw("skilltree-4x3.png");
+
+    // Just under the tabs (the top is 768 pixels up): the description
+    // area's own colour and the selected skill's white icon box, and the
+    // tree's area beside them, where the bare panel showed before.
+    EXPECT_GT(Count(720, 672, 990, 680, {0x12, 0x30, 0x4D}, 4), 1800) << "description area";
+    EXPECT_GT(Count(725, 600, 790, 660, {0xFF, 0xFF, 0xFF}, 4), 2500) << "the skill's icon";
+    EXPECT_GT(Count(40, 640, 670, 660, {0x0A, 0x1A, 0x2B}, 4), 10000) << "the tree's area";
+    EXPECT_GT(Count(720, 60, 990, 200, {0xFF, 0x9F, 0x5A}, 60), 150) << "the refusal";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // with the player's progress in a save file of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -77,7 +78,7 @@ class SkillTreeTest : public ::testing::Test, protected testing::ScreenWorld {
     }
     static Color Owned(const progression::BaseSkill& skill) {
         const auto c = [](float v) {
-            return static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+            return static_cast<std::uint8_t>(std::lround(v * 255.0f));
         };
         return {c(skill.OwnedColor.r), c(skill.OwnedColor.g), c(skill.OwnedColor.b),
                 c(skill.OwnedColor.a)};
@@ -189,7 +190,7 @@ TEST_F(SkillTreeTest, ASkillWithoutPrerequisitesHasNoLineAndIsBuyableOncePointsS
     EXPECT_TRUE(storm.Lines().empty());
     storm.Click();
     auto& d = screen->Description();
-    EXPECT_EQ(d.DescriptionCostText.Text(), "1 Points");
+    EXPECT_EQ(d.DescriptionCostText.Text(), "1 Point");
     EXPECT_EQ(d.UpgradeStatText.Text(), storm.Skill.ToString());
     EXPECT_EQ(d.DescriptionText.Text(), storm.Skill.description);
     EXPECT_TRUE(d.PurchaseButton.ActiveSelf());
@@ -232,12 +233,21 @@ TEST_F(SkillTreeTest, BothLinesOfTwoPrerequisitesTurnGreenEachWithItsOwn) {
     ASSERT_NE(fromShear, nullptr);
     const Color unowned = fromSurge->Line().color;
     EXPECT_NE(unowned, SkillLine::kOwnedColor);
+    // Where the two lines meet, a mark says one of them is enough; a skill
+    // with one prerequisite has none.
+    ASSERT_NE(frenzy.EitherMark, nullptr);
+    EXPECT_TRUE(frenzy.EitherMark->ActiveSelf());
+    EXPECT_EQ(frenzy.EitherText->Text(), "ONE OF");
+    EXPECT_NE(frenzy.EitherText->TextColor(), SkillLine::kOwnedColor);
+    EXPECT_FALSE(Button("RisingTide").EitherMark->ActiveSelf());
+    EXPECT_FALSE(Button("StormSurge").EitherMark->ActiveSelf());
 
     progress.IncreaseSkillPoints(2);
     Button("ShearingWinds").Click();
     screen->Description().PurchaseButton.Click();
     EXPECT_EQ(fromShear->Line().color, SkillLine::kOwnedColor);
     EXPECT_EQ(fromSurge->Line().color, unowned);
+    EXPECT_EQ(frenzy.EitherText->TextColor(), SkillLine::kOwnedColor) << "one is enough";
     Button("StormSurge").Click();
     screen->Description().PurchaseButton.Click();
     EXPECT_EQ(fromSurge->Line().color, SkillLine::kOwnedColor);
@@ -265,6 +275,153 @@ TEST_F(SkillTreeTest, TooFewPointsShowTheButtonDisabledUntilThePointsChange) {
     progress.IncreaseSkillPoints(-1);
     EXPECT_FALSE(d.PurchaseButton.Interactable());
     EXPECT_EQ(screen->SkillPointText.Text(), "4 Hurricane Points Available");
+    progress.IncreaseSkillPoints(-3);
+    EXPECT_EQ(screen->SkillPointText.Text(), "1 Hurricane Point Available");
+    progress.IncreaseSkillPoints(-1);
+    EXPECT_EQ(screen->SkillPointText.Text(), "0 Hurricane Points Available");
+}
+
+// Each button shows what its skill is to the player: owned, locked by its
+// prerequisites (faded), or its price, lit when the points pay for it; a
+// quest's reward wears its badge instead. The states follow the points and
+// every purchase, since buying one skill opens others.
+TEST_F(SkillTreeTest, EachButtonWearsItsStateAndFollowsPointsAndPurchases) {
+    Own({"StormSurge"});
+    progress.IncreaseSkillPoints(2);
+    Open();
+    struct Case {
+        const char* skill;
+        const char* tag;  // null: no tag
+        bool lit;
+        bool faded;
+    };
+    const auto check = [&](const char* when, const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            const SkillButton& b = Button(c.skill);
+            ASSERT_NE(b.StateTag, nullptr);
+            EXPECT_EQ(b.StateTag->ActiveSelf(), c.tag != nullptr) << when << c.skill;
+            if (c.tag != nullptr) {
+                EXPECT_EQ(b.StateText->Text(), c.tag) << when << c.skill;
+            }
+            EXPECT_EQ(b.Widget.color == SkillButton::kAffordableColor, c.lit) << when << c.skill;
+            EXPECT_EQ(b.Icon.GroupAlpha() < 1.0f, c.faded) << when << c.skill;
+            EXPECT_EQ(b.NameLabel.GroupAlpha() < 1.0f, c.faded) << when << c.skill;
+        }
+    };
+    check("2 points: ", {{"StormSurge", "OWNED", false, false},
+                         {"ShearingWinds", "1 POINT", true, false},
+                         {"FeedingFrenzy", "2 POINTS", true, false},
+                         {"HardLandfall", "3 POINTS", false, false},
+                         {"RoofRipper", "LOCKED", false, true},
+                         {"WarmWaterFeeding", nullptr, false, false}});
+    progress.IncreaseSkillPoints(1);
+    check("3 points: ", {{"HardLandfall", "3 POINTS", true, false}});
+    Button("ShearingWinds").Click();
+    screen->Description().PurchaseButton.Click();
+    check("Shearing Winds bought: ", {{"ShearingWinds", "OWNED", false, false},
+                                      {"RoofRipper", "3 POINTS", false, false},
+                                      {"FlatteningGusts", "LOCKED", false, true}});
+}
+
+// A skill that cannot be bought says why over its dimmed purchase button:
+// the prerequisites to get first (with the quest of one a quest gives) and
+// the points still missing; pressing the button changes nothing. The
+// prerequisite rule reads under the skill's effects.
+TEST_F(SkillTreeTest, TheDescriptionSaysWhatTheSkillNeedsAndWhyAPurchaseIsRefused) {
+    struct Case {
+        std::vector<const char*> owned;
+        std::int32_t points;  // in hand besides what the owned skills cost
+        const char* skill;
+        const char* needs;
+        const char* refusal;
+    };
+    const std::vector<Case> cases{
+        {{}, 1, "StormSurge", "", ""},
+        {{}, 0, "StormSurge", "", "You need 1 more point."},
+        {{},
+         0,
+         "RoofRipper",
+         "Needs Shearing Winds",
+         "Locked: get Shearing Winds first.\nYou need 3 more points."},
+        {{},
+         5,
+         "FeedingFrenzy",
+         "Needs Storm Surge or Shearing Winds",
+         "Locked: get Storm Surge or Shearing Winds first."},
+        {{"ShearingWinds"},
+         0,
+         "FeedingFrenzy",
+         "Needs Storm Surge or Shearing Winds",
+         "You need 2 more points."},
+        {{"ShearingWinds"}, 2, "FeedingFrenzy", "Needs Storm Surge or Shearing Winds", ""},
+        {{},
+         10,
+         "ForwardSpeed",
+         "Needs Warm Water Feeding or Tight Turns",
+         "Locked: get Warm Water Feeding (quest 1) or Tight Turns (quest 3) first."},
+        {{}, 0, "WarmWaterFeeding", "", ""},
+        {{}, 0, "VaporEngine", "", ""},  // its quest gives it, prerequisite or not
+        {{"StormSurge"}, 0, "StormSurge", "", ""},
+    };
+    for (const Case& c : cases) {
+        galewright::testing::TempDir own;
+        progression::PlayerDataManager player(logger, bus, quests,
+                                              {own.Path() / "p.sav", "Test1234567890Abcdef", 1000});
+        for (const char* name : c.owned) {
+            player.IncreaseSkillPoints(catalogue.Find(name)->cost);
+            ASSERT_TRUE(player.PurchaseSkill(catalogue.Find(name)));
+        }
+        player.IncreaseSkillPoints(c.points);
+        auto tree = SkillTreeUI::Create(prefabs, root.Screen(), catalogue, player, bus);
+        bus.Fire(signals::SkillTreeUIToggleSignal{});
+        SkillButton& button = *tree->FindButton(c.skill);
+        button.Click();
+        const auto& d = tree->Description();
+        const std::string why = fmt::format("{} with {} points", c.skill, c.points);
+        EXPECT_EQ(d.RequirementText.Text(), c.needs) << why;
+        EXPECT_EQ(d.RefusalText.Text(), c.refusal) << why;
+        if (d.PurchaseButton.ActiveSelf()) {
+            EXPECT_EQ(d.PurchaseButton.Interactable(), std::string(c.refusal).empty()) << why;
+        }
+        if (!std::string(c.refusal).empty()) {
+            d.PurchaseButton.Click();
+            EXPECT_FALSE(player.HasSkill(&button.Skill)) << why;
+            EXPECT_EQ(d.RefusalText.Text(), c.refusal) << why;
+        }
+    }
+}
+
+// Whatever the window's shape, the tree's area and the description fill the
+// panel from just under the tabs to its foot, and the tree sits in the
+// middle of its area: no empty band above it.
+TEST_F(SkillTreeTest, TheTreeFillsThePanelUnderTheTabsAtEveryWindowShape) {
+    Open();
+    const auto& panel = screen->Panel();
+    for (const Vec2 window : {Vec2{1280.0f, 720.0f}, Vec2{1024.0f, 768.0f}, Vec2{768.0f, 1024.0f},
+                              Vec2{2560.0f, 1080.0f}}) {
+        root.SetScreenSize(window);
+        const std::string at = fmt::format("{}x{}: ", window.x, window.y);
+        const Rect frame = panel.Bind<platform::ui::Widget>("Panel").CanvasRect();
+        const Rect tabs = screen->Tab(Type::Strength).Tab.CanvasRect();
+        const Rect tree = panel.Bind<platform::ui::Widget>("TreeArea").CanvasRect();
+        const Rect description = panel.Bind<platform::ui::Widget>("DescriptionArea").CanvasRect();
+        EXPECT_GE(tabs.y - tree.Max().y, 0.0f) << at;
+        EXPECT_LE(tabs.y - tree.Max().y, 30.0f) << at << "band over the tree";
+        EXPECT_LE(tree.y - frame.y, 30.0f) << at;
+        EXPECT_FLOAT_EQ(description.Max().y, tree.Max().y) << at;
+        EXPECT_FLOAT_EQ(description.y, tree.y) << at;
+        EXPECT_LE(tree.Max().x, description.x) << at;
+
+        float top = tree.y;
+        float bottom = tree.Max().y;
+        for (const SkillButton* b : screen->TabPanel(Type::Strength).Buttons()) {
+            const Rect r = b->Widget.CanvasRect();
+            top = std::max(top, r.Max().y);
+            bottom = std::min(bottom, r.y);
+        }
+        EXPECT_GT(bottom, tree.y) << at;
+        EXPECT_NEAR(tree.Max().y - top, bottom - tree.y, 1.0f) << at << "tree in the middle";
+    }
 }
 
 TEST_F(SkillTreeTest, BuyingShowsPurchasedRecoloursTheIconGreensItsLinesAndShowsTheBalance) {
@@ -382,7 +539,9 @@ TEST_F(SkillTreeTest, AQuestsRewardSkillNamesItsQuestAndTheTreeOpensOnItOnceGive
     EXPECT_EQ(feeding.Icon.color, kWhite);
     Button("StormSurge").Click();
     EXPECT_EQ(d.RewardText.Text(), "");
-    EXPECT_EQ(d.DescriptionCostText.Text(), "1 Points");
+    EXPECT_EQ(d.DescriptionCostText.Text(), "1 Point");
+    Button("HardLandfall").Click();
+    EXPECT_EQ(d.DescriptionCostText.Text(), "3 Points");
 
     bus.Fire(signals::SkillTreeUIToggleSignal{});  // closed while the quest is played
     progress.CompleteQuest(*progress.RealisticQuests().front());
@@ -393,6 +552,7 @@ TEST_F(SkillTreeTest, AQuestsRewardSkillNamesItsQuestAndTheTreeOpensOnItOnceGive
         EXPECT_FALSE(tree.TabPanel(Type::Strength).View.ActiveSelf());
         EXPECT_EQ(tree.Description().SelectedSkill(), &given.Skill);
         EXPECT_EQ(given.Icon.color, Owned(given.Skill));
+        EXPECT_EQ(given.StateText->Text(), "OWNED");
         EXPECT_TRUE(tree.Description().PurchasedIcon.ActiveSelf());
         EXPECT_EQ(tree.Description().PurchasedText->Text(), "Owned");
         EXPECT_EQ(tree.Description().RewardText.Text(),

@@ -14,6 +14,7 @@
 #include "progression/Quest.h"
 #include "ui/skilltree/SkillIcons.h"
 #include "ui/skilltree/SkillPanel.h"
+#include "ui/skilltree/SkillState.h"
 
 namespace galewright::ui::skilltree {
 
@@ -22,6 +23,20 @@ using platform::ui::Color;
 namespace {
 
 constexpr Color kWhite{255, 255, 255, 255};
+
+// How the state tag looks: its words' colour on its own colour.
+struct TagLook {
+    Color background;
+    Color text;
+};
+constexpr TagLook kAffordableTag{{0xFF, 0xD5, 0x4A, 0xFF}, {0x06, 0x20, 0x2B, 0xFF}};
+constexpr TagLook kTooExpensiveTag{{0x4A, 0x24, 0x30, 0xFF}, {0xFF, 0x9C, 0x9C, 0xFF}};
+constexpr TagLook kLockedTag{{0x2B, 0x3A, 0x4A, 0xFF}, {0xA9, 0xB8, 0xC7, 0xFF}};
+constexpr TagLook kOwnedTag{{0x2E, 0x9E, 0x5B, 0xFF}, {0x06, 0x20, 0x2B, 0xFF}};
+
+std::string Price(std::int32_t cost) {
+    return fmt::format("{} {}", cost, cost == 1 ? "POINT" : "POINTS");
+}
 
 Color ToColor(const progression::SkillColor& c) {
     const auto channel = [](float v) {
@@ -49,9 +64,17 @@ SkillButton::SkillButton(const platform::ui::PrefabInstance& button,
       Initials(OptionalLabel(Icon, "Initials")),
       Badge(button.Root().FindByName("Badge")),
       BadgeText(OptionalLabel(button.Root(), "BadgeText")),
+      StateTag(dynamic_cast<platform::ui::Image*>(button.Root().FindByName("State"))),
+      StateText(OptionalLabel(button.Root(), "StateText")),
+      EitherMark(button.Root().FindByName("Either")),
+      EitherText(OptionalLabel(button.Root(), "EitherText")),
       _parentSkillPanel(panel),
-      _lineParent(panel.Lines) {
+      _lineParent(panel.Lines),
+      _buttonColor(Widget.color),
+      _eitherTextColor(EitherText != nullptr ? EitherText->TextColor() : Color{}) {
     NameLabel.SetText(skill.skillName);
+    if (StateTag != nullptr) StateTag->SetActive(false);
+    if (EitherMark != nullptr) EitherMark->SetActive(false);
 }
 
 void SkillButton::Init(progression::PlayerDataManager& playerGameManager,
@@ -69,6 +92,9 @@ void SkillButton::Init(progression::PlayerDataManager& playerGameManager,
                 UpdateSkillIcon();
             }
         }));
+    // Every purchase changes the points too, and may open this skill.
+    _subscriptions.Add(
+        signalBus.Subscribe<signals::SkillPointChangeSignal>([this] { UpdateState(); }));
     icons.Show(Skill, Icon, Initials);
     Icon.color = kWhite;
     const progression::Quest* reward = playerGameManager.RewardingQuest(Skill.AssetName);
@@ -88,6 +114,56 @@ void SkillButton::Start(std::span<SkillButton* const> allSkillButtons) {
 void SkillButton::UpdateSkillIcon() {
     if (_playerGameManager == nullptr) return;
     Icon.color = _playerGameManager->HasSkill(&Skill) ? ToColor(Skill.OwnedColor) : kWhite;
+    UpdateState();
+}
+
+void SkillButton::UpdateState() {
+    if (_playerGameManager == nullptr) return;
+    const SkillState state = StateOf(Skill, *_playerGameManager);
+    const bool locked = state == SkillState::Locked;
+    Icon.SetGroupAlpha(locked ? kLockedAlpha : 1.0f);
+    NameLabel.SetGroupAlpha(locked ? kLockedAlpha : 1.0f);
+    Widget.color = state == SkillState::Affordable ? kAffordableColor : _buttonColor;
+    if (StateTag != nullptr) {
+        // A reward skill's badge already says where it comes from.
+        StateTag->SetActive(state != SkillState::QuestReward);
+        std::string words;
+        TagLook look = kOwnedTag;
+        switch (state) {
+            case SkillState::Owned:
+                words = "OWNED";
+                break;
+            case SkillState::QuestReward:
+                break;
+            case SkillState::Locked:
+                words = "LOCKED";
+                look = kLockedTag;
+                break;
+            case SkillState::Affordable:
+                words = Price(Skill.cost);
+                look = kAffordableTag;
+                break;
+            case SkillState::TooExpensive:
+                words = Price(Skill.cost);
+                look = kTooExpensiveTag;
+                break;
+        }
+        StateTag->color = look.background;
+        if (StateText != nullptr) {
+            StateText->SetText(words);
+            StateText->SetColor(look.text);
+        }
+    }
+    if (EitherMark != nullptr) {
+        // The mark joins two lines from two different skills; it turns
+        // green like the lines once either skill is owned.
+        EitherMark->SetActive(_lines.size() >= 2 && _lines[0]->Skill != _lines[1]->Skill);
+        if (EitherText != nullptr) {
+            EitherText->SetColor(_playerGameManager->PrerequisitesMet(&Skill)
+                                     ? SkillLine::kOwnedColor
+                                     : _eitherTextColor);
+        }
+    }
 }
 
 void SkillButton::CreateLineToDependencies() {

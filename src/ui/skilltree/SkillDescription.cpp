@@ -11,12 +11,45 @@
 #include "progression/Quest.h"
 #include "ui/skilltree/SkillButton.h"
 #include "ui/skilltree/SkillIcons.h"
+#include "ui/skilltree/SkillState.h"
 
 namespace galewright::ui::skilltree {
 
 using platform::ui::Button;
 using platform::ui::Image;
 using platform::ui::Label;
+using progression::BaseSkill;
+
+namespace {
+
+std::string Points(std::int64_t points) {
+    return fmt::format("{} {}", points, points == 1 ? "Point" : "Points");
+}
+
+// The skills of which one opens this skill; none when it is open from the
+// start, since without a first prerequisite the second does not matter.
+std::vector<const BaseSkill*> Prerequisites(const BaseSkill& skill) {
+    std::vector<const BaseSkill*> out;
+    if (skill.dependsOn == nullptr) return out;
+    out.push_back(skill.dependsOn);
+    if (skill.dependsOn2 != nullptr && skill.dependsOn2 != skill.dependsOn) {
+        out.push_back(skill.dependsOn2);
+    }
+    return out;
+}
+
+// "A" or "A or B", each skill named as the caller wants.
+template <typename Name>
+std::string OneOf(const std::vector<const BaseSkill*>& skills, const Name& name) {
+    std::string text;
+    for (const BaseSkill* skill : skills) {
+        if (!text.empty()) text += " or ";
+        text += name(*skill);
+    }
+    return text;
+}
+
+}  // namespace
 
 SkillDescription::SkillDescription(const platform::ui::PrefabInstance& screen)
     : DescriptionIcon(screen.Bind<Image>("DescriptionIcon")),
@@ -28,6 +61,8 @@ SkillDescription::SkillDescription(const platform::ui::PrefabInstance& screen)
       UpgradeStatText(screen.Bind<Label>("UpgradeStatText")),
       SkillName(screen.Bind<Label>("SkillName")),
       RewardText(screen.Bind<Label>("RewardText")),
+      RequirementText(screen.Bind<Label>("RequirementText")),
+      RefusalText(screen.Bind<Label>("RefusalText")),
       PurchasedText(dynamic_cast<Label*>(PurchasedIcon.FindByName("Text"))) {}
 
 void SkillDescription::Init(progression::PlayerDataManager& playerGameManager,
@@ -57,11 +92,16 @@ void SkillDescription::SkillButtonFired(const signals::SkillButtonSignal& signal
             _playerGameManager != nullptr
                 ? _playerGameManager->RewardingQuest(_selectedSkill->AssetName)
                 : nullptr;
-        DescriptionCostText.SetText(reward != nullptr
-                                        ? fmt::format("Quest {} reward", reward->id)
-                                        : fmt::format("{} Points", _selectedSkill->cost));
+        DescriptionCostText.SetText(reward != nullptr ? fmt::format("Quest {} reward", reward->id)
+                                                      : Points(_selectedSkill->cost));
         UpgradeStatText.SetText(_selectedSkill->ToString());
         SkillName.SetText(_selectedSkill->skillName);
+        // A quest gives its reward skill whatever the storm owns before.
+        const auto prerequisites = Prerequisites(*_selectedSkill);
+        RequirementText.SetText(
+            prerequisites.empty() || reward != nullptr
+                ? std::string()
+                : "Needs " + OneOf(prerequisites, [](const BaseSkill& p) { return p.skillName; }));
     }
     UpdatePurchaseIcon();
 }
@@ -82,8 +122,9 @@ void SkillDescription::UpdatePurchaseIcon() {
     PurchaseButton.SetActive(!owned && reward == nullptr);
     PurchasedIcon.SetActive(owned);
     if (PurchasedText != nullptr) PurchasedText->SetText(reward != nullptr ? "Owned" : "Purchased");
-    PurchaseButton.SetInteractable(_playerGameManager->CanPurchaseSkill(skill) &&
-                                   _playerGameManager->PrerequisitesMet(skill));
+    PurchaseButton.SetInteractable(skill != nullptr &&
+                                   StateOf(*skill, *_playerGameManager) == SkillState::Affordable);
+    RefusalText.SetText(skill != nullptr ? Refusal(*skill) : std::string());
     if (reward == nullptr) {
         RewardText.SetText("");
     } else if (owned) {
@@ -94,6 +135,28 @@ void SkillDescription::UpdatePurchaseIcon() {
             fmt::format("Free with quest {}, {}: complete it and your storm owns this skill.",
                         reward->id, reward->questName));
     }
+}
+
+std::string SkillDescription::Refusal(const BaseSkill& skill) const {
+    const SkillState state = StateOf(skill, *_playerGameManager);
+    if (state != SkillState::Locked && state != SkillState::TooExpensive) return {};
+    std::string text;
+    if (state == SkillState::Locked) {
+        // A prerequisite that a quest gives is got by playing, not buying.
+        const auto named = [this](const BaseSkill& p) {
+            const progression::Quest* quest = _playerGameManager->RewardingQuest(p.AssetName);
+            return quest != nullptr ? fmt::format("{} (quest {})", p.skillName, quest->id)
+                                    : p.skillName;
+        };
+        text = "Locked: get " + OneOf(Prerequisites(skill), named) + " first.";
+    }
+    const std::int64_t missing =
+        static_cast<std::int64_t>(skill.cost) - _playerGameManager->SkillPoints();
+    if (missing > 0) {
+        if (!text.empty()) text += "\n";
+        text += fmt::format("You need {} more {}.", missing, missing == 1 ? "point" : "points");
+    }
+    return text;
 }
 
 void SkillDescription::UpdateSkillLines() {

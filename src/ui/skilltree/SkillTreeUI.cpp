@@ -172,7 +172,8 @@ SkillButton* SkillTreeUI::FindButton(std::string_view assetName) const {
 }
 
 void SkillTreeUI::ShowPoints(std::int64_t points) {
-    SkillPointText.SetText(fmt::format(fmt::runtime(kPointsFormat), points));
+    SkillPointText.SetText(points == 1 ? std::string(kOnePointText)
+                                       : fmt::format(fmt::runtime(kPointsFormat), points));
 }
 
 void SkillTreeUI::PanelsMayHaveChanged() {

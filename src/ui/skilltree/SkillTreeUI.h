@@ -43,8 +43,9 @@ class SkillTreeUI final : public BaseUI {
   public:
     // Where the screen's prefab lives.
     static constexpr const char* kPrefab = "Prefabs/UI/SkillTreeUI";
-    // The points line.
+    // The points line, and its words for a single point.
     static constexpr std::string_view kPointsFormat = "{} Hurricane Points Available";
+    static constexpr std::string_view kOnePointText = "1 Hurricane Point Available";
     // Centre to centre between buttons, across a tier and between tiers.
     static constexpr platform::ui::Vec2 kSpacing{148.0f, 150.0f};
 
