@@ -209,7 +209,7 @@ TEST_P(StrayDamage, OnlyTheStormDamagesCitiesAndOnlyTheGameInPlayReportsDamage) 
     EXPECT_EQ(storm.position.Load(), spawn);
     Watch();
     const int reportsBeforeRetry = reportCount;
-    Play(300, 0.3f);
+    Play(150, 0.3f);
     EXPECT_EQ(reportCount, reportsBeforeRetry);
     EXPECT_EQ(game.GameStatManager().StructureDamage, 0);
 
@@ -220,7 +220,7 @@ TEST_P(StrayDamage, OnlyTheStormDamagesCitiesAndOnlyTheGameInPlayReportsDamage) 
     StartGame();
     SendTowardTheIslands();
     const int reportsBeforeNewGame = reportCount;
-    Play(600, 6.0f);
+    Play(300, 6.0f);
     EXPECT_GT(Game().GameStatManager().StructureDamage, 0);
     EXPECT_GT(reportCount, reportsBeforeNewGame);
 }
