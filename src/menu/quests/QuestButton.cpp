@@ -93,8 +93,10 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
             LockedHint.SetText(fmt::format(kLockedHintFormat, (*it)->questName));
         }
     }
-    SPText.SetText(done ? std::string(kNoRewardText)
-                        : fmt::format(kRewardFormat, Quest->skillPoints));
+    // A reward of one point reads in the singular.
+    SPText.SetText(done                      ? std::string(kNoRewardText)
+                   : Quest->skillPoints == 1 ? std::string("1 Hurricane Point")
+                                             : fmt::format(kRewardFormat, Quest->skillPoints));
 
     for (const auto& goal : Quest->goals) {
         Label& line = goalItemFactory(GoalList);
