@@ -1,12 +1,15 @@
 // The map layer on SDL's software renderer at 1280x720 with the whole North
 // Atlantic in view. A frame that pans inside the cached layer only copies it
 // and draws the labels; a redraw paints the earth, the tints and the borders
-// anew. The reference is a plain copy of a window-sized picture, the least
-// any frame can cost, so the ratios show what the cached frame and a redraw
-// cost on top of it.
+// anew. A wheel notch over the Caribbean is timed by the slowest frame until
+// the layer at the new zoom is shown. The reference is a plain copy of a
+// window-sized picture, the least any frame can cost, so the ratios show what
+// the cached frame, a redraw and a zoom's worst frame cost on top of it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -24,6 +27,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+// The view size ratio of one wheel notch.
+constexpr float kWheelNotch = 1.2f;
 
 gw::Resources BenchResources() {
     if (const char* root = std::getenv(gw::Resources::kEnvironmentVariable)) {
@@ -32,10 +37,12 @@ gw::Resources BenchResources() {
     return gw::Resources::Locate();
 }
 
+// The picture is in the layout the game's offscreen renderer draws into (and
+// most windows have): a scaled copy into any other costs ten times as much.
 struct Fixture {
     Fixture()
         : resources(BenchResources()),
-          surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32)),
+          surface(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer(SDL_CreateSoftwareRenderer(surface.get())),
           fonts(log, resources) {
         log.SetEchoToStderr(false);
@@ -90,5 +97,43 @@ void BM_MapRedrawFrame(benchmark::State& state) {
     PanFrames(state, 40.0f);
 }
 BENCHMARK(BM_MapRedrawFrame)->Unit(benchmark::kMillisecond);
+
+// A wheel notch in or out (by the camera's ratio) at a view size of the
+// argument / 10, then frames at 60 a second until the layer at the new zoom
+// is in place. Each iteration is one notch, timed as its slowest frame; the
+// counters give the frames it took and the time of all of them.
+void BM_MapZoomSettles(benchmark::State& state) {
+    Fixture f;
+    const float size = static_cast<float>(state.range(0)) / 10.0f;
+    f.camera.SetPosition({-80.0f, 22.0f});
+    f.camera.SetOrthographicSize(size);
+    galewright::view::MapLayer layer(f.renderer.get(), f.resources, f.log, f.fonts, f.map, {});
+    layer.Draw(f.camera, 1.0f);
+    bool zoomIn = true;
+    double frames = 0.0;
+    double totalMs = 0.0;
+    for (auto _ : state) {
+        f.camera.SetOrthographicSize(zoomIn ? size / kWheelNotch : size);
+        zoomIn = !zoomIn;
+        const auto renders = layer.CacheRenders();
+        double worstMs = 0.0;
+        for (int frame = 0; frame < 600 && layer.CacheRenders() == renders; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            layer.Draw(f.camera, 1.0f / 60.0f);
+            SDL_RenderFlush(f.renderer.get());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            worstMs = std::max(worstMs, ms);
+            totalMs += ms;
+            frames += 1.0;
+        }
+        state.SetIterationTime(worstMs / 1000.0);
+    }
+    const auto notches = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / notches;
+    state.counters["all_frames_ms"] = totalMs / notches;
+}
+BENCHMARK(BM_MapZoomSettles)->Arg(90)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -64,43 +64,25 @@ MapLayer::MapLayer(SDL_Renderer* renderer, const platform::Resources& resources,
       _map(map),
       _warmWater(std::move(warmWater)) {}
 
+bool MapLayer::CacheValid(const platform::ui::OrthographicCamera& camera) const {
+    return _cache && _cacheRedraw == _map.RedrawCount() &&
+           _cacheStyle == _map.CurrentEarthStyle() && _cacheViewport == camera.Viewport();
+}
+
+bool MapLayer::SameZoom(const platform::ui::OrthographicCamera& camera) const {
+    return std::fabs(_cacheOrthoSize - camera.OrthographicSize()) <= 1e-5f * _cacheOrthoSize;
+}
+
 bool MapLayer::CacheCovers(const platform::ui::OrthographicCamera& camera) const {
-    if (!_cache) return false;
-    if (_cacheRedraw != _map.RedrawCount() || _cacheStyle != _map.CurrentEarthStyle()) {
-        return false;
-    }
-    if (_cacheViewport != camera.Viewport()) return false;
-    if (std::fabs(_cacheOrthoSize - camera.OrthographicSize()) > 1e-5f * _cacheOrthoSize) {
-        return false;
-    }
     const auto visible = camera.VisibleWorld();
     return visible.x >= _cacheView.x0 && visible.y >= _cacheView.yTop - _cacheView.height &&
            visible.x + visible.width <= _cacheView.x0 + _cacheView.width &&
            visible.y + visible.height <= _cacheView.yTop;
 }
 
-bool MapLayer::DrawStretched(const platform::ui::OrthographicCamera& camera) {
-    if (!_cache || _sinceZoomChange >= kZoomSettle) return false;
-    if (_cacheRedraw != _map.RedrawCount() || _cacheStyle != _map.CurrentEarthStyle() ||
-        _cacheViewport != camera.Viewport()) {
-        return false;
-    }
+bool MapLayer::StretchServes(const platform::ui::OrthographicCamera& camera) const {
     const float ratio = _cacheOrthoSize / camera.OrthographicSize();
-    if (ratio > kMaxStretch || ratio < 1.0f / kMaxStretch) return false;
-    const auto visible = camera.VisibleWorld();
-    if (visible.x < _cacheView.x0 || visible.y < _cacheView.yTop - _cacheView.height ||
-        visible.x + visible.width > _cacheView.x0 + _cacheView.width ||
-        visible.y + visible.height > _cacheView.yTop) {
-        return false;
-    }
-    const SDL_FPoint topLeft = _cacheView.ToPixel(visible.x, visible.y + visible.height);
-    const SDL_Rect src{static_cast<int>(std::lround(topLeft.x)),
-                       static_cast<int>(std::lround(topLeft.y)),
-                       static_cast<int>(std::lround(visible.width * _cacheView.ppu)),
-                       static_cast<int>(std::lround(visible.height * _cacheView.ppu))};
-    const SDL_FRect dst{0.0f, 0.0f, camera.Viewport().x, camera.Viewport().y};
-    SDL_RenderCopyF(_renderer, _cache.get(), &src, &dst);
-    return true;
+    return ratio <= kMaxStretch && ratio >= 1.0f / kMaxStretch && CacheCovers(camera);
 }
 
 void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
@@ -111,37 +93,74 @@ void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
     } else {
         _sinceZoomChange += dt;
     }
-    if (!CacheCovers(camera) && DrawStretched(camera)) {
-        DrawLabels(camera, dt);
-        _text.EndFrame();
-        return;
+    if (!CacheValid(camera)) {
+        // Nothing on hand to show meanwhile: the layer is drawn at once.
+        _redraw.reset();
+        RenderCache(camera);
+    } else if (_redraw) {
+        ContinueRedraw();
+    } else if (SameZoom(camera)) {
+        if (!CacheCovers(camera)) RenderCache(camera);
+    } else if (_sinceZoomChange >= kZoomSettle || !StretchServes(camera)) {
+        BeginRedraw(camera);
+        ContinueRedraw();
     }
-    if (!CacheCovers(camera)) RenderCache(camera);
-    if (_cache) {
-        const float ppu = camera.PixelsPerUnit();
-        const auto topLeft = camera.WorldToScreen({_cacheView.x0, _cacheView.yTop});
-        const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y),
-                            static_cast<float>(_cacheWidth), static_cast<float>(_cacheHeight)};
-        (void)ppu;
-        SDL_RenderCopyF(_renderer, _cache.get(), nullptr, &dst);
-    }
+    DrawCache(camera);
     DrawLabels(camera, dt);
     _text.EndFrame();
 }
 
-void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto viewport = camera.Viewport();
-    const int width = static_cast<int>(viewport.x) + 2 * kCacheMargin;
-    const int height = static_cast<int>(viewport.y) + 2 * kCacheMargin;
-    if (!_cache || width != _cacheWidth || height != _cacheHeight) {
-        _cache.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, width, height));
-        if (!_cache) throw std::runtime_error(std::string("map layer: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(_cache.get(), SDL_BLENDMODE_NONE);
-        _cacheWidth = width;
-        _cacheHeight = height;
+void MapLayer::DrawCache(const platform::ui::OrthographicCamera& camera) {
+    if (!_cache) return;
+    if (SameZoom(camera)) {
+        const auto topLeft = camera.WorldToScreen({_cacheView.x0, _cacheView.yTop});
+        const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y),
+                            static_cast<float>(_cacheWidth), static_cast<float>(_cacheHeight)};
+        SDL_RenderCopyF(_renderer, _cache.get(), nullptr, &dst);
+        return;
     }
+    // At another zoom the layer is scaled: only the part of it in view, from
+    // whole pixels of it, so the software renderer scales no more than it shows.
+    const auto visible = camera.VisibleWorld();
+    const platform::ui::Rect cached{_cacheView.x0, _cacheView.yTop - _cacheView.height,
+                                    _cacheView.width, _cacheView.height};
+    const auto shown = visible.Intersect(cached);
+    if (!CacheCovers(camera)) {
+        // Zoomed out past the layer's margin: space around it until the new
+        // layer is ready.
+        const auto space = MapPalette::kSpace;
+        SDL_SetRenderDrawColor(_renderer, space.r, space.g, space.b, 255);
+        SDL_RenderFillRect(_renderer, nullptr);
+    }
+    if (shown.width <= 0.0f || shown.height <= 0.0f) return;
+    // The part in view, to the nearest whole pixel of the layer, onto exactly
+    // its place on screen: the scaled copy must stay inside the window, or
+    // the software renderer scales the whole of it into a picture of its own.
+    const float ppu = _cacheView.ppu;
+    const auto pixel = [ppu](float units) {
+        return static_cast<int>(std::lround(units * ppu));
+    };
+    const int left = std::max(pixel(shown.x - _cacheView.x0), 0);
+    const int top = std::max(pixel(_cacheView.yTop - shown.y - shown.height), 0);
+    const int right = std::min(pixel(shown.x + shown.width - _cacheView.x0), _cacheWidth);
+    const int bottom = std::min(pixel(_cacheView.yTop - shown.y), _cacheHeight);
+    const SDL_Rect src{left, top, right - left, bottom - top};
+    if (src.w <= 0 || src.h <= 0) return;
+    const auto viewport = camera.Viewport();
+    const auto from = camera.WorldToScreen({shown.x, shown.y + shown.height});
+    const auto to = camera.WorldToScreen({shown.x + shown.width, shown.y});
+    // Whole pixels, so that a layer that fills the view leaves no seam at its edges.
+    const auto edge = [](float at, float limit) {
+        return std::clamp(std::round(at), 0.0f, limit);
+    };
+    const float x0 = edge(from.x, viewport.x);
+    const float y0 = edge(from.y, viewport.y);
+    const SDL_FRect dst{x0, y0, edge(to.x, viewport.x) - x0, edge(to.y, viewport.y) - y0};
+    SDL_RenderCopyF(_renderer, _cache.get(), &src, &dst);
+}
+
+MapLayer::View MapLayer::ViewFor(const platform::ui::OrthographicCamera& camera, int width,
+                                 int height) {
     View view;
     view.ppu = camera.PixelsPerUnit();
     view.width = static_cast<float>(width) / view.ppu;
@@ -151,11 +170,48 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
     const auto center = camera.Position();
     view.x0 = std::floor((center.x - view.width / 2.0f) * view.ppu) / view.ppu;
     view.yTop = std::ceil((center.y + view.height / 2.0f) * view.ppu) / view.ppu;
+    return view;
+}
 
+void MapLayer::MakeCache(int width, int height) {
+    if (!_cache || width != _cacheWidth || height != _cacheHeight) {
+        _cache.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height));
+        if (!_cache) throw std::runtime_error(std::string("map layer: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(_cache.get(), SDL_BLENDMODE_NONE);
+        _cacheWidth = width;
+        _cacheHeight = height;
+    }
+    if (_canvas.Width() != width || _canvas.Height() != height) {
+        _canvas.Reset(width, height,
+                      {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
+        _canvasMatchesCache = false;
+    }
+}
+
+void MapLayer::FinishCache(const View& view, float orthoSize, platform::ui::Vec2 viewport) {
     SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
     SDL_SetRenderTarget(_renderer, _cache.get());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(_renderer, _canvasTexture.get(), nullptr, nullptr);
+    if (orthoSize <= kCityZoom) DrawCities(view, orthoSize);
+    SDL_SetRenderTarget(_renderer, previous);
+    _cacheView = view;
+    _cacheOrthoSize = orthoSize;
+    _cacheViewport = viewport;
+    _cacheRedraw = _map.RedrawCount();
+    _cacheStyle = _map.CurrentEarthStyle();
+    _canvasMatchesCache = true;
+    ++_cacheRenders;
+}
 
+void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto viewport = camera.Viewport();
+    const int width = static_cast<int>(viewport.x) + 2 * kCacheMargin;
+    const int height = static_cast<int>(viewport.y) + 2 * kCacheMargin;
+    MakeCache(width, height);
+    const View view = ViewFor(camera, width, height);
     const float size = camera.OrthographicSize();
     // Close up, the detailed provinces draw the land and its coast.
     const bool provinces = size <= kProvinceZoom;
@@ -163,8 +219,8 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
     // whole pixels and only the strips that come in are painted.
     const int dx = static_cast<int>(std::lround((view.x0 - _cacheView.x0) * view.ppu));
     const int dy = static_cast<int>(std::lround((_cacheView.yTop - view.yTop) * view.ppu));
-    const bool scroll = _canvas.Width() == width && _canvas.Height() == height &&
-                        view.ppu == _cacheView.ppu && _cacheRedraw == _map.RedrawCount() &&
+    const bool scroll = _canvasMatchesCache && view.ppu == _cacheView.ppu &&
+                        _cacheRedraw == _map.RedrawCount() &&
                         _cacheStyle == _map.CurrentEarthStyle() && std::abs(dx) < width / 2 &&
                         std::abs(dy) < height / 2;
     if (scroll) {
@@ -181,21 +237,43 @@ void MapLayer::RenderCache(const platform::ui::OrthographicCamera& camera) {
         }
         _canvas.ClearClip();
     } else {
-        _canvas.Reset(width, height,
-                      {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
+        _canvas.ClearClip();
         PaintEarth(view);
         PaintRegions(view, provinces);
     }
-    UploadCanvas();
-    if (size <= kCityZoom) DrawCities(view, size);
+    UploadRows(0, height);
+    FinishCache(view, size, viewport);
+    _cacheRenderMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
-    SDL_SetRenderTarget(_renderer, previous);
-    _cacheView = view;
-    _cacheOrthoSize = size;
-    _cacheViewport = viewport;
-    _cacheRedraw = _map.RedrawCount();
-    _cacheStyle = _map.CurrentEarthStyle();
-    ++_cacheRenders;
+void MapLayer::BeginRedraw(const platform::ui::OrthographicCamera& camera) {
+    const auto viewport = camera.Viewport();
+    const int width = static_cast<int>(viewport.x) + 2 * kCacheMargin;
+    const int height = static_cast<int>(viewport.y) + 2 * kCacheMargin;
+    MakeCache(width, height);
+    const float size = camera.OrthographicSize();
+    _redraw = Redraw{ViewFor(camera, width, height), size, viewport, size <= kProvinceZoom, 0};
+    // The canvas is painted over for the new view; the layer keeps the old one.
+    _canvasMatchesCache = false;
+}
+
+void MapLayer::ContinueRedraw() {
+    const auto start = std::chrono::steady_clock::now();
+    const int height = _canvas.Height();
+    const int rows = (height + kRedrawFrames - 1) / kRedrawFrames;
+    const int first = _redraw->nextRow;
+    const int end = std::min(height, first + rows);
+    _canvas.SetClip(0, first, _canvas.Width(), end);
+    PaintEarth(_redraw->view);
+    PaintRegions(_redraw->view, _redraw->provinces);
+    _canvas.ClearClip();
+    UploadRows(first, end);
+    _redraw->nextRow = end;
+    if (end >= height) {
+        FinishCache(_redraw->view, _redraw->orthoSize, _redraw->viewport);
+        _redraw.reset();
+    }
     _cacheRenderMs +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -229,10 +307,9 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     return 0xFF000000u | rb | g;
 }
 
-// The colour between four texels, by fractions fx, fy of 256.
-inline std::uint32_t Bilinear(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-                              std::uint32_t fx, std::uint32_t fy) {
-    return Lerp(Lerp(a, b, fx), Lerp(c, d, fx), fy);
+// Whether a texel of the data picture is sea: its alpha holds the water mask.
+inline bool IsWater(std::uint32_t texel) {
+    return (texel >> 24) < 16u;
 }
 
 }  // namespace
@@ -254,39 +331,12 @@ void MapLayer::LoadEarth() {
     }
 }
 
-std::uint32_t MapLayer::Waterness(int x, int y) const {
-    const int tx = _columns[static_cast<std::size_t>(x)];
-    const int ty = _rows[static_cast<std::size_t>(y)];
-    if (!_earthData || tx < 0 || ty < 0) return 256u;
-    const auto water = [](std::uint32_t texel) {
-        return (texel >> 24) < 16u ? 255u : 0u;
-    };
-    if (!_smooth) return water(SurfaceRow(*_earthData, ty)[tx]) ? 256u : 0u;
-    // Close up the mask is blended like the picture, so coasts stay smooth.
-    const int ty0 = _rows0[static_cast<std::size_t>(y)];
-    const int ty1 = std::min(ty0 + 1, _earthData->h - 1);
-    const int tx0 = _columns0[static_cast<std::size_t>(x)];
-    const int tx1 = std::min(tx0 + 1, _earthData->w - 1);
-    const std::uint32_t* r0 = SurfaceRow(*_earthData, ty0);
-    const std::uint32_t* r1 = SurfaceRow(*_earthData, ty1);
-    const std::uint32_t a = water(r0[tx0]);
-    const std::uint32_t b = water(r0[tx1]);
-    const std::uint32_t c = water(r1[tx0]);
-    const std::uint32_t d = water(r1[tx1]);
-    if ((a & b & c & d) == 255u) return 256u;
-    if ((a | b | c | d) == 0u) return 0u;
-    const std::uint32_t fx = _fractionX[static_cast<std::size_t>(x)];
-    const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
-    const std::uint32_t top = a * (256u - fx) + b * fx;
-    const std::uint32_t bottom = c * (256u - fx) + d * fx;
-    return ((top * (256u - fy) + bottom * fy) >> 16) + 1u;
-}
-
 void MapLayer::PaintEarth(const View& view) {
     const std::uint32_t space =
         PixelCanvas::Pack({MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
     LoadEarth();
     const SDL_Surface* earth = _earth.get();
+    const SDL_Surface* data = _earthData.get();
     const auto width = static_cast<std::size_t>(_canvas.Width());
     const auto height = static_cast<std::size_t>(_canvas.Height());
     _columns.assign(width, -1);
@@ -295,18 +345,22 @@ void MapLayer::PaintEarth(const View& view) {
     _rows0.assign(height, 0);
     _fractionX.assign(width, 0);
     _fractionY.assign(height, 0);
+    _water.resize(width * height, kAllWater);
     const int x0 = _canvas.ClipX0();
     const int x1 = _canvas.ClipX1();
+    const auto fillRow = [&](int y) {
+        std::fill(_canvas.Row(y) + x0, _canvas.Row(y) + x1, space);
+        std::uint16_t* water = WaterRow(y);
+        std::fill(water + x0, water + x1, kAllWater);
+    };
     if (!earth || earth->w <= 0 || earth->h <= 0) {
-        for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) {
-            std::fill(_canvas.Row(y) + x0, _canvas.Row(y) + x1, space);
-        }
+        for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) fillRow(y);
         return;
     }
     const float texelsPerUnitX = static_cast<float>(earth->w) / WorldMapKit::kWorldWidth;
     const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
     // Close up, texels are blended so the sea floor does not turn to blocks.
-    _smooth = view.ppu > 2.5f * texelsPerUnitX;
+    const bool smooth = view.ppu > 2.5f * texelsPerUnitX;
     // The texel under each column's and each row's pixel centre, and the
     // pair of texels that a blend mixes.
     for (std::size_t x = 0; x < width; ++x) {
@@ -327,35 +381,74 @@ void MapLayer::PaintEarth(const View& view) {
         _fractionY[y] = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
         _rows0[y] = std::clamp(static_cast<int>(std::floor(sv)), 0, earth->h - 1);
     }
+    // The texels a row of the clip reads, and for each pixel of the clip
+    // where its pair starts among them (-1 off the picture). A row's mix of
+    // them has one texel more, repeating the picture's last column, so a
+    // pair's second texel is always the next one.
+    const int t0 = _columns0[static_cast<std::size_t>(x0)];
+    const int t1 = x1 > x0 ? _columns0[static_cast<std::size_t>(x1 - 1)] + 1 : t0;
+    _pairs.assign(width, -1);
+    for (int x = x0; x < x1; ++x) {
+        if (_columns[static_cast<std::size_t>(x)] >= 0) {
+            _pairs[static_cast<std::size_t>(x)] = _columns0[static_cast<std::size_t>(x)] - t0;
+        }
+    }
+    _blendColour.resize(static_cast<std::size_t>(t1 - t0) + 1);
+    _blendWater.resize(static_cast<std::size_t>(t1 - t0) + 1);
     for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) {
         std::uint32_t* row = _canvas.Row(y);
+        std::uint16_t* water = WaterRow(y);
         const int ty = _rows[static_cast<std::size_t>(y)];
         if (ty < 0) {
-            std::fill(row + x0, row + x1, space);
+            fillRow(y);
             continue;
         }
-        if (!_smooth) {
+        if (!smooth) {
             const std::uint32_t* source = SurfaceRow(*earth, ty);
+            const std::uint32_t* mask = data ? SurfaceRow(*data, ty) : nullptr;
             for (int x = x0; x < x1; ++x) {
                 const int tx = _columns[static_cast<std::size_t>(x)];
                 row[x] = tx < 0 ? space : (source[tx] | 0xFF000000u);
+                water[x] = tx < 0 || !mask || IsWater(mask[tx]) ? kAllWater : std::uint16_t{0};
             }
             continue;
         }
+        // The two texel rows are mixed once for the whole row, so each pixel
+        // only mixes two neighbours across instead of blending four texels.
         const int ty0 = _rows0[static_cast<std::size_t>(y)];
         const int ty1 = std::min(ty0 + 1, earth->h - 1);
         const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
         const std::uint32_t* r0 = SurfaceRow(*earth, ty0);
         const std::uint32_t* r1 = SurfaceRow(*earth, ty1);
+        const std::uint32_t* m0 = data ? SurfaceRow(*data, ty0) : nullptr;
+        const std::uint32_t* m1 = data ? SurfaceRow(*data, ty1) : nullptr;
+        for (int texel = t0; texel <= t1; ++texel) {
+            const auto i = static_cast<std::size_t>(texel - t0);
+            const int t = std::min(texel, earth->w - 1);
+            _blendColour[i] = Lerp(r0[t], r1[t], fy);
+            // The mask's coverage of 255 x 256 per texel column, 0 for land.
+            _blendWater[i] =
+                m0 ? (IsWater(m0[t]) ? 255u * (256u - fy) : 0u) + (IsWater(m1[t]) ? 255u * fy : 0u)
+                   : kFullCoverage;
+        }
         for (int x = x0; x < x1; ++x) {
-            if (_columns[static_cast<std::size_t>(x)] < 0) {
+            const int pair = _pairs[static_cast<std::size_t>(x)];
+            if (pair < 0) {
                 row[x] = space;
+                water[x] = kAllWater;
                 continue;
             }
-            const int tx0 = _columns0[static_cast<std::size_t>(x)];
-            const int tx1 = std::min(tx0 + 1, earth->w - 1);
-            row[x] = Bilinear(r0[tx0], r0[tx1], r1[tx0], r1[tx1],
-                              _fractionX[static_cast<std::size_t>(x)], fy);
+            const auto i0 = static_cast<std::size_t>(pair);
+            const std::size_t i1 = i0 + 1;
+            const std::uint32_t fx = _fractionX[static_cast<std::size_t>(x)];
+            row[x] = Lerp(_blendColour[i0], _blendColour[i1], fx);
+            // Close up the mask is blended like the picture, so coasts stay smooth.
+            const std::uint32_t a = _blendWater[i0];
+            const std::uint32_t b = _blendWater[i1];
+            // Any water at all counts from 1, so that only dry land is 0.
+            water[x] = (a | b) == 0u
+                           ? std::uint16_t{0}
+                           : static_cast<std::uint16_t>(((a * (256u - fx) + b * fx) >> 16) + 1u);
         }
     }
 }
@@ -393,9 +486,9 @@ void MapLayer::FillRings(std::size_t ringCount, SDL_Color color) {
                        // the land gets a plain lowland colour.
                        std::uint32_t* pixels = _canvas.Row(y);
                        if (_earthData && _rows[static_cast<std::size_t>(y)] >= 0) {
+                           const std::uint16_t* water = WaterRow(y);
                            for (int x = x0; x < x1; ++x) {
-                               const std::uint32_t water = Waterness(x, y);
-                               if (water) pixels[x] = Lerp(pixels[x], kLowland, water);
+                               if (water[x]) pixels[x] = Lerp(pixels[x], kLowland, water[x]);
                            }
                        }
                        _canvas.Span(y, x0, x1, c);
@@ -432,9 +525,10 @@ void MapLayer::PaintOpenSea() {
         if (!_earthData) return;
         std::uint32_t* pixels = _canvas.Row(y);
         const auto* land = _land.data() + static_cast<std::size_t>(y) * _canvas.Width();
+        const std::uint16_t* water = WaterRow(y);
         for (int x = _canvas.ClipX0(); x < _canvas.ClipX1(); ++x) {
             if (land[x]) continue;
-            const std::uint32_t dry = 256u - Waterness(x, y);
+            const std::uint32_t dry = 256u - water[x];
             if (dry) pixels[x] = Lerp(pixels[x], kShelf, dry);
         }
     }
@@ -486,13 +580,25 @@ void MapLayer::PaintWarmWaterEdge() {
 }
 
 void MapLayer::PaintRegions(const View& view, bool provinces) {
-    _land.assign(static_cast<std::size_t>(_canvas.Width()) * _canvas.Height(), std::uint8_t{0});
+    const auto width = static_cast<std::size_t>(_canvas.Width());
+    _land.resize(width * static_cast<std::size_t>(_canvas.Height()));
+    for (int y = _canvas.ClipY0(); y < _canvas.ClipY1(); ++y) {
+        auto* row = _land.data() + static_cast<std::size_t>(y) * width;
+        std::fill(row + _canvas.ClipX0(), row + _canvas.ClipX1(), std::uint8_t{0});
+    }
+    // Only the regions that reach into the clip are painted (a band or a
+    // strip of the layer); a line's width beyond it does not matter.
+    View clipped = view;
+    clipped.x0 = view.x0 + static_cast<float>(_canvas.ClipX0() - 2) / view.ppu;
+    clipped.width = static_cast<float>(_canvas.ClipX1() - _canvas.ClipX0() + 4) / view.ppu;
+    clipped.yTop = view.yTop - static_cast<float>(_canvas.ClipY0() - 2) / view.ppu;
+    clipped.height = static_cast<float>(_canvas.ClipY1() - _canvas.ClipY0() + 4) / view.ppu;
     const auto regions = provinces ? _map.Provinces() : _map.Countries();
     if (provinces && _countryIdByName.empty()) {
         for (const auto& country : _map.Countries()) _countryIdByName[country.name] = country.id;
     }
     for (const auto& region : regions) {
-        if (!view.Overlaps(region.bounds)) continue;
+        if (!clipped.Overlaps(region.bounds)) continue;
         RingsInView(view, region);
         std::int32_t colourId = region.id;
         if (provinces) {
@@ -505,7 +611,7 @@ void MapLayer::PaintRegions(const View& view, bool provinces) {
     // draw the coast; further out the countries' do.
     const SDL_Color border = provinces ? MapPalette::kProvinceBorder : MapPalette::kCountryBorder;
     for (const auto& region : regions) {
-        if (!view.Overlaps(region.bounds)) continue;
+        if (!clipped.Overlaps(region.bounds)) continue;
         RingsInView(view, region);
         StrokeRings(region.rings.size(), border);
     }
@@ -517,7 +623,7 @@ void MapLayer::PaintRegions(const View& view, bool provinces) {
     _canvas.SetMask(nullptr);
 }
 
-void MapLayer::UploadCanvas() {
+void MapLayer::UploadRows(int first, int end) {
     const int width = _canvas.Width();
     const int height = _canvas.Height();
     if (!_canvasTexture || _canvasTextureWidth != width || _canvasTextureHeight != height) {
@@ -528,9 +634,12 @@ void MapLayer::UploadCanvas() {
         _canvasTextureWidth = width;
         _canvasTextureHeight = height;
     }
-    SDL_UpdateTexture(_canvasTexture.get(), nullptr, _canvas.Pixels().data(),
-                      width * static_cast<int>(sizeof(std::uint32_t)));
-    SDL_RenderCopy(_renderer, _canvasTexture.get(), nullptr, nullptr);
+    if (end <= first) return;
+    const SDL_Rect rows{0, first, width, end - first};
+    SDL_UpdateTexture(
+        _canvasTexture.get(), &rows,
+        _canvas.Pixels().data() + static_cast<std::size_t>(first) * static_cast<std::size_t>(width),
+        width * static_cast<int>(sizeof(std::uint32_t)));
 }
 
 void MapLayer::DrawCities(const View& view, float orthoSize) {

@@ -96,10 +96,9 @@ void PixelCanvas::Line(float x0, float y0, float x1, float y1, Color color) {
     }
     const float dx = x1 - x0;
     const float gradient = dx > 1e-6f ? (y1 - y0) / dx : 0.0f;
-    // Skip what lies far outside the canvas along the major axis.
-    const float limit = static_cast<float>(steep ? _height : _width);
-    const int first = std::max(0, static_cast<int>(std::ceil(x0)));
-    const int last = std::min(static_cast<int>(limit) - 1, static_cast<int>(std::floor(x1)));
+    // Skip what lies outside the clip along the major axis.
+    const int first = std::max(steep ? _clipY0 : _clipX0, static_cast<int>(std::ceil(x0)));
+    const int last = std::min((steep ? _clipY1 : _clipX1) - 1, static_cast<int>(std::floor(x1)));
     for (int x = first; x <= last; ++x) {
         const float y = y0 + gradient * (static_cast<float>(x) - x0);
         const int iy = static_cast<int>(std::floor(y));

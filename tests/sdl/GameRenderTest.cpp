@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "PixelProbe.h"
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/GameSignals.h"
@@ -168,56 +169,44 @@ TEST_F(GameRenderTest, FirstFramesShowTheStormOverTheSeaBetweenTheLands) {
 namespace galewright::view {
 namespace {
 
-// A pan that scrolls the cached map layer and paints only the strips that
-// come into view gives the same picture as drawing the layer from scratch.
-TEST(MapLayerScrollTest, PanningPaintsTheSamePictureAsAFreshDraw) {
-    constexpr int kW = 640;
-    constexpr int kH = 360;
-    platform::Log log;
-    log.SetEchoToStderr(false);
-    const platform::Resources resources(testing::AssetsFolder());
-    platform::WorldMapKit map;
-    map.LoadDefaultWorld(resources);
-    platform::sdl::FontCache fonts(log, resources);
-    const auto render = [&](MapLayer& layer, platform::ui::OrthographicCamera& camera,
-                            SDL_Renderer* renderer) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        layer.Draw(camera, 1.0f);
-        SDL_RenderFlush(renderer);
-    };
+// The cached map layer drawn by the software renderer at half the reference
+// window, compared with a layer drawn from scratch for the same view.
+class MapLayerTest : public ::testing::Test {
+  protected:
+    static constexpr int kW = 640;
+    static constexpr int kH = 360;
+
     struct Target {
         SdlPtr<SDL_Surface> surface{
             SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32)};
         SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
     };
-    for (const float size : {2.5f, 9.0f}) {
-        Target panned;
-        Target fresh;
-        platform::ui::OrthographicCamera camera;
+
+    MapLayerTest() {
+        log.SetEchoToStderr(false);
+        map.LoadDefaultWorld(resources);
         camera.SetViewport({kW, kH});
-        camera.SetOrthographicSize(size);
-        const auto start = World(-80.0f, 25.0f);
-        camera.SetPosition({start.x, start.y});
-        MapLayer scrolling(panned.renderer.get(), resources, log, fonts, map, {});
-        render(scrolling, camera, panned.renderer.get());
-        // Far enough to leave the margin, near enough to scroll.
-        const float step =
-            (static_cast<float>(MapLayer::kCacheMargin) + 100.0f) / camera.PixelsPerUnit();
-        camera.SetPosition({start.x + step, start.y - step * 0.5f});
-        render(scrolling, camera, panned.renderer.get());
-        ASSERT_EQ(scrolling.CacheRenders(), 2);
+    }
 
+    // One frame of the layer over a magenta clear colour, which no map has.
+    static void Render(MapLayer& layer, const platform::ui::OrthographicCamera& view,
+                       SDL_Renderer* renderer, float dt) {
+        SDL_SetRenderDrawColor(renderer, 255, 0, 255, 255);
+        SDL_RenderClear(renderer);
+        layer.Draw(view, dt);
+        SDL_RenderFlush(renderer);
+    }
+
+    // How far the picture is from one drawn from scratch for the same view:
+    // the mean difference per channel and the channels that differ clearly.
+    std::pair<double, int> DifferenceFromAFreshDraw(const SDL_Surface& picture) {
+        Target fresh;
         MapLayer drawnAnew(fresh.renderer.get(), resources, log, fonts, map, {});
-        render(drawnAnew, camera, fresh.renderer.get());
-
+        Render(drawnAnew, camera, fresh.renderer.get(), 1.0f);
         long long total = 0;
-        // Channels that differ clearly: at most a few where a border's end
-        // meets a strip's edge.
         int differing = 0;
         for (int y = 0; y < kH; ++y) {
-            const auto* a =
-                static_cast<const Uint8*>(panned.surface->pixels) + y * panned.surface->pitch;
+            const auto* a = static_cast<const Uint8*>(picture.pixels) + y * picture.pitch;
             const auto* b =
                 static_cast<const Uint8*>(fresh.surface->pixels) + y * fresh.surface->pitch;
             for (int x = 0; x < kW * 4; ++x) {
@@ -226,9 +215,91 @@ TEST(MapLayerScrollTest, PanningPaintsTheSamePictureAsAFreshDraw) {
                 if (d > 40) ++differing;
             }
         }
-        const double mean = static_cast<double>(total) / (kW * kH * 4.0);
+        return {static_cast<double>(total) / (kW * kH * 4.0), differing};
+    }
+
+    // Pixels of the clear colour: holes in the map.
+    static int Holes(const SDL_Surface& picture) {
+        int holes = 0;
+        for (int y = 0; y < kH; ++y) {
+            const auto* row = static_cast<const Uint8*>(picture.pixels) + y * picture.pitch;
+            for (int x = 0; x < kW; ++x) {
+                holes += row[x * 4] == 255 && row[x * 4 + 1] == 0 && row[x * 4 + 2] == 255;
+            }
+        }
+        return holes;
+    }
+
+    platform::Log log;
+    const platform::Resources resources{testing::AssetsFolder()};
+    platform::WorldMapKit map;
+    platform::sdl::FontCache fonts{log, resources};
+    platform::ui::OrthographicCamera camera;
+};
+
+// A pan that scrolls the cached map layer and paints only the strips that
+// come into view gives the same picture as drawing the layer from scratch.
+TEST_F(MapLayerTest, PanningPaintsTheSamePictureAsAFreshDraw) {
+    for (const float size : {2.5f, 9.0f}) {
+        Target panned;
+        camera.SetOrthographicSize(size);
+        const auto start = World(-80.0f, 25.0f);
+        camera.SetPosition({start.x, start.y});
+        MapLayer scrolling(panned.renderer.get(), resources, log, fonts, map, {});
+        Render(scrolling, camera, panned.renderer.get(), 1.0f);
+        // Far enough to leave the margin, near enough to scroll.
+        const float step =
+            (static_cast<float>(MapLayer::kCacheMargin) + 100.0f) / camera.PixelsPerUnit();
+        camera.SetPosition({start.x + step, start.y - step * 0.5f});
+        Render(scrolling, camera, panned.renderer.get(), 1.0f);
+        ASSERT_EQ(scrolling.CacheRenders(), 2);
+
+        // Channels that differ clearly: at most a few where a border's end
+        // meets a strip's edge.
+        const auto [mean, differing] = DifferenceFromAFreshDraw(*panned.surface);
         EXPECT_LT(mean, 0.5) << "size " << size;
         EXPECT_LE(differing, 8) << "size " << size;
+    }
+}
+
+// After a zoom the old layer is shown scaled while the new one is painted
+// over several frames; the map never shows a hole meanwhile, and the layer
+// it ends on is the one a fresh draw gives.
+TEST_F(MapLayerTest, AZoomIsRedrawnOverFramesWithoutHolesIntoTheFreshPicture) {
+    struct Case {
+        const char* what;
+        float from;
+        float to;
+        const char* look;  // a frame while the new layer is painted
+    };
+    const Case cases[] = {
+        {"a notch in", 9.0f, 7.5f, "map-zoom-notch-in.png"},
+        {"far in, past the stretch", 9.0f, 4.0f, "map-zoom-far-in.png"},
+        {"far out, past the layer's margin", 2.5f, 6.0f, "map-zoom-far-out.png"},
+    };
+    for (const auto& c : cases) {
+        Target zoomed;
+        camera.SetOrthographicSize(c.from);
+        const auto start = World(-80.0f, 25.0f);
+        camera.SetPosition({start.x, start.y});
+        MapLayer layer(zoomed.renderer.get(), resources, log, fonts, map, {});
+        Render(layer, camera, zoomed.renderer.get(), 1.0f);
+        camera.SetOrthographicSize(c.to);
+        int frames = 0;
+        int holes = 0;
+        while (layer.CacheRenders() == 1 && frames < 120) {
+            Render(layer, camera, zoomed.renderer.get(), 1.0f / 60.0f);
+            holes += Holes(*zoomed.surface);
+            if (frames == 1) platform::sdl::testing::SaveForALook(zoomed.renderer.get(), c.look);
+            ++frames;
+        }
+        EXPECT_EQ(layer.CacheRenders(), 2) << c.what;
+        EXPECT_GE(frames, MapLayer::kRedrawFrames) << c.what << ": drawn in one go";
+        EXPECT_LE(frames, 30) << c.what << ": the new zoom comes within half a second";
+        EXPECT_EQ(holes, 0) << c.what;
+        const auto [mean, differing] = DifferenceFromAFreshDraw(*zoomed.surface);
+        EXPECT_LT(mean, 0.5) << c.what;
+        EXPECT_LE(differing, 8) << c.what;
     }
 }
 
