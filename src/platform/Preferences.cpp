@@ -36,7 +36,15 @@ bool Preferences::HasKey(std::string_view key) const {
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
-    _values[std::string(key)] = value;
+    SetFloats({{key, value}});
+}
+
+void Preferences::SetFloats(std::initializer_list<std::pair<std::string_view, float>> values) {
+    for (const auto& [key, value] : values) _values[std::string(key)] = value;
+    Save();
+}
+
+void Preferences::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [k, v] : _values) json[k] = v;
     if (auto error = WriteFileAtomically(_file, json.dump(2) + "\n")) {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace galewright::platform {
 
 class Log;
 
-// Local float preferences (the player's volumes), kept in "preferences.json"
+// Local float preferences (the player's volumes, the window's size), kept in "preferences.json"
 // in the data folder. A damaged file is reported and treated as empty; it is
 // only replaced when a value is saved.
 class Preferences {
@@ -23,8 +25,12 @@ class Preferences {
     [[nodiscard]] bool HasKey(std::string_view key) const;
     // Stores a value and writes the file at once (atomically).
     void SetFloat(std::string_view key, float value);
+    // Stores several values that belong together with one write of the file.
+    void SetFloats(std::initializer_list<std::pair<std::string_view, float>> values);
 
   private:
+    void Save();
+
     std::filesystem::path _file;
     Log& _log;
     std::map<std::string, float, std::less<>> _values;

@@ -90,11 +90,14 @@ TEST(PreferencesTest, ValuesSurviveARestart) {
         EXPECT_FLOAT_EQ(prefs.GetFloat("SoundVolume", 0.8f), 0.8f);
         prefs.SetFloat("SoundVolume", 0.25f);
         prefs.SetFloat("MusicVolume", 0.0f);
+        prefs.SetFloats({{"WindowWidth", 1100.0f}, {"WindowHeight", 640.0f}});
     }
     Preferences reloaded(file, log);
     EXPECT_FLOAT_EQ(reloaded.GetFloat("SoundVolume", 0.8f), 0.25f);
     EXPECT_TRUE(reloaded.HasKey("MusicVolume"));
     EXPECT_FLOAT_EQ(reloaded.GetFloat("MusicVolume", 1.0f), 0.0f);
+    EXPECT_FLOAT_EQ(reloaded.GetFloat("WindowWidth", 0.0f), 1100.0f);
+    EXPECT_FLOAT_EQ(reloaded.GetFloat("WindowHeight", 0.0f), 640.0f);
     EXPECT_TRUE(capture.Lines().empty());
 }
 

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/Resources.h"
+#include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "testing/TestSupport.h"
@@ -89,6 +92,74 @@ TEST(SdlAudioTest, WithoutASoundDeviceTheGameLogsOnceAndPlaysSilently) {
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].first, LogSeverity::Warning);
     EXPECT_TRUE(capture.Contains("playing silently"));
+}
+
+TEST(SdlAppTest, TheWindowFitsTheDisplayOrOpensAtTheRememberedSizeWhileThatFits) {
+    struct Case {
+        const char* what;
+        SDL_Rect usable;
+        std::optional<SDL_Point> remembered;
+        SDL_Point expected;
+    };
+    const Case cases[] = {
+        {"a 1024x768 screen with a panel", {0, 0, 1024, 740}, std::nullopt, {1008, 567}},
+        {"a tall, narrow screen", {0, 0, 800, 1280}, std::nullopt, {784, 441}},
+        {"a large screen", {0, 24, 1920, 1056}, std::nullopt, {1280, 720}},
+        {"the player's size", {0, 24, 1920, 1056}, SDL_Point{900, 700}, {900, 700}},
+        {"the player's size, now too large", {0, 0, 1024, 740}, SDL_Point{1600, 900}, {1008, 567}},
+    };
+    for (const auto& c : cases) {
+        const SDL_Point size = SdlApp::FitWindow({1280, 720}, c.remembered, c.usable);
+        EXPECT_EQ(size.x, c.expected.x) << c.what;
+        EXPECT_EQ(size.y, c.expected.y) << c.what;
+        EXPECT_LE(size.x + SdlApp::kFrameAllowance.x, c.usable.w) << c.what;
+        EXPECT_LE(size.y + SdlApp::kFrameAllowance.y, c.usable.h) << c.what;
+    }
+}
+
+TEST(SdlAppTest, AWindowOnA1024x768DisplayFitsAndTheNextOneOpensAtThePlayersSize) {
+    // SDL's display-less video driver has one 1024x768 display.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    testing::TempDir dir;
+    Log log;
+    testing::LogCapture capture(log);
+    const auto file = dir.Path() / "preferences.json";
+    const auto windowSize = [](const SdlApp& app) {
+        SDL_Point size{0, 0};
+        SDL_GetWindowSize(app.Window(), &size.x, &size.y);
+        return size;
+    };
+    {
+        Preferences preferences(file, log);
+        SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
+        const SDL_Point opened = windowSize(app);
+        EXPECT_LE(opened.x + SdlApp::kFrameAllowance.x, 1024);
+        EXPECT_LE(opened.y + SdlApp::kFrameAllowance.y, 768);
+        EXPECT_NEAR(static_cast<double>(opened.x) / opened.y, 16.0 / 9.0, 0.01);
+        SDL_SetWindowSize(app.Window(), 800, 500);  // the player's own size
+        app.RememberWindowSize();
+    }
+    {
+        Preferences preferences(file, log);
+        EXPECT_FLOAT_EQ(preferences.GetFloat(SdlApp::kWindowWidthKey, 0.0f), 800.0f);
+        SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
+        EXPECT_EQ(windowSize(app).x, 800);
+        EXPECT_EQ(windowSize(app).y, 500);
+        // Remembered on a larger screen: too large for this one.
+        preferences.SetFloats(
+            {{SdlApp::kWindowWidthKey, 1900.0f}, {SdlApp::kWindowHeightKey, 1000.0f}});
+    }
+    {
+        Preferences preferences(file, log);
+        SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
+        EXPECT_LE(windowSize(app).x + SdlApp::kFrameAllowance.x, 1024);
+        // Offscreen pictures keep the size asked for, whatever the display.
+        SdlApp offscreen("Galewright", 1280, 720, SdlApp::Output::Offscreen, &preferences);
+        EXPECT_EQ(offscreen.OutputSize().x, 1280);
+        EXPECT_EQ(offscreen.OutputSize().y, 720);
+    }
+    EXPECT_TRUE(capture.Lines().empty());
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace

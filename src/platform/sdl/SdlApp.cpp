@@ -1,10 +1,70 @@
 #include "platform/sdl/SdlApp.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
+
+#include "platform/Preferences.h"
 
 namespace galewright::platform::sdl {
 
-SdlApp::SdlApp(const std::string& title, int width, int height, Output output) {
+namespace {
+
+// The usable area of the display the window opens on (without task bars and
+// docks), or its whole area when SDL cannot tell.
+std::optional<SDL_Rect> UsableArea(int display) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) == 0 && area.w > 0 && area.h > 0) return area;
+    if (SDL_GetDisplayBounds(display, &area) == 0 && area.w > 0 && area.h > 0) return area;
+    return std::nullopt;
+}
+
+}  // namespace
+
+SDL_Point SdlApp::FitWindow(SDL_Point wanted, std::optional<SDL_Point> remembered,
+                            const SDL_Rect& usable) {
+    const int roomX = std::max(usable.w - kFrameAllowance.x, 1);
+    const int roomY = std::max(usable.h - kFrameAllowance.y, 1);
+    if (remembered && remembered->x <= roomX && remembered->y <= roomY) return *remembered;
+    const double scale = std::min(
+        {1.0, static_cast<double>(roomX) / wanted.x, static_cast<double>(roomY) / wanted.y});
+    return {std::max(1, static_cast<int>(std::floor(wanted.x * scale))),
+            std::max(1, static_cast<int>(std::floor(wanted.y * scale)))};
+}
+
+std::optional<SDL_Point> SdlApp::RememberedWindowSize(const Preferences& preferences) {
+    if (!preferences.HasKey(kWindowWidthKey) || !preferences.HasKey(kWindowHeightKey)) {
+        return std::nullopt;
+    }
+    const float width = preferences.GetFloat(kWindowWidthKey, 0.0f);
+    const float height = preferences.GetFloat(kWindowHeightKey, 0.0f);
+    // A hand-edited file may hold anything; only a plausible size is used.
+    if (!(width >= static_cast<float>(kSmallestRemembered.x)) ||
+        !(height >= static_cast<float>(kSmallestRemembered.y)) || width > 1e5f || height > 1e5f) {
+        return std::nullopt;
+    }
+    return SDL_Point{static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+}
+
+void SdlApp::RememberWindowSize() {
+    if (!_window || !_preferences) return;
+    const Uint32 flags = SDL_GetWindowFlags(_window.get());
+    if ((flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window.get(), &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const auto remembered = RememberedWindowSize(*_preferences);
+    if (remembered && remembered->x == width && remembered->y == height) return;
+    _preferences->SetFloats({{kWindowWidthKey, static_cast<float>(width)},
+                             {kWindowHeightKey, static_cast<float>(height)}});
+}
+
+SdlApp::SdlApp(const std::string& title, int width, int height, Output output,
+               Preferences* preferences)
+    : _preferences(preferences) {
     if (output == Output::Offscreen) {
         if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
             throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
@@ -28,8 +88,16 @@ SdlApp::SdlApp(const std::string& title, int width, int height, Output output) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
     }
-    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    // A window larger than the screen hides the toolbar and the turn buttons.
+    constexpr int kDisplay = 0;
+    SDL_Point size{width, height};
+    if (const auto usable = UsableArea(kDisplay)) {
+        size = FitWindow(size, _preferences ? RememberedWindowSize(*_preferences) : std::nullopt,
+                         *usable);
+    }
+    _window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay), size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!_window) {
         const std::string reason = SDL_GetError();
         SDL_Quit();

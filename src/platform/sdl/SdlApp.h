@@ -5,6 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+namespace galewright::platform {
+class Preferences;
+}
 
 namespace galewright::platform::sdl {
 
@@ -20,15 +25,30 @@ using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
 // SDL itself, its window and renderer: a resizable, high-DPI-aware window with
 // an accelerated renderer, or SDL's software renderer where there is none.
+// The window opens small enough for the display's usable area (a wanted size
+// too large for a small screen is shrunk, keeping its shape), or at the
+// player's last size while that still fits.
 // Offscreen, there is no window at all: SDL's software renderer draws into a
-// picture in memory, which needs no display (screenshots on a server).
+// picture in memory of exactly the size asked for, which needs no display
+// (screenshots on a server).
 class SdlApp {
   public:
     enum class Output { Window, Offscreen };
 
+    // The preference keys of the player's last window size (window units).
+    static constexpr std::string_view kWindowWidthKey = "WindowWidth";
+    static constexpr std::string_view kWindowHeightKey = "WindowHeight";
+    // Room left around the window for its frame and title bar, which the
+    // window manager adds and SDL cannot tell before the window is shown.
+    static constexpr SDL_Point kFrameAllowance{16, 48};
+    // A remembered size smaller than this is not a size to play at.
+    static constexpr SDL_Point kSmallestRemembered{480, 270};
+
     // Opens the window (or the offscreen picture); throws std::runtime_error
-    // with SDL's reason on failure.
-    SdlApp(const std::string& title, int width, int height, Output output = Output::Window);
+    // with SDL's reason on failure. With preferences, the window opens at the
+    // size they remember when it fits, and RememberWindowSize saves it there.
+    SdlApp(const std::string& title, int width, int height, Output output = Output::Window,
+           Preferences* preferences = nullptr);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
     SdlApp& operator=(const SdlApp&) = delete;
@@ -42,11 +62,26 @@ class SdlApp {
     // Size of the drawable area in pixels.
     [[nodiscard]] SDL_Point OutputSize() const;
 
+    // Saves the window's size in the preferences it was opened with, for the
+    // next start; nothing offscreen, and not while the window is maximised or
+    // full screen (the size to come back to is the one before).
+    void RememberWindowSize();
+
+    // The size to open a window at within a display's usable area: the
+    // remembered size when it fits with its frame, else the wanted size,
+    // shrunk keeping its shape when it does not.
+    [[nodiscard]] static SDL_Point FitWindow(SDL_Point wanted, std::optional<SDL_Point> remembered,
+                                             const SDL_Rect& usable);
+    // The window size the preferences remember, when there is a sensible one.
+    [[nodiscard]] static std::optional<SDL_Point> RememberedWindowSize(
+        const Preferences& preferences);
+
   private:
     SdlPtr<SDL_Surface> _offscreen;
     SdlPtr<SDL_Window> _window;
     SdlPtr<SDL_Renderer> _renderer;
     bool _software = false;
+    Preferences* _preferences = nullptr;
 };
 
 }  // namespace galewright::platform::sdl
