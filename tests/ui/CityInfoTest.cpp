@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "damage/AreaDamage.h"
+#include "damage/PlayerArea.h"
+#include "map/MapHelper.h"
+#include "map/MapManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
+#include "platform/worldmap/WorldMapKit.h"
 #include "progression/AbilitySkill.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
@@ -44,6 +48,79 @@ TEST_F(CityInfoTest, IconsShrinkWithTheZoomAndGaugesShowTheShares) {
     icon.Refresh(&empty);
     EXPECT_FLOAT_EQ(icon.PreparedImage.FillAmount(), 0.0f);
     EXPECT_FLOAT_EQ(icon.EvacuatedImage.FillAmount(), 0.0f);
+}
+
+TEST_F(CityInfoTest, AnAreaIconShowsItsNameAndGaugesOrNothingWhenTooSmallToRead) {
+    WarnedAreaIcon icon(prefabs.Instantiate(WarnedAreaIcon::kPrefab, root.Screen()), ui);
+    icon.SetAreaName("Haiti");
+    const float shortName = icon.Icon().Size().x;
+    icon.SetAreaName("Dominican Republic");
+    EXPECT_EQ(icon.Name.Text(), "Dominican Republic");
+    EXPECT_GT(icon.Icon().Size().x, shortName);
+
+    // The card hangs below its point, where the map writes the country's name.
+    icon.SetWorldPosition({1.0f, 1.0f});
+    const std::pair<float, bool> cases[] = {
+        {1.0f, true}, {4.0f, true}, {7.0f, true}, {8.0f, false}, {12.0f, false}};
+    for (const auto& [size, shown] : cases) {
+        camera.SetOrthographicSize(size);
+        icon.Refresh(nullptr);
+        root.Update();
+        EXPECT_EQ(icon.Card.ActiveInHierarchy(), shown) << size;
+        const platform::ui::Rect card = icon.Card.CanvasRect();
+        const platform::ui::Vec2 point = root.ScreenToCanvas(camera.WorldToScreen({1.0f, 1.0f}));
+        EXPECT_LT(card.Max().y, point.y - 8.0f * icon.Icon().Transform().localScale) << size;
+    }
+}
+
+TEST_F(CityInfoTest, AreaCardsThatWouldCoverAnEarlierOneWaitUntilTheViewGivesThemRoom) {
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const map::MapManager::AreaFactory factory(
+        [](const map::AreaFileData& d) { return std::make_unique<damage::PlayerArea>(d); });
+    map::MapHelper helper(resources);
+    platform::WorldMapKit kit;
+    map::MapManager noMap(bus, factory, helper, kit, resources, log);
+    auto& container = root.Screen().Emplace<platform::ui::Widget>("AreaIconContainer");
+    container.Transform().anchorMin = {0.0f, 0.0f};
+    container.Transform().anchorMax = {1.0f, 1.0f};
+    container.Transform().sizeDelta = {0.0f, 0.0f};
+    WarnedAreaIconPool pool(prefabs, container, ui, noMap);
+    const auto area = [](std::int32_t id, const char* name, float x) {
+        map::AreaFileData data;
+        data.Id = id;
+        data.Name = name;
+        data.Position = {x, 0.0f};
+        return std::make_unique<damage::PlayerArea>(data);
+    };
+    const auto first = area(1, "Artibonite", 0.0f);
+    const auto next = area(2, "Centre", 0.5f);
+    const auto far = area(3, "Sud", 4.0f);
+    const auto shown = [&](const char* name) {
+        return container.FindByName(name)->FindByName("Card")->ActiveInHierarchy();
+    };
+    auto& firstIcon = pool.Spawn(*first);
+    pool.Spawn(*next);
+    pool.Spawn(*far);
+    camera.SetOrthographicSize(4.0f);
+    pool.Refresh();
+    EXPECT_TRUE(shown("Artibonite"));
+    EXPECT_FALSE(shown("Centre"));
+    EXPECT_TRUE(shown("Sud"));
+    EXPECT_EQ(
+        dynamic_cast<platform::ui::Label&>(*container.FindByName("Sud")->FindByName("Name")).Text(),
+        "Sud");
+
+    // Closer in, the two lie apart and both show; so does the second once
+    // the first is no longer warned.
+    camera.SetOrthographicSize(1.0f);
+    pool.Refresh();
+    EXPECT_TRUE(shown("Artibonite"));
+    EXPECT_TRUE(shown("Centre"));
+    camera.SetOrthographicSize(4.0f);
+    pool.Despawn(firstIcon);
+    pool.Refresh();
+    EXPECT_TRUE(shown("Centre"));
 }
 
 TEST_F(CityInfoTest, TheProgressBarShowsSharesValuesAndOwnedAbilitiesInTheirSlots) {

@@ -7,12 +7,17 @@
 #include "damage/PlayerCity.h"
 #include "map/MapManager.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
 #include "platform/ui/Widget.h"
+#include "ui/hud/TextExtent.h"
 
 namespace galewright::ui::cityinfo {
 
 using platform::ui::Image;
+using platform::ui::Label;
+using platform::ui::Widget;
 
 namespace {
 
@@ -41,13 +46,24 @@ void WarnedCityIcon::Refresh() {
 
 WarnedAreaIcon::WarnedAreaIcon(platform::ui::PrefabInstance icon, const UiContext& ui)
     : IconUI(icon.Root(), ui),
+      Card(icon.Bind<Widget>("Card")),
+      Name(icon.Bind<Label>("Name")),
       PreparedImage(icon.Bind<Image>("PreparedImage")),
       EvacuatedImage(icon.Bind<Image>("EvacuatedImage")),
       _icon(std::move(icon)) {}
 
+void WarnedAreaIcon::SetAreaName(const std::string& name) {
+    Name.SetText(name);
+    Icon().Transform().sizeDelta.x =
+        std::max(kMinWidth, hud::TextExtent::Width(Name) + kNamePadding);
+}
+
 void WarnedAreaIcon::Refresh(const damage::AreaDamage* total) {
     UpdateZoomScale();
     UpdatePosition();
+    const float namePixels =
+        Name.FontSize() * Icon().Transform().localScale * Context().root.Scale();
+    Card.SetActive(namePixels >= kMinLegiblePixels);
     PreparedImage.SetFillAmount(total ? PreparedPercentage(*total) : 0.0f);
     EvacuatedImage.SetFillAmount(total ? EvacuatedPercentage(*total) : 0.0f);
 }
@@ -119,6 +135,7 @@ workers::WarnedAreaIcon& WarnedAreaIconPool::Spawn(const damage::PlayerArea& are
     icon.Record = {area.Name(), {p.X, p.Y}};
     icon.Icon().SetActive(true);
     icon.Icon().SetName(area.Name());
+    icon.SetAreaName(area.Name());
     icon.SetWorldPosition({p.X, p.Y});
     icon.Refresh(&area.AreaDamageTotal());
     return icon.Record;
@@ -138,10 +155,23 @@ std::size_t WarnedAreaIconPool::ActiveCount() const {
 }
 
 void WarnedAreaIconPool::Refresh() {
+    // A card that would lie on one already shown is left out, as the map
+    // leaves out labels that collide, until the view gives it room; the
+    // pool's order decides, so the same cards win frame after frame.
+    std::vector<platform::ui::Rect> shown;
     for (auto& entry : _entries) {
         if (!entry.active) continue;
-        const damage::PlayerArea* area = _mapManager.FindArea(entry.icon->Record.Name);
-        entry.icon->Refresh(area ? &area->AreaDamageTotal() : nullptr);
+        WarnedAreaIcon& icon = *entry.icon;
+        const damage::PlayerArea* area = _mapManager.FindArea(icon.Record.Name);
+        icon.Refresh(area ? &area->AreaDamageTotal() : nullptr);
+        if (!icon.Card.ActiveSelf()) continue;
+        const platform::ui::Rect card = icon.Card.CanvasRect();
+        const bool free = std::none_of(shown.begin(), shown.end(), [&card](const auto& other) {
+            const platform::ui::Rect overlap = card.Intersect(other);
+            return overlap.width > 0.0f && overlap.height > 0.0f;
+        });
+        icon.Card.SetActive(free);
+        if (free) shown.push_back(card);
     }
 }
 

@@ -17,6 +17,7 @@ class MapManager;
 }
 namespace galewright::platform::ui {
 class Image;
+class Label;
 class PrefabLoader;
 class Widget;
 }  // namespace galewright::platform::ui
@@ -28,12 +29,14 @@ namespace galewright::ui::cityinfo {
 float PreparedPercentage(const damage::AreaDamage& total);
 float EvacuatedPercentage(const damage::AreaDamage& total);
 
-// The map icon of a warned city: pinned to the city, shrinking as the camera
-// zooms out.
+// The map icon of a warned city: an amber dot pinned to the city, shrinking
+// as the camera zooms out.
 class WarnedCityIcon final : public hud::IconUI {
   public:
     static constexpr const char* kPrefab = "Prefabs/UI/CityInfo/WarnedCityIcon";
+    // The icon on its prefab's widgets.
     WarnedCityIcon(platform::ui::PrefabInstance icon, const UiContext& ui);
+    // Scale and place for this frame's camera.
     void Refresh();
     workers::WarnedCityIcon Record;
 
@@ -41,15 +44,26 @@ class WarnedCityIcon final : public hud::IconUI {
     platform::ui::PrefabInstance _icon;
 };
 
-// The map icon of a warned area, with two gauges: the share of its people
-// prepared and evacuated.
+// The map icon of a warned area: a card hanging just below the area's
+// point (clear of the map's country label there) with the area's name and
+// two gauges, the share of its people prepared and evacuated. Zoomed out so
+// far that its name could not be read, the card is not drawn at all.
 class WarnedAreaIcon final : public hud::IconUI {
   public:
     static constexpr const char* kPrefab = "Prefabs/UI/CityInfo/WarnedAreaIcon";
-    // Binds "PreparedImage" and "EvacuatedImage".
+    // The smallest height of the name, in window pixels, at which the card shows.
+    static constexpr float kMinLegiblePixels = 8.0f;
+    // The card's narrowest width, and the room it leaves beside the name.
+    static constexpr float kMinWidth = 72.0f;
+    static constexpr float kNamePadding = 18.0f;
+    // Binds "Card", "Name", "PreparedImage" and "EvacuatedImage".
     WarnedAreaIcon(platform::ui::PrefabInstance icon, const UiContext& ui);
+    // Writes the area's name and fits the card to it.
+    void SetAreaName(const std::string& name);
     // Scale, place and fill from the area's totals (none: empty gauges).
     void Refresh(const damage::AreaDamage* total);
+    platform::ui::Widget& Card;
+    platform::ui::Label& Name;
     platform::ui::Image& PreparedImage;
     platform::ui::Image& EvacuatedImage;
     workers::WarnedAreaIcon Record;
@@ -93,6 +107,8 @@ class WarnedAreaIconPool final : public workers::IWarnedAreaIconPool {
     workers::WarnedAreaIcon& Spawn(const damage::PlayerArea& area) override;
     void Despawn(workers::WarnedAreaIcon& icon) override;
     [[nodiscard]] std::size_t ActiveCount() const override;
+    // Every shown icon follows the camera and its area's gauges; a card that
+    // would cover one warned before it is left out. Once per rendered frame.
     void Refresh();
 
   private:

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <algorithm>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/RichText.h"
+
+namespace galewright::ui::hud {
+
+// The size of a label's text without a font at hand, for the plates drawn
+// behind short texts over the map (log lines, score bubbles, area icons):
+// each character at an average advance, each line at the font's usual line
+// height. Bold figures and capitals come a little under the advance, so a
+// plate sized by it holds its text with a little to spare.
+class TextExtent {
+  public:
+    // Advance of one character, as a share of its font size.
+    static constexpr float kAdvance = 0.6f;
+    // Height of one line, as a share of the label's font size.
+    static constexpr float kLineHeight = 1.25f;
+
+    // The width of the label's widest line, in layout units.
+    [[nodiscard]] static float Width(const platform::ui::Label& label) {
+        float widest = 0.0f;
+        float line = 0.0f;
+        for (const platform::ui::TextRun& run : label.Runs()) {
+            if (run.kind == platform::ui::TextRun::Kind::LineBreak) {
+                widest = std::max(widest, line);
+                line = 0.0f;
+                continue;
+            }
+            const float characters =
+                run.kind == platform::ui::TextRun::Kind::Sprite ? 1.0f : Characters(run.text);
+            line += characters * run.size * kAdvance;
+        }
+        return std::max(widest, line);
+    }
+
+    // The height of the label's lines, in layout units (none for no text).
+    [[nodiscard]] static float Height(const platform::ui::Label& label) {
+        if (label.Text().empty()) return 0.0f;
+        const auto breaks = std::count_if(
+            label.Runs().begin(), label.Runs().end(),
+            [](const auto& run) { return run.kind == platform::ui::TextRun::Kind::LineBreak; });
+        return static_cast<float>(breaks + 1) * label.FontSize() * kLineHeight;
+    }
+
+  private:
+    // Characters of UTF-8 text: every byte that does not continue one.
+    [[nodiscard]] static float Characters(const std::string& text) {
+        return static_cast<float>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+        }));
+    }
+};
+
+}  // namespace galewright::ui::hud
