@@ -61,11 +61,30 @@ TEST_F(EventLogTest, LinesFadeAndKeepTheirOpacityWhenPushedDown) {
     EXPECT_FLOAT_EQ(logger.Lines()[0]->GetAlpha(), 1.0f);
     EXPECT_FLOAT_EQ(logger.Lines()[1]->GetAlpha(), faded);
     EXPECT_EQ(logger.Lines()[1]->GetText(), "first");
-    // The label and its plate show the line's opacity.
+    // The label shows the line's opacity.
     auto& text =
         dynamic_cast<platform::ui::Label&>(*root.Root().FindByName("Line1")->FindByName("Text"));
     EXPECT_FLOAT_EQ(text.Alpha(), faded);
-    EXPECT_NEAR(root.Root().Find("Line1")->Alpha(), faded * 0.85f, 1e-4f);
+}
+
+TEST_F(EventLogTest, AnEmptyOrFadedLineLeavesNoBoxAndAPlateFitsItsText) {
+    const platform::ui::Widget& newest = *root.Root().FindByName("Line0");
+    const platform::ui::Widget& older = *root.Root().FindByName("Line1");
+    const float laidOut = root.Root().FindByName("EventLog")->Size().x;
+    logger.LogText(
+        "Dominican Republic <color=#F2B544>+1,234,567 Damage</color> "
+        "<color=#6FB8F2>+48,000 Flood</color> <color=#F27B6B>+3 Deaths</color>");
+    logger.LogText("Haiti <color=#F2B544>+4 Damage</color>");
+    EXPECT_GT(newest.Alpha(), 0.5f);
+    EXPECT_LT(newest.Size().x, older.Size().x);
+    EXPECT_LE(older.Size().x, laidOut);
+
+    // A report with nothing of 2 or more pushes an empty line: no plate shows.
+    logger.LogText("");
+    EXPECT_FLOAT_EQ(newest.Alpha(), 0.0f);
+    // By the time a line's text is hard to read its plate is all but gone.
+    while (logger.Lines()[1]->GetAlpha() > 0.3f) Frame();
+    EXPECT_LT(older.Alpha(), 0.1f);
 }
 
 // A damage report of an area, as the accounting sends it.
@@ -83,15 +102,21 @@ TEST_F(EventLogTest, DamageReportsPushTheirLineAndReportsWithoutDamageDoNot) {
     const auto cuba = Report("Cuba", 5000, 0, 12);
     const auto ones = Report("Haiti", 1, 1, 1);
     const auto none = Report("Jamaica", 0, 0, 0);
+    const auto haiti = Report("Haiti", 4, 1047, 0);
+    const std::string cubaLine =
+        "Cuba <color=#F2B544>+5,000 Damage</color> <color=#F27B6B>+12 Deaths</color>";
     bus.Fire(signals::AreaDamageSignal{cuba.get()});
-    EXPECT_EQ(Texts()[0], "Cuba<color=orange>+5,000 Damage</color> <color=red>+12 Deaths</color>");
+    EXPECT_EQ(Texts()[0], cubaLine);
+    bus.Fire(signals::AreaDamageSignal{haiti.get()});
+    EXPECT_EQ(Texts()[0],
+              "Haiti <color=#F2B544>+4 Damage</color> <color=#6FB8F2>+1,047 Flood</color>");
     // Damage, but none of at least 2: an empty line still pushes the others down.
     bus.Fire(signals::AreaDamageSignal{ones.get()});
     bus.Fire(signals::AreaDamageSignal{none.get()});
     bus.Fire(signals::AreaDamageSignal{nullptr});
     EXPECT_EQ(Texts()[0], "");
-    EXPECT_EQ(Texts()[1], "Cuba<color=orange>+5,000 Damage</color> <color=red>+12 Deaths</color>");
-    EXPECT_EQ(Texts()[2], "older");
+    EXPECT_EQ(Texts()[2], cubaLine);
+    EXPECT_EQ(Texts()[3], "older");
     EXPECT_FLOAT_EQ(logger.Lines()[0]->GetAlpha(), 1.0f);
 }
 
@@ -115,12 +140,12 @@ TEST_F(ScoreBubbleTest, TheTextShowsEachFigureAboveOneInItsColour) {
         const char* text;
     };
     const Case cases[] = {
-        {{5000, 0, 12}, "<color=orange>+5,000</color><color=red>+12</color>"},
+        {{5000, 0, 12}, "<color=#F2B544>+5,000 Damage</color>\n<color=#F27B6B>+12 Deaths</color>"},
         {{1, 1, 1}, ""},
-        {{0, 2, 0}, "<color=blue>+2</color>"},
+        {{0, 2, 0}, "<color=#6FB8F2>+2 Flood</color>"},
         {{1234567, 48000, 3},
-         "<color=orange>+1,234,567</color><color=blue>+48,000</color>"
-         "<color=red>+3</color>"},
+         "<color=#F2B544>+1,234,567 Damage</color>\n<color=#6FB8F2>+48,000 Flood</color>\n"
+         "<color=#F27B6B>+3 Deaths</color>"},
     };
     for (const auto& c : cases) {
         auto& bubble = pool.Spawn({0.0f, 0.0f}, c.figures);
@@ -145,7 +170,7 @@ TEST_F(ScoreBubbleTest, ABubbleRisesOverItsMapPointFadesAndReturnsToThePool) {
     RunFor(0.5);
     EXPECT_NEAR(bubble.Root().Frame().origin.x, base().x, 0.01f);
     EXPECT_NEAR(bubble.Text().Alpha(), 0.5f, 0.05f);
-    EXPECT_NEAR(bubble.Root().Find("Plate")->Alpha(), bubble.Text().Alpha() * 0.88f, 0.01f);
+    EXPECT_NEAR(bubble.Root().Find("Plate")->Alpha(), bubble.Text().Alpha() * 0.82f, 0.01f);
     RunFor(0.6);
     EXPECT_EQ(pool.ActiveCount(), 0u);
     EXPECT_FALSE(bubble.Root().ActiveSelf());
@@ -160,7 +185,7 @@ TEST_F(ScoreBubbleTest, AReusedBubbleStartsOpaqueAgain) {
     EXPECT_EQ(pool.Size(), 1u);
     RunFor(0.5);
     EXPECT_FLOAT_EQ(again.Text().Alpha(), 1.0f);
-    EXPECT_EQ(again.Text().Text(), "<color=red>+20</color>");
+    EXPECT_EQ(again.Text().Text(), "<color=#F27B6B>+20 Deaths</color>");
 }
 
 TEST_F(ScoreBubbleTest, DamageReportsBecomeBubblesOverTheirArea) {
@@ -182,7 +207,48 @@ TEST_F(ScoreBubbleTest, DamageReportsBecomeBubblesOverTheirArea) {
         EXPECT_EQ(child->Frame().origin, root.ScreenToCanvas(camera.WorldToScreen({2.0f, 1.0f})));
     }
     EXPECT_EQ(texts,
-              (std::vector<std::string>{"<color=orange>+5,000</color><color=red>+12</color>", ""}));
+              (std::vector<std::string>{
+                  "<color=#F2B544>+5,000 Damage</color>\n<color=#F27B6B>+12 Deaths</color>", ""}));
+}
+
+TEST_F(ScoreBubbleTest, BubblesOfOneMomentTakeRoomsOfTheirOwnOffTheStormAndOnTheScreen) {
+    // The storm over the areas, marked as its panel marks it.
+    const Vec2 stormAt = root.ScreenToCanvas(camera.WorldToScreen({0.0f, 0.0f}));
+    auto& storm = root.Screen().Emplace<platform::ui::Widget>("Storm");
+    storm.SetTag(scores::ScoreBubblePool::kKeepClearTag);
+    storm.Transform().anchorMin = storm.Transform().anchorMax = {0.0f, 0.0f};
+    storm.Transform().sizeDelta = {180.0f, 180.0f};
+    storm.SetCanvasPosition(stormAt);
+    root.Update();
+
+    // Six reports at once from neighbouring areas under the storm, one of
+    // them near the screen's edge.
+    const Vec2 points[] = {{0.0f, 0.0f},  {0.1f, 0.05f}, {-0.1f, 0.0f},
+                           {0.0f, -0.1f}, {0.2f, 0.1f},  {-8.8f, 4.9f}};
+    std::vector<scores::ScoreBubble*> bubbles;
+    for (const Vec2 p : points) bubbles.push_back(&pool.Spawn(p, {1200, 340, 7}));
+    Frame();
+
+    const auto rising = [](platform::ui::Rect r) {
+        r.height += 20.0f;
+        return r;
+    };
+    const Vec2 canvas = root.CanvasSize();
+    for (std::size_t i = 0; i < bubbles.size(); ++i) {
+        const platform::ui::Rect body = rising(bubbles[i]->Body().CanvasRect());
+        EXPECT_EQ(
+            body.Intersect(storm.CanvasRect()).width * body.Intersect(storm.CanvasRect()).height,
+            0.0f)
+            << i;
+        EXPECT_TRUE(body.x >= 0.0f && body.y >= 0.0f && body.Max().x <= canvas.x &&
+                    body.Max().y <= canvas.y)
+            << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const platform::ui::Rect overlap =
+                body.Intersect(rising(bubbles[j]->Body().CanvasRect()));
+            EXPECT_EQ(overlap.width * overlap.height, 0.0f) << i << " on " << j;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/ui/Label.h"
+#include "ui/hud/TextExtent.h"
 
 namespace galewright::ui::log {
 
@@ -36,7 +37,11 @@ Label* TextOf(Widget& line) {
 }  // namespace
 
 FadingLog::FadingLog(Widget& line, Label& text, std::int32_t order)
-    : Order(order), _line(line), _text(text), _plateAlpha(&line == &text ? 1.0f : line.Alpha()) {
+    : Order(order),
+      _line(line),
+      _text(text),
+      _plateAlpha(&line == &text ? 1.0f : line.Alpha()),
+      _plateWidth(line.Transform().sizeDelta.x) {
     Apply();
 }
 
@@ -73,6 +78,10 @@ const std::string& FadingLog::GetText() const {
 void FadingLog::SetText(std::string text, float alpha) {
     _text.SetText(std::move(text));
     _alpha = std::clamp(alpha, 0.0f, 1.0f);
+    if (&_line != &_text) {
+        _line.Transform().sizeDelta.x =
+            std::min(_plateWidth, hud::TextExtent::Width(_text) + kPlatePadding);
+    }
     Apply();
 }
 
@@ -84,7 +93,10 @@ void FadingLog::Update(float deltaTime) {
 
 void FadingLog::Apply() {
     _text.SetAlpha(_alpha);
-    if (&_line != &_text) _line.SetAlpha(_alpha * _plateAlpha);
+    if (&_line == &_text) return;
+    // Fading as the square of the text's opacity, a plate is a faint shade
+    // by the time its text is hard to read.
+    _line.SetAlpha(_text.Text().empty() ? 0.0f : _alpha * _alpha * _plateAlpha);
 }
 
 }  // namespace galewright::ui::log

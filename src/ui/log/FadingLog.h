@@ -14,13 +14,17 @@ namespace galewright::ui::log {
 
 // One line of the event log: a label (or a backing plate holding one)
 // tagged "FadingLog" in the layout, whose opacity falls off towards zero
-// every frame. Order 0 is the newest line.
+// every frame. Order 0 is the newest line. A plate is fitted to its text (at
+// most as wide as it was laid out) and fades faster than the text, so an
+// empty or faded line leaves no box behind.
 class FadingLog {
   public:
     // The tag that marks the lines in a layout.
     static constexpr const char* kTag = "FadingLog";
     // Share of the remaining opacity lost per second.
     static constexpr float kFadeRate = 0.25f;
+    // Room a plate leaves around its text, layout units (both sides together).
+    static constexpr float kPlatePadding = 24.0f;
 
     // A line drawn by the widget (a label, or a plate whose first label is
     // the text); it starts empty and transparent.
@@ -50,8 +54,9 @@ class FadingLog {
 
     platform::ui::Widget& _line;
     platform::ui::Label& _text;
-    // The plate's own opacity as authored; it fades with the text.
+    // The plate's own opacity and width as authored.
     float _plateAlpha;
+    float _plateWidth;
     float _alpha = 0.0f;
 };
 

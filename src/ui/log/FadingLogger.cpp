@@ -6,6 +6,8 @@
 #include "damage/AreaDamage.h"
 #include "platform/Routines.h"
 #include "platform/SignalBus.h"
+#include "ui/NumberFormat.h"
+#include "ui/scores/ScoreFigures.h"
 
 namespace galewright::ui::log {
 
@@ -22,7 +24,15 @@ FadingLogger::~FadingLogger() = default;
 
 std::optional<std::string> FadingLogger::AreaDamageLine(const damage::AreaDamage& record) {
     if (!record.HasDamage()) return std::nullopt;
-    return record.LogText();
+    const scores::ScoreFigures figures{record.StructureDamage, record.FloodDamage,
+                                       record.PopulationKilled};
+    const std::vector<scores::ScorePart> parts = figures.Worded(NumberFormat{});
+    if (parts.empty()) return std::string();
+    std::string line = record.Name;
+    for (const scores::ScorePart& part : parts) {
+        line += " <color=" + std::string(part.color) + ">" + part.text + "</color>";
+    }
+    return line;
 }
 
 void FadingLogger::Initialize(const platform::ui::Widget& sceneRoot,

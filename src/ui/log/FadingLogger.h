@@ -35,8 +35,9 @@ class FadingLogger {
     // deaths, flood or structure damage.
     using ReportLine = std::function<std::optional<std::string>(const damage::AreaDamage&)>;
 
-    // The record's own log line when it holds deaths, flood or structure
-    // damage (an empty line when none of them reaches 2), else nothing.
+    // The line of a report that holds deaths, flood or structure damage, else
+    // nothing: the area's name, then each figure of at least 2 in its colour,
+    // "Cuba +5,000 Damage +12 Deaths" (an empty line when none reaches 2).
     [[nodiscard]] static std::optional<std::string> AreaDamageLine(
         const damage::AreaDamage& record);
 

@@ -3,6 +3,7 @@
 #include "core/Consts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/hud/TextExtent.h"
 #include "ui/panels/FadeHelper.h"
 #include "ui/scores/ScoreBubblePool.h"
 
@@ -17,6 +18,7 @@ ScoreBubble::ScoreBubble(platform::ui::PrefabInstance bubble, const UiContext& u
     : _bubble(std::move(bubble)),
       _ui(ui),
       _format(std::move(format)),
+      _body(_bubble.Bind<Widget>("Body")),
       _text(_bubble.Bind<Label>("Text")),
       _plate(dynamic_cast<Image*>(_bubble.Root().Find("Plate"))) {
     if (_plate) _plateAlpha = _plate->Alpha();
@@ -32,18 +34,19 @@ void ScoreBubble::Init(ScoreBubblePool& scoreBubblePool) {
 
 void ScoreBubble::SetText(const ScoreFigures& areaDamage) {
     std::string text;
-    if (areaDamage.StructureDamage > 1) {
-        text = "<color=orange>+" + _format.Grouped(areaDamage.StructureDamage) + "</color>";
-    }
-    if (areaDamage.FloodDamage > 1) {
-        text += "<color=blue>+" + _format.Grouped(areaDamage.FloodDamage) + "</color>";
-    }
-    if (areaDamage.PopulationKilled > 1) {
-        text += "<color=red>+" + _format.Grouped(areaDamage.PopulationKilled) + "</color>";
+    for (const ScorePart& part : areaDamage.Worded(_format)) {
+        if (!text.empty()) text += '\n';
+        text += "<color=" + std::string(part.color) + ">" + part.text + "</color>";
     }
     // An empty bubble shows no empty plate either.
     if (_plate) _plate->SetActive(!text.empty());
     _text.SetText(std::move(text));
+    _body.Transform().sizeDelta = {hud::TextExtent::Width(_text) + kPadding.x,
+                                   hud::TextExtent::Height(_text) + kPadding.y};
+}
+
+void ScoreBubble::SetOffset(platform::ui::Vec2 offset) {
+    _body.Transform().anchoredPosition = offset;
 }
 
 void ScoreBubble::Fade() {

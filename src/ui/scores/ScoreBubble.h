@@ -17,17 +17,21 @@ namespace galewright::ui::scores {
 
 class ScoreBubblePool;
 
-// A score that rises from an area on the map and fades away: structure
-// damage in orange, flood in blue, deaths in red. It floats up 20 units over
-// two seconds pinned to its map point, keeps its opacity for the first
-// second and fades over the second, then goes back to its pool.
+// A score that rises from an area on the map and fades away, one line per
+// figure: "+5,000 Damage", "+120 Flood", "+12 Deaths", each in its colour on
+// a dark plate fitted to the text. It floats up 20 units over two seconds
+// pinned to its map point (its body may sit a little off the point, where
+// its pool found room), keeps its opacity for the first second and fades
+// over the second, then goes back to its pool.
 class ScoreBubble {
   public:
     // Seconds of rising: the fade's delay plus its length.
     static constexpr float kFloatSeconds = 2.0f;
+    // Room around the text inside the plate, layout units (both sides together).
+    static constexpr platform::ui::Vec2 kPadding{22.0f, 10.0f};
 
-    // Binds the bubble's label "Text" (and its backing "Plate", if any);
-    // throws PrefabError when the label is missing.
+    // Binds the bubble's "Body" and its label "Text" (and the backing
+    // "Plate", if any); throws PrefabError when one of the first two is missing.
     ScoreBubble(platform::ui::PrefabInstance bubble, const UiContext& ui, NumberFormat format);
     ~ScoreBubble();
     ScoreBubble(const ScoreBubble&) = delete;
@@ -35,13 +39,17 @@ class ScoreBubble {
 
     // Remembers the pool the bubble returns to.
     void Init(ScoreBubblePool& scoreBubblePool);
-    // Writes the parts of the report greater than 1, without separators.
+    // Writes the figures of at least 2, one a line, and fits the body to them.
     void SetText(const ScoreFigures& areaDamage);
+    // Moves the body off the bubble's map point by a fixed canvas offset.
+    void SetOffset(platform::ui::Vec2 offset);
     // Starts the rise and the fade; at the end the bubble is despawned.
     void Fade();
 
-    // The bubble's top widget.
+    // The bubble's top widget, pinned to its map point.
     [[nodiscard]] platform::ui::Widget& Root() const { return _bubble.Root(); }
+    // The plate and text, where they are drawn.
+    [[nodiscard]] platform::ui::Widget& Body() const { return _body; }
     // The bubble's text.
     [[nodiscard]] platform::ui::Label& Text() const { return _text; }
 
@@ -52,6 +60,7 @@ class ScoreBubble {
     platform::ui::PrefabInstance _bubble;
     UiContext _ui;
     NumberFormat _format;
+    platform::ui::Widget& _body;
     platform::ui::Label& _text;
     platform::ui::Image* _plate;
     float _plateAlpha = 1.0f;

@@ -18,10 +18,22 @@ namespace galewright::ui::scores {
 // "Prefabs/UI/Scores/ScoreBubble" under the score bubble container, named
 // "ScoreBubble", and reused. Spawning one shows it at its map point with the
 // report's figures and starts its rise; it comes back by itself.
+//
+// A new bubble takes the nearest spot to its point where its whole rise
+// stays on the screen and clear of the bubbles already rising and of every
+// shown widget tagged "KeepClear" (the storm and its panel): reports of
+// neighbouring areas come at the same moment and would otherwise pile up.
 class ScoreBubblePool {
   public:
     // Where the bubble's prefab lives.
     static constexpr const char* kPrefab = "Prefabs/UI/Scores/ScoreBubble";
+    // The tag of the widgets that bubbles keep off.
+    static constexpr const char* kKeepClearTag = "KeepClear";
+    // Canvas units between two bubbles side by side.
+    static constexpr float kSpacing = 6.0f;
+    // Rows tried above and below a bubble's point, and columns to each side.
+    static constexpr int kRows = 4;
+    static constexpr int kColumns = 2;
 
     ScoreBubblePool(platform::ui::PrefabLoader& prefabs, platform::ui::Widget& container,
                     const UiContext& ui, const NumberFormat& format = {});
@@ -39,6 +51,10 @@ class ScoreBubblePool {
     [[nodiscard]] std::size_t Size() const { return _pool.Size(); }
 
   private:
+    // The offset from its point at which a bubble with its text set rises.
+    [[nodiscard]] platform::ui::Vec2 FreeSpot(const ScoreBubble& bubble);
+
+    UiContext _ui;
     platform::Pool<ScoreBubble, platform::ui::Vec2, ScoreFigures> _pool;
 };
 
