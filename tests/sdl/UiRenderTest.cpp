@@ -2,9 +2,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "PixelProbe.h"
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -13,6 +17,7 @@
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "testing/TestSupport.h"
@@ -105,7 +110,7 @@ class UiRenderTest : public ::testing::Test {
     static constexpr int kHeight = 540;
     static constexpr float kScale = 0.75f;
     Log log;
-    Resources resources{testing::AssetsFolder()};
+    Resources resources{galewright::testing::AssetsFolder()};
     SdlPtr<SDL_Surface> surface;
     SdlPtr<SDL_Renderer> renderer;
 };
@@ -158,7 +163,7 @@ TEST_F(UiRenderTest, PanelImageFillAndLabelAreDrawnWhereTheLayoutPutsThem) {
 // whole and then with only its lower half showing: a texture flipped or
 // sampled from the wrong end shows the wrong colours.
 TEST_F(UiRenderTest, PicturesAreDrawnUprightAndFillsShowTheMatchingPartOfThem) {
-    testing::TempDir assets;
+    galewright::testing::TempDir assets;
     std::filesystem::create_directories(assets.Path() / "Sprites");
     constexpr int kSide = 64;
     SdlPtr<SDL_Surface> picture(
@@ -282,6 +287,187 @@ TEST(UiRenderOversizeTest, APictureLargerThanTheWindowLooksTheSameDrawnInPart) {
         }
         // Texel edges may fall a pixel apart where the part was rounded.
         EXPECT_LT(differing, kW * 4 * 2) << "frame " << frame;
+    }
+}
+
+}  // namespace
+}  // namespace galewright::platform::sdl
+
+namespace galewright::platform::sdl {
+namespace {
+
+// Labels and sliders drawn alone on a black canvas by the software
+// renderer, to see exactly which pixels their glyphs and knobs cover.
+class LabelRenderTest : public ::testing::Test {
+  protected:
+    LabelRenderTest() { log.SetEchoToStderr(false); }
+
+    // A white label whose box's top-left corner is `at` reference units from
+    // the screen's top-left.
+    ui::Label& AddLabel(const std::string& text, const std::string& font, float size, ui::Vec2 at,
+                        ui::Vec2 box) {
+        auto& label = root->Screen().Emplace<ui::Label>("Label");
+        label.SetFont(font);
+        label.SetFontSize(size);
+        label.SetColor({255, 255, 255, 255});
+        label.SetText(text);
+        label.wrap = false;
+        label.Transform().anchorMin = {0.0f, 1.0f};
+        label.Transform().anchorMax = {0.0f, 1.0f};
+        label.Transform().pivot = {0.0f, 1.0f};
+        label.Transform().anchoredPosition = {at.x, -at.y};
+        label.Transform().sizeDelta = box;
+        return label;
+    }
+
+    // Draws the screen on black into a new canvas of the given pixel size.
+    void Draw(int width, int height, const std::string& pngName = {}) {
+        ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer, width, height));
+        root->SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+        root->Update();
+        TextureCache textures(renderer.get(), log, resources);
+        UiRenderer ui(renderer.get(), fonts, textures);
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        ui.Draw(*root);
+        SDL_RenderFlush(renderer.get());
+        if (!pngName.empty()) testing::SaveForALook(renderer.get(), pngName);
+    }
+
+    // The ink of each column of the canvas, from its red channel.
+    [[nodiscard]] std::vector<double> Columns() const {
+        std::vector<double> out(static_cast<std::size_t>(surface->w), 0.0);
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) out[static_cast<std::size_t>(x)] += row[x * 4];
+        }
+        return out;
+    }
+
+    Log log;
+    Resources resources{galewright::testing::AssetsFolder()};
+    FontCache fonts{log, resources};
+    std::unique_ptr<ui::UiRoot> root = std::make_unique<ui::UiRoot>();
+    SdlPtr<SDL_Surface> surface;
+    SdlPtr<SDL_Renderer> renderer;
+};
+
+// The runs of well-inked columns (glyphs, or touching glyphs) of a row of
+// text, each reaching halfway into the gaps beside it, as [from, to) pairs.
+std::vector<std::pair<std::size_t, std::size_t>> GlyphSpans(const std::vector<double>& columns) {
+    const double faint = *std::max_element(columns.begin(), columns.end()) / 8.0;
+    std::vector<std::size_t> edges{0};
+    for (std::size_t x = 1; x < columns.size(); ++x) {
+        if ((columns[x] > faint) != (columns[x - 1] > faint)) edges.push_back(x);
+    }
+    edges.push_back(columns.size());
+    // Every other stretch between edges is ink: gap, glyph, gap, glyph, ...
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t i = 1; i + 1 < edges.size(); i += 2) {
+        spans.emplace_back((edges[i - 1] + edges[i]) / 2,
+                           (edges[i + 1] + edges[std::min(i + 2, edges.size() - 1)]) / 2);
+    }
+    return spans;
+}
+
+// A change of colour inside a word, or between words, must not move a
+// glyph: the pieces are placed where the pen falls in the whole string, with
+// its kerning and each piece's overhang and bearings. The window is a size
+// that scales the layout by a fraction and puts the box between pixels, as
+// the skill tree's small labels are drawn.
+TEST_F(LabelRenderTest, AWordDrawnInPiecesLooksLikeTheWordDrawnWhole) {
+    struct Case {
+        const char* whole;
+        const char* pieces;
+        float size;
+    };
+    // #FEFEFE is a colour of its own, so the text breaks into pieces there,
+    // but draws as white does.
+    const Case cases[] = {
+        {"Shearing Winds", "Shea<color=#FEFEFE>ring</color> Winds", 13.0f},
+        {"Ravenous Eye", "Rave<color=#FEFEFE>nous Ey</color>e", 13.0f},
+        {"Wall of Water", "W<color=#FEFEFE>all of W</color>ater", 12.0f},
+        {"fjord jetty", "f<color=#FEFEFE>jord j</color>etty", 24.0f},
+        {"Tropical Storm", "T<color=#FEFEFE>ropical</color> Storm", 20.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        const auto columnsOf = [&](const char* text) {
+            root = std::make_unique<ui::UiRoot>();
+            AddLabel(text, "Inter-Bold", c.size, {20.3f, 10.6f}, {400.0f, 60.0f});
+            Draw(1013, 570);
+            return Columns();
+        };
+        const std::vector<double> whole = columnsOf(c.whole);
+        const std::vector<double> pieces = columnsOf(c.pieces);
+        const auto spans = GlyphSpans(whole);
+        ASSERT_GE(spans.size(), 4u) << "a few glyphs apart";
+        for (const auto& [from, to] : spans) {
+            double inkWhole = 0.0;
+            double inkPieces = 0.0;
+            double middleWhole = 0.0;
+            double middlePieces = 0.0;
+            for (std::size_t x = from; x < to; ++x) {
+                inkWhole += whole[x];
+                inkPieces += pieces[x];
+                middleWhole += whole[x] * static_cast<double>(x);
+                middlePieces += pieces[x] * static_cast<double>(x);
+            }
+            ASSERT_GT(inkWhole, 0.0);
+            EXPECT_NEAR(inkPieces, inkWhole, inkWhole * 0.15) << "glyphs at column " << from;
+            // Put on the pixel nearest to where the pen falls: less than half
+            // a pixel from where the whole string has it.
+            EXPECT_NEAR(middlePieces / std::max(inkPieces, 1.0), middleWhole / inkWhole, 0.5)
+                << "glyphs at column " << from;
+        }
+    }
+}
+
+// Small text keeps the spacing its font was drawn with: each glyph of a
+// skill label stands where the same text, drawn sixteen times larger,
+// puts it, scaled back. Glyphs snapped to whole pixels while the pen is not
+// open and close gaps of a pixel inside words ("Rave nous").
+TEST_F(LabelRenderTest, SmallTextKeepsTheSpacingOfItsFont) {
+    constexpr int kTimes = 16;
+    constexpr int kLeft = 20;
+    for (const char* text : {"Shearing Winds", "Ravenous Eye", "Wall of Water", "Hard Landfall"}) {
+        SCOPED_TRACE(text);
+        const auto columnsOf = [&](float size) {
+            root = std::make_unique<ui::UiRoot>();
+            AddLabel(text, "Inter-Bold", size, {static_cast<float>(kLeft), 10.0f},
+                     {1240.0f, 220.0f});
+            Draw(1280, 720);
+            return Columns();
+        };
+        const std::vector<double> small = columnsOf(10.0f);
+        const std::vector<double> large = columnsOf(10.0f * kTimes);
+        const auto spans = GlyphSpans(small);
+        ASSERT_GE(spans.size(), 4u) << "a few glyphs apart";
+        for (const auto& [from, to] : spans) {
+            double ink = 0.0;
+            double middle = 0.0;
+            for (std::size_t x = from; x < to; ++x) {
+                ink += small[x];
+                middle += small[x] * static_cast<double>(x);
+            }
+            // The large text's columns, brought back to the small one's
+            // pixels (pixel middles to pixel middles) from the box's edge.
+            double largeInk = 0.0;
+            double largeMiddle = 0.0;
+            for (std::size_t x = 0; x < large.size(); ++x) {
+                const double at = kLeft + (static_cast<double>(x) + 0.5 - kLeft) / kTimes - 0.5;
+                if (at < static_cast<double>(from) - 0.5 || at >= static_cast<double>(to) - 0.5) {
+                    continue;
+                }
+                largeInk += large[x];
+                largeMiddle += large[x] * at;
+            }
+            ASSERT_GT(ink, 0.0);
+            ASSERT_GT(largeInk, 0.0);
+            // A quarter of a pixel: the small glyphs are the large ones'
+            // outlines at a sixteenth, hinted up and down only.
+            EXPECT_NEAR(middle / ink, largeMiddle / largeInk, 0.25) << "glyphs at column " << from;
+        }
     }
 }
 

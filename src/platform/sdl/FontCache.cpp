@@ -3,8 +3,74 @@
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace galewright::platform::sdl {
+
+namespace {
+
+// How many times larger the twin that measures advances is: its whole
+// pixels are sixteenths of the font's.
+constexpr int kMagnification = 16;
+
+// The code points of UTF-8 text; a broken byte reads as itself, which the
+// fonts show as a missing glyph, as SDL_ttf does.
+std::vector<Uint32> CodePoints(const std::string& text) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        if (lead < 0xC0 || i + static_cast<std::size_t>(length) > text.size()) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        Uint32 c = lead & (0xFFu >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+        }
+        out.push_back(c);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+int WidthOf(TTF_Font* font, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+// How far right of the picture's left edge SDL_ttf starts the pen: as far as
+// the first glyph's ink reaches left of it.
+int OriginOf(TTF_Font* font, const std::vector<Uint32>& codePoints) {
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int advance = 0;
+    if (codePoints.empty() ||
+        TTF_GlyphMetrics32(font, codePoints.front(), &minX, &maxX, &minY, &maxY, &advance) != 0) {
+        return 0;
+    }
+    return std::max(0, -minX);
+}
+
+// The pen's travel in whole pixels. A picture is as wide as the farther of
+// the last ink and the pen's end; a space more puts the pen's end beyond any
+// ink that overhangs, so the difference is the travel, kerning included.
+int TravelOf(TTF_Font* font, const std::string& text, int origin) {
+    return WidthOf(font, text + ' ') - origin - WidthOf(font, " ");
+}
+
+TTF_Font* Open(const std::string& file, int pixelSize) {
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
+    return font;
+}
+
+}  // namespace
 
 FontCache::FontCache(Log& log, const Resources& resources) : _log(log), _resources(resources) {
     if (TTF_Init() != 0) {
@@ -13,6 +79,7 @@ FontCache::FontCache(Log& log, const Resources& resources) : _log(log), _resourc
 }
 
 FontCache::~FontCache() {
+    _magnified.clear();
     _fonts.clear();
     TTF_Quit();
 }
@@ -38,7 +105,7 @@ TTF_Font* FontCache::Get(const std::string& family, int pixelSize) {
         if (family != "Inter") return Get("Inter", pixelSize);
         return nullptr;
     }
-    std::unique_ptr<TTF_Font, FontDeleter> font(TTF_OpenFont(file.c_str(), pixelSize));
+    FontPtr font(Open(file, pixelSize));
     if (!font) {
         if (_reported.insert(family).second) {
             _log.Error("cannot open font " + file + ": " + TTF_GetError());
@@ -47,7 +114,69 @@ TTF_Font* FontCache::Get(const std::string& family, int pixelSize) {
     }
     TTF_Font* raw = font.get();
     _fonts.emplace(key, std::move(font));
+    _opened.emplace(raw, std::make_pair(std::move(file), pixelSize));
     return raw;
+}
+
+TTF_Font* FontCache::Magnified(TTF_Font* font) {
+    if (const auto it = _magnified.find(font); it != _magnified.end()) return it->second.get();
+    const auto opened = _opened.find(font);
+    if (opened == _opened.end()) return nullptr;
+    const auto& [file, pixelSize] = opened->second;
+    FontPtr twin(Open(file, pixelSize * kMagnification));
+    TTF_Font* raw = twin.get();
+    if (raw) _magnified.emplace(font, std::move(twin));
+    return raw;
+}
+
+TextExtent FontCache::Measure(TTF_Font* font, const std::string& text) {
+    TextExtent extent;
+    if (!font || text.empty()) return extent;
+    int width = 0;
+    if (TTF_SizeUTF8(font, text.c_str(), &width, &extent.height) != 0) return {};
+    const std::vector<Uint32> codePoints = CodePoints(text);
+    extent.originX = OriginOf(font, codePoints);
+    extent.width = std::min(WidthOf(font, text + ' '), width + 1);
+    // SDL_ttf moves the baseline down by as much as any glyph rises above
+    // the ascent, so that nothing of it is cut off.
+    int top = TTF_FontAscent(font);
+    for (const Uint32 c : codePoints) {
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+        int advance = 0;
+        if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            top = std::max(top, maxY);
+        }
+    }
+    extent.baseline = top;
+    // Lightly hinted glyphs keep the face's own advances, which grow in
+    // step with the size: the twin measures them sixteen times finer.
+    if (TTF_Font* twin = Magnified(font)) {
+        extent.advance = static_cast<float>(TravelOf(twin, text, OriginOf(twin, codePoints))) /
+                         static_cast<float>(kMagnification);
+    } else {
+        extent.advance = static_cast<float>(TravelOf(font, text, extent.originX));
+    }
+    return extent;
+}
+
+SdlPtr<SDL_Surface> FontCache::Render(TTF_Font* font, const std::string& text) {
+    if (!font || text.empty()) return nullptr;
+    // Rendered with a space after it, the picture has room past the last
+    // glyph; then it is cut back to the width Measure gives.
+    const SdlPtr<SDL_Surface> padded(
+        TTF_RenderUTF8_Blended(font, (text + ' ').c_str(), {255, 255, 255, 255}));
+    if (!padded) return nullptr;
+    const int width = std::min(padded->w, WidthOf(font, text) + 1);
+    SdlPtr<SDL_Surface> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, width, padded->h, 32, padded->format->format));
+    if (!picture) return nullptr;
+    SDL_SetSurfaceBlendMode(padded.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect part{0, 0, width, padded->h};
+    if (SDL_BlitSurface(padded.get(), &part, picture.get(), nullptr) != 0) return nullptr;
+    return picture;
 }
 
 }  // namespace galewright::platform::sdl

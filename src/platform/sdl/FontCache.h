@@ -10,13 +10,31 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/SdlApp.h"
 
 namespace galewright::platform::sdl {
+
+// Where a piece of text lies in the picture FontCache::Render makes of it.
+// Glyphs that reach left of the pen or above the ascent widen the picture,
+// so the pen does not start at its corner: it starts at (originX, baseline),
+// in whole pixels, and travels `advance` pixels, fractions included, which
+// is where the next piece of the same line starts.
+struct TextExtent {
+    float advance = 0.0f;
+    int originX = 0;
+    int baseline = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // The shipped fonts, opened on first use at each pixel size. A family name
 // is a file under assets/Fonts: "Inter" is Fonts/Inter-Regular.otf,
 // "Inter-Bold" is Fonts/Inter-Bold.otf, "BebasNeue" Fonts/BebasNeue-Regular.otf.
 // An unknown family falls back to Inter (logged once) so a typo shows text.
+//
+// Glyphs are hinted lightly (vertically only) and placed at fractions of a
+// pixel: full hinting snaps each glyph to whole pixels but not the pen, so
+// at small sizes the gaps between letters jump by a pixel ("Rave nous").
 class FontCache {
   public:
     // Starts SDL_ttf; throws std::runtime_error when it cannot.
@@ -29,15 +47,32 @@ class FontCache {
     // all can be opened.
     [[nodiscard]] TTF_Font* Get(const std::string& family, int pixelSize);
 
+    // Where the pen starts and ends in the picture of a piece of UTF-8 text,
+    // and the picture's size.
+    [[nodiscard]] TextExtent Measure(TTF_Font* font, const std::string& text);
+
+    // The picture of a piece of text, white on transparent. SDL_ttf sizes its
+    // pictures for glyphs at whole pixels; one column more keeps the last
+    // glyph whole where a fraction of a pixel pushes it right. Null for empty
+    // text or a font failure.
+    [[nodiscard]] static SdlPtr<SDL_Surface> Render(TTF_Font* font, const std::string& text);
+
   private:
     struct FontDeleter {
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
     };
+    using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
     [[nodiscard]] std::string FileOf(const std::string& family) const;
+    // The same face many times larger, whose whole-pixel widths give a
+    // font's advances to a fraction of a pixel; null for a font not opened here.
+    [[nodiscard]] TTF_Font* Magnified(TTF_Font* font);
 
     Log& _log;
     const Resources& _resources;
-    std::map<std::pair<std::string, int>, std::unique_ptr<TTF_Font, FontDeleter>> _fonts;
+    std::map<std::pair<std::string, int>, FontPtr> _fonts;
+    // The file and pixel size of every font handed out, and their magnified twins.
+    std::map<TTF_Font*, std::pair<std::string, int>> _opened;
+    std::map<TTF_Font*, FontPtr> _magnified;
     std::set<std::string> _reported;
 };
 

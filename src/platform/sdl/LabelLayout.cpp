@@ -9,13 +9,31 @@ namespace {
 
 using ui::TextRun;
 
-struct Line {
-    std::vector<PlacedPiece> pieces;
-    std::vector<int> ascents;
-    float height = 0.0f;
+// Text of one font that runs on along a line without a sprite or an indent
+// between: SDL_ttf shapes it as one string, so its pieces are placed where
+// the pen falls in that string.
+struct Chain {
+    TTF_Font* font = nullptr;
+    float start = 0.0f;
+    std::string text;
+};
+
+// A piece while its line is being filled: for text, where its chain starts
+// and the chain's text before it.
+struct Pending {
+    PlacedPiece piece;
+    float chainStart = 0.0f;
+    std::string before;
     int ascent = 0;
-    // Right edge of the last piece that is not a space.
-    float inkWidth = 0.0f;
+};
+
+struct Line {
+    std::vector<Pending> pieces;
+    int height = 0;
+    int ascent = 0;
+    // Where the pen stands after the last piece that is not a space.
+    float inkEnd = 0.0f;
+    bool wrapped = false;
 };
 
 // Splits text into words and runs of spaces, which wrap differently.
@@ -29,99 +47,192 @@ std::vector<std::string> Tokens(const std::string& text) {
     return out;
 }
 
+// The first character of UTF-8 text, with its continuation bytes.
+std::string FirstCharacter(const std::string& text) {
+    std::size_t n = 1;
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) ++n;
+    return text.substr(0, n);
+}
+
+bool IsSpace(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Lays the runs out along lines, pens in pixels from the line's start.
+class LineBreaker {
+  public:
+    LineBreaker(const ui::Label& label, float scale, float boxWidth, FontCache& fonts)
+        : _label(label), _scale(scale), _boxWidth(boxWidth), _fonts(fonts), _lines(1) {}
+
+    std::vector<Line> Break() {
+        for (const TextRun& run : _label.Runs()) {
+            if (run.kind == TextRun::Kind::LineBreak) {
+                NewLine(false);
+                continue;
+            }
+            const float indent = std::round(run.indent.percent ? run.indent.Resolve(_boxWidth)
+                                                               : run.indent.value * _scale);
+            TTF_Font* font =
+                _fonts.Get(_label.Font(), static_cast<int>(std::lround(run.size * _scale)));
+            if (!font) continue;
+            if (run.kind == TextRun::Kind::Sprite) {
+                PlaceSprite(run, font, indent);
+            } else {
+                for (std::string& token : Tokens(run.text)) PlaceToken(token, run, font, indent);
+            }
+        }
+        return std::move(_lines);
+    }
+
+  private:
+    void NewLine(bool wrapped) {
+        _lines.emplace_back();
+        _lines.back().wrapped = wrapped;
+        _x = 0.0f;
+        _chain = {};
+    }
+
+    void Grow(TTF_Font* font) {
+        Line& line = _lines.back();
+        line.height = std::max(line.height, TTF_FontLineSkip(font));
+        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+    }
+
+    float Advance(TTF_Font* font, const std::string& text) {
+        return _fonts.Measure(font, text).advance;
+    }
+
+    void PlaceSprite(const TextRun& run, TTF_Font* font, float indent) {
+        const int ascent = TTF_FontAscent(font);
+        const auto side = static_cast<float>(ascent);
+        _x = std::max(_x, indent);
+        if (_label.wrap && _x + side > _boxWidth && !_lines.back().pieces.empty()) {
+            NewLine(true);
+            _x = indent;
+        }
+        _x = std::round(_x);
+        PlacedPiece sprite{nullptr, run.text, _x, 0.0f, side, side, run.color};
+        _lines.back().pieces.push_back({std::move(sprite), 0.0f, {}, ascent});
+        Grow(font);
+        _x += side;
+        _lines.back().inkEnd = _x;
+        // Text after a picture is shaped afresh.
+        _chain = {};
+    }
+
+    void PlaceToken(std::string& token, const TextRun& run, TTF_Font* font, float indent) {
+        const bool space = token.front() == ' ';
+        if (_x < indent) {
+            _x = indent;
+            _chain = {};
+        }
+        if (_chain.font != font) _chain = {font, _x, {}};
+        float end = _chain.start + Advance(font, _chain.text + token);
+        if (_label.wrap && !space && end > _boxWidth && _lines.back().inkEnd > 0.0f) {
+            NewLine(true);
+            _x = indent;
+            _chain = {font, _x, {}};
+            end = _x + Advance(font, token);
+        }
+        Line& line = _lines.back();
+        // Spaces that a wrap put at the start of a line are not drawn.
+        if (space && line.wrapped && line.pieces.empty()) return;
+        Pending* last = line.pieces.empty() ? nullptr : &line.pieces.back();
+        const bool continues = last && last->piece.font == font && last->piece.color == run.color &&
+                               last->chainStart == _chain.start &&
+                               last->before.size() + last->piece.text.size() == _chain.text.size();
+        if (continues) {
+            last->piece.text += token;
+        } else {
+            PlacedPiece piece;
+            piece.font = font;
+            piece.text = token;
+            piece.color = run.color;
+            line.pieces.push_back({std::move(piece), _chain.start, _chain.text, 0});
+        }
+        Grow(font);
+        _chain.text += token;
+        _x = end;
+        if (!space) line.inkEnd = _x;
+    }
+
+    const ui::Label& _label;
+    float _scale;
+    float _boxWidth;
+    FontCache& _fonts;
+    std::vector<Line> _lines;
+    float _x = 0.0f;
+    Chain _chain;
+};
+
 }  // namespace
 
 std::vector<PlacedPiece> LabelLayout::Layout(const ui::Label& label, float scale, float boxWidth,
                                              float boxHeight, FontCache& fonts) {
+    std::vector<Line> lines = LineBreaker(label, scale, boxWidth, fonts).Break();
+
     TTF_Font* baseFont =
         fonts.Get(label.Font(), static_cast<int>(std::lround(label.FontSize() * scale)));
-    std::vector<Line> lines(1);
-    float x = 0.0f;
-    const auto newLine = [&] {
-        lines.emplace_back();
-        x = 0.0f;
-    };
-    const auto place = [&](PlacedPiece piece, int ascent, float lineHeight, bool space) {
-        Line& line = lines.back();
-        piece.x = x;
-        x += piece.width;
-        line.height = std::max(line.height, lineHeight);
-        line.ascent = std::max(line.ascent, ascent);
-        if (!space) line.inkWidth = x;
-        line.ascents.push_back(ascent);
-        line.pieces.push_back(std::move(piece));
-    };
-
-    for (const TextRun& run : label.Runs()) {
-        if (run.kind == TextRun::Kind::LineBreak) {
-            newLine();
-            continue;
-        }
-        const float indent =
-            run.indent.percent ? run.indent.Resolve(boxWidth) : run.indent.value * scale;
-        TTF_Font* font = fonts.Get(label.Font(), static_cast<int>(std::lround(run.size * scale)));
-        if (!font) continue;
-        const int ascent = TTF_FontAscent(font);
-        const auto lineHeight = static_cast<float>(TTF_FontLineSkip(font));
-        if (run.kind == TextRun::Kind::Sprite) {
-            x = std::max(x, indent);
-            const auto side = static_cast<float>(ascent);
-            if (label.wrap && x + side > boxWidth && !lines.back().pieces.empty()) {
-                newLine();
-                x = indent;
-            }
-            place({nullptr, run.text, 0.0f, 0.0f, side, side, run.color}, ascent, lineHeight,
-                  false);
-            continue;
-        }
-        for (std::string& token : Tokens(run.text)) {
-            const bool space = token.front() == ' ';
-            x = std::max(x, indent);
-            int w = 0;
-            int h = 0;
-            TTF_SizeUTF8(font, token.c_str(), &w, &h);
-            if (label.wrap && !space && x + static_cast<float>(w) > boxWidth &&
-                lines.back().inkWidth > 0.0f) {
-                newLine();
-                x = indent;
-            }
-            // Spaces that a wrap put at the start of a line are not drawn.
-            if (space && lines.back().inkWidth <= 0.0f && lines.size() > 1 &&
-                lines.back().pieces.empty()) {
-                continue;
-            }
-            place({font, std::move(token), 0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h),
-                   run.color},
-                  ascent, lineHeight, space);
-        }
-    }
-
-    const float emptyHeight = baseFont ? static_cast<float>(TTF_FontLineSkip(baseFont)) : 0.0f;
-    float total = 0.0f;
+    const int emptyHeight = baseFont ? TTF_FontLineSkip(baseFont) : 0;
+    int total = 0;
     for (auto& line : lines) {
-        if (line.height <= 0.0f) line.height = emptyHeight;
+        if (line.height <= 0) line.height = emptyHeight;
         total += line.height;
     }
     float top = 0.0f;
-    if (label.verticalAlign == ui::VerticalAlign::Middle) top = (boxHeight - total) / 2.0f;
-    if (label.verticalAlign == ui::VerticalAlign::Bottom) top = boxHeight - total;
+    if (label.verticalAlign == ui::VerticalAlign::Middle) {
+        top = (boxHeight - static_cast<float>(total)) / 2.0f;
+    } else if (label.verticalAlign == ui::VerticalAlign::Bottom) {
+        top = boxHeight - static_cast<float>(total);
+    }
+    // Lines start on whole pixels, so every glyph does.
+    auto lineTop = static_cast<int>(std::lround(top));
 
     std::vector<PlacedPiece> out;
     for (auto& line : lines) {
         float shift = 0.0f;
         if (label.horizontalAlign == ui::HorizontalAlign::Center) {
-            shift = (boxWidth - line.inkWidth) / 2.0f;
+            shift = (boxWidth - line.inkEnd) / 2.0f;
         } else if (label.horizontalAlign == ui::HorizontalAlign::Right) {
-            shift = boxWidth - line.inkWidth;
+            shift = boxWidth - line.inkEnd;
         }
-        for (std::size_t i = 0; i < line.pieces.size(); ++i) {
-            PlacedPiece& piece = line.pieces[i];
-            piece.x += shift;
-            // Every piece sits on the line's baseline.
-            piece.y = top + static_cast<float>(line.ascent - line.ascents[i]);
+        const float left = std::round(shift);
+        // Spaces at the end of a line show nothing and would only widen it.
+        while (!line.pieces.empty() && line.pieces.back().piece.font &&
+               IsSpace(line.pieces.back().piece.text)) {
+            line.pieces.pop_back();
+        }
+        if (!line.pieces.empty() && line.pieces.back().piece.font) {
+            std::string& text = line.pieces.back().piece.text;
+            text.erase(text.find_last_not_of(' ') + 1);
+        }
+        // Every piece sits on the line's baseline.
+        const int baseline = lineTop + line.ascent;
+        for (Pending& pending : line.pieces) {
+            PlacedPiece& piece = pending.piece;
+            if (!piece.font) {
+                piece.x += left;
+                piece.y = static_cast<float>(baseline - pending.ascent);
+                out.push_back(std::move(piece));
+                continue;
+            }
+            // The pen falls between pixels where kerning and advances say;
+            // the piece's picture goes to the nearest one.
+            float pen = 0.0f;
+            if (!pending.before.empty()) {
+                const std::string first = FirstCharacter(piece.text);
+                pen = fonts.Measure(piece.font, pending.before + first).advance -
+                      fonts.Measure(piece.font, first).advance;
+            }
+            const TextExtent extent = fonts.Measure(piece.font, piece.text);
+            piece.x =
+                left + std::round(pending.chainStart + pen) - static_cast<float>(extent.originX);
+            piece.y = static_cast<float>(baseline - extent.baseline);
+            piece.width = static_cast<float>(extent.width);
+            piece.height = static_cast<float>(extent.height);
             out.push_back(std::move(piece));
         }
-        top += line.height;
+        lineTop += line.height;
     }
     return out;
 }

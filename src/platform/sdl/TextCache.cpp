@@ -1,5 +1,7 @@
 #include "platform/sdl/TextCache.h"
 
+#include "platform/sdl/FontCache.h"
+
 namespace galewright::platform::sdl {
 
 namespace {
@@ -11,13 +13,15 @@ SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int
     auto key = std::make_tuple(font, text);
     auto it = _entries.find(key);
     if (it == _entries.end()) {
-        SdlPtr<SDL_Surface> surface(
-            TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
+        const SdlPtr<SDL_Surface> surface = FontCache::Render(font, text);
         if (!surface) return nullptr;
         Entry entry;
         entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
         if (!entry.texture) return nullptr;
         SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        // Upright text is copied pixel for pixel; a turned label is
+        // resampled, smoothly rather than by dropping texels.
+        SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
         entry.w = surface->w;
         entry.h = surface->h;
         it = _entries.emplace(std::move(key), std::move(entry)).first;

@@ -287,17 +287,22 @@ void UiRenderer::DrawSlider(const ui::Slider& slider, const Item& item) {
     const float alpha = item.alpha;
     const float t = slider.NormalizedValue();
     FillRect(r, slider.trackColor, alpha);
+    // The knob is as long as the track is thick and its middle travels from
+    // half a knob inside one end to half a knob inside the other, so it
+    // never hangs over the track's ends; the fill reaches its middle.
     SDL_FRect fill = r;
     SDL_FRect handle = r;
     if (slider.vertical) {
-        fill.h = r.h * t;
-        fill.y = r.y + r.h - fill.h;
         handle.h = std::min(r.w, r.h);
-        handle.y = fill.y - handle.h / 2.0f;
+        const float middle = r.y + r.h - handle.h / 2.0f - t * (r.h - handle.h);
+        handle.y = middle - handle.h / 2.0f;
+        fill.y = middle;
+        fill.h = r.y + r.h - middle;
     } else {
-        fill.w = r.w * t;
         handle.w = std::min(r.w, r.h);
-        handle.x = r.x + fill.w - handle.w / 2.0f;
+        const float middle = r.x + handle.w / 2.0f + t * (r.w - handle.w);
+        handle.x = middle - handle.w / 2.0f;
+        fill.w = middle - r.x;
     }
     FillRect(fill, slider.fillColor, alpha);
     FillRect(handle, slider.handleColor, alpha);
@@ -328,14 +333,23 @@ void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
     const float boxWidth = local.width * scale;
     const float boxHeight = local.height * scale;
     const double degrees = -static_cast<double>(frame.angle) * 180.0 / std::numbers::pi;
+    const bool turned = frame.Rotated();
+    // An upright label starts on a whole pixel, and its pieces are whole
+    // pixels from there: a picture of glyphs copied between pixels is
+    // resampled, which drops or doubles columns of the glyphs.
+    const ui::Vec2 corner =
+        item.root.CanvasToScreen(frame.Apply(ui::Vec2{local.x, local.y + local.height}));
+    const float left = std::round(corner.x);
+    const float top = std::round(corner.y);
     const auto place = [&](float x, float y, float w, float h) {
+        if (!turned) return SDL_FRect{left + x, top + y, w, h};
         const ui::Vec2 middle{local.x + (x + w / 2.0f) / scale,
                               local.y + local.height - (y + h / 2.0f) / scale};
         const ui::Vec2 at = item.root.CanvasToScreen(frame.Apply(middle));
         return SDL_FRect{at.x - w / 2.0f, at.y - h / 2.0f, w, h};
     };
     const auto copy = [&](SDL_Texture* texture, const SDL_FRect& dest) {
-        if (frame.Rotated()) {
+        if (turned) {
             SDL_RenderCopyExF(_renderer, texture, nullptr, &dest, degrees, nullptr, SDL_FLIP_NONE);
         } else {
             SDL_RenderCopyF(_renderer, texture, nullptr, &dest);
@@ -359,13 +373,15 @@ void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
             }
             continue;
         }
-        if (piece.text.front() == ' ') continue;
+        if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
         int w = 0;
         int h = 0;
         SDL_Texture* texture = _text.Get(piece.font, piece.text, &w, &h);
         if (!texture) continue;
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
+        // Drawn at the size it was rendered: the font was opened at the
+        // label's size in pixels.
         copy(texture, place(piece.x, piece.y, static_cast<float>(w), static_cast<float>(h)));
     }
 }
