@@ -12,7 +12,7 @@ std::string CapacitySkill::ToString() const {
     add("Turn Speed", static_cast<float>(TurnSpeed));
     add("Turn Recovery", TurnRecoveryRate);
     add("Velocity", static_cast<float>(HurricaneVelocity));
-    add("Water Vapor", WaterVapor);
+    add("Water Vapour", WaterVapor);
     add("Strength Over Water", WaterStrength);
     add("Land Strength", LandStrength);
     return text;

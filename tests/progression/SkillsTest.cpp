@@ -49,7 +49,7 @@ TEST(SkillTextTest, EachKindDescribesOnlyWhatThePlayerGains) {
     capacity.LandStrength = -1.0f;
     EXPECT_EQ(capacity.ToString(),
               "Turn Speed <color=green>+5</color>\n"
-              "Water Vapor <color=green>+0.5</color>\n");
+              "Water Vapour <color=green>+0.5</color>\n");
 
     StrengthSkill strength;
     strength.FloodDamage = 1.5f;
