@@ -331,6 +331,9 @@ TEST_F(QuestBrowserTest, QuestsOpenOneAfterAnotherAndADoneQuestPaysNothingAgain)
     ASSERT_EQ(warm.size(), 5u);
     EXPECT_EQ(warm[0]->Quest->id, 101);
     EXPECT_FALSE(warm[0]->Locked.ActiveSelf());
+    // A reward of one point reads in the singular.
+    ASSERT_EQ(warm[0]->Quest->skillPoints, 1);
+    EXPECT_EQ(warm[0]->SPText.Text(), "1 Hurricane Point");
     EXPECT_TRUE(warm[1]->Locked.ActiveSelf());
 
     // Quests 1 to 3 done: 4 opens at the next visit, 3 shows it is done.
