@@ -2,7 +2,9 @@
 // on the real prefabs, in a game scene played headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/UiRoot.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
+#include "progression/QuestLibrary.h"
+#include "progression/SkillsManager.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -121,6 +125,29 @@ TEST_F(QuestScreensTest, RowsShowProgressThenTheResultAndPlaceGoalsKeepTheirName
     EXPECT_EQ(shown[1].Text.Text(), "Made landfall on Louisiana");
 }
 
+// A goal without a progress line whose name is too long for one line: the
+// name wraps and the row grows to hold it.
+TEST_F(QuestScreensTest, ALongGoalNameWrapsAndItsRowGrows) {
+    auto& scene = Scene();
+    GoalRowFactory rows(prefabs, root.Screen(), app.Signals(), scene.GameStatManager(),
+                        scene.CurrentQuest(), NumberFormat());
+    Goal near;
+    near.name = "Pass over Cuba";
+    near.type = GoalType::HitArea;
+    Goal far;
+    far.name = "Pass over the islands of Saint Vincent and the Grenadines";
+    far.type = GoalType::HitArea;
+    for (Goal* goal : {&near, &far}) {
+        auto& row = rows.CreateGoalRow();
+        row.SetText(goal->name);
+        row.SetQuestGoal(goal);
+    }
+    rows.Refresh();
+    const auto& shown = rows.Rows();
+    EXPECT_GE(shown[1].Name.Size().y, 2.0f * shown[1].Name.FontSize());
+    EXPECT_GT(shown[1].Height(), shown[0].Height() + shown[1].Name.FontSize());
+}
+
 TEST_F(QuestScreensTest, CompletingPaysTheFirstTimeOnlyAndShowsWhatItPaid) {
     auto& scene = Scene();
     auto& progress = app.PlayerDataManager();
@@ -163,6 +190,70 @@ TEST_F(QuestScreensTest, RetryWorksOnceAndTheFailedPanelFadesIn) {
     EXPECT_EQ(resets, 1);
     EXPECT_FALSE(failed.ResetButton.Interactable());
     EXPECT_TRUE(failed.Closed());
+}
+
+TEST(StormEndTest, TheCauseIsWhereTheStormStopped) {
+    struct Case {
+        bool overLand;
+        bool overWarmWater;
+        StormEnd::Cause cause;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {true, true, StormEnd::Cause::OverLand, "Your storm died over land."},
+        {true, false, StormEnd::Cause::OverLand, "Your storm died over land."},
+        {false, false, StormEnd::Cause::ColdWater, "Your storm died over cold water."},
+        {false, true, StormEnd::Cause::TooWeak, "Your storm was too weak to grow."},
+    };
+    for (const Case& c : cases) {
+        const StormEnd::Cause cause = StormEnd::CauseOf(c.overLand, c.overWarmWater);
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(StormEnd::Reason(cause), c.reason);
+    }
+}
+
+// The advice names the first skill that helps which the storm lacks and the
+// player can get, and how: the quest that gives it, or its price.
+TEST_F(QuestScreensTest, AdviceNamesTheSkillThatHelpsAndHowToGetIt) {
+    struct Case {
+        StormEnd::Cause cause;
+        std::int32_t questsDone;  // the realistic quests 1 to this one
+        std::int32_t points;
+        std::int32_t playing;
+        const char* skill;
+        const char* how;
+    };
+    const Case cases[] = {
+        {StormEnd::Cause::ColdWater, 0, 0, 1, "Warm Water Feeding", "completing this quest"},
+        {StormEnd::Cause::ColdWater, 0, 0, 2, "Warm Water Feeding",
+         "the Bahama Banks quest gives it"},
+        {StormEnd::Cause::TooWeak, 1, 0, 2, "Deep Warm Water", "the Yucatan Channel quest"},
+        {StormEnd::Cause::OverLand, 1, 0, 2, "Deep Warm Water", "the Yucatan Channel quest"},
+        {StormEnd::Cause::OverLand, 5, 0, 6, "Landfall Endurance",
+         "costs 3 points in the skill tree"},
+        {StormEnd::Cause::OverLand, 5, 3, 6, "Landfall Endurance",
+         "buy it in the skill tree for 3 points"},
+    };
+    const auto quests = app.Quests().LoadScenario(core::GameScenario::Realistic);
+    for (const Case& c : cases) {
+        galewright::testing::TempDir fresh;
+        scenes::AppServices run(
+            {log, clock, device, platform::Resources(galewright::testing::AssetsFolder()),
+             platform::DataFolder(fresh.Path()), platform::Random(1), true, true});
+        auto& progress = run.PlayerDataManager();
+        for (const auto& done : quests) {
+            if (done->id <= c.questsDone) progress.CompleteQuest(*done);
+        }
+        progress.IncreaseSkillPoints(c.points - progress.SkillPoints());
+        const auto playing = std::find_if(quests.begin(), quests.end(),
+                                          [&](const auto& q) { return q->id == c.playing; });
+        ASSERT_NE(playing, quests.end());
+        const std::string advice =
+            StormEnd::Advice(c.cause, progress, run.SkillsManager().Catalogue(), playing->get());
+        SCOPED_TRACE(advice);
+        EXPECT_NE(advice.find(c.skill), std::string::npos);
+        EXPECT_NE(advice.find(c.how), std::string::npos);
+    }
 }
 
 TEST_F(QuestScreensTest, MarkersGoWhenTheirGoalIsReached) {

@@ -1,5 +1,8 @@
 #include "ui/gamequest/GoalRow.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/PlayerGameData.h"
 #include "core/signals/QuestSignals.h"
 #include "platform/SignalBus.h"
@@ -11,6 +14,50 @@ namespace galewright::ui::gamequest {
 
 using platform::ui::Label;
 using platform::ui::Toggle;
+
+namespace {
+
+// Where the labels sit in the row: space above the name, between the name
+// and the progress line, and below it (reference units).
+constexpr float kTop = 4.0f;
+constexpr float kGap = 2.0f;
+constexpr float kBottom = 4.0f;
+// A line of text is this many times its font size high, a little more than
+// the fonts' own spacing.
+constexpr float kLineHeight = 1.3f;
+
+// Lines a text takes when it wraps at spaces in a label of the given width.
+// The screens are laid out without the fonts, so every letter is taken as
+// wide as an average bold one, a little generously: a line is never counted
+// short and a long goal is never cut off.
+int EstimatedLines(std::string_view text, float width, float fontSize) {
+    const float letter = fontSize * 0.6f;
+    const auto perLine = std::max<std::size_t>(1, static_cast<std::size_t>(width / letter));
+    int lines = 1;
+    std::size_t used = 0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::size_t word = end - start;
+        const std::size_t needed = used == 0 ? word : used + 1 + word;
+        if (needed > perLine && used > 0) {
+            ++lines;
+            used = word;
+        } else {
+            used = needed;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+float TextHeight(const Label& label) {
+    const int lines = EstimatedLines(label.Text(), label.Size().x, label.FontSize());
+    return static_cast<float>(lines) * label.FontSize() * kLineHeight;
+}
+
+}  // namespace
 
 GoalRow::GoalRow(platform::ui::PrefabInstance row, platform::SignalBus& signalBus,
                  Measures measures, NumberFormat numbers)
@@ -27,12 +74,30 @@ GoalRow::GoalRow(platform::ui::PrefabInstance row, platform::SignalBus& signalBu
             if (signal.Goal == nullptr || signal.Goal != QuestGoal) return;
             if (auto result = galewright::gamequest::GoalResultText(*QuestGoal)) {
                 Text.SetText(*result);
+                Fit();
             }
         });
+    Fit();
 }
 
 void GoalRow::SetText(const std::string& text) {
     Name.SetText(text);
+    Fit();
+}
+
+float GoalRow::Height() const {
+    return _row.Root().Size().y;
+}
+
+void GoalRow::Fit() {
+    // A goal without a progress line (a place to pass over, a category to
+    // reach) takes no room for one until its result text comes.
+    const float name = TextHeight(Name);
+    const float line = Text.Text().empty() ? 0.0f : kGap + TextHeight(Text);
+    Name.SetHeightKeepingAnchors(name);
+    Text.Transform().anchoredPosition.y = -(kTop + name + kGap);
+    Text.SetHeightKeepingAnchors(std::max(0.0f, line - kGap));
+    _row.Root().SetHeightKeepingAnchors(kTop + name + line + kBottom);
 }
 
 void GoalRow::SetChecked(bool on) {
@@ -43,7 +108,10 @@ void GoalRow::Refresh() {
     if (QuestGoal == nullptr || QuestGoal->completed || !core::PlayerGameData::CurrentQuest) return;
     const galewright::gamequest::GoalMeasures m = _measures();
     if (auto text = galewright::gamequest::GoalProgressText(*QuestGoal, m, _numbers)) {
-        if (*text != Text.Text()) Text.SetText(std::move(*text));
+        if (*text != Text.Text()) {
+            Text.SetText(std::move(*text));
+            Fit();
+        }
     }
 }
 

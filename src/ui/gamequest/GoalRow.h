@@ -24,7 +24,7 @@ namespace galewright::ui::gamequest {
 
 // One row of the quest panel: the goal's check-box with its name, and a line
 // with the live progress that becomes the result text once the goal is
-// reached.
+// reached. Long texts wrap, and the row grows to hold them.
 class GoalRow final : public galewright::gamequest::IGoalRow {
   public:
     static constexpr const char* kPrefab = "Prefabs/UI/Quest/GoalRow";
@@ -41,6 +41,8 @@ class GoalRow final : public galewright::gamequest::IGoalRow {
     void SetQuestGoal(const progression::Goal* goal) override { QuestGoal = goal; }
     // The live progress, once per rendered frame.
     void Refresh();
+    // The row's height as its texts need it (reference units).
+    [[nodiscard]] float Height() const;
 
     const progression::Goal* QuestGoal = nullptr;
     platform::ui::Toggle& CheckBox;
@@ -48,6 +50,9 @@ class GoalRow final : public galewright::gamequest::IGoalRow {
     platform::ui::Label& Text;
 
   private:
+    // Sizes the two labels and the row to the lines of their texts.
+    void Fit();
+
     platform::ui::PrefabInstance _row;
     Measures _measures;
     NumberFormat _numbers;

@@ -45,4 +45,11 @@ std::size_t NotificationDialogFactory::OpenCount() const {
                                                   [](const auto& d) { return !d->Closed(); }));
 }
 
+NotificationDialog* NotificationDialogFactory::Find(const platform::ui::Widget& root) const {
+    for (const auto& dialog : _dialogs) {
+        if (!dialog->Closed() && &dialog->Root() == &root) return dialog.get();
+    }
+    return nullptr;
+}
+
 }  // namespace galewright::ui::notification

@@ -39,6 +39,8 @@ class NotificationDialogFactory {
 
     // Dialogs open now.
     [[nodiscard]] std::size_t OpenCount() const;
+    // The open dialog whose top widget this is, or null.
+    [[nodiscard]] NotificationDialog* Find(const platform::ui::Widget& root) const;
 
   private:
     platform::ui::PrefabLoader& _prefabs;

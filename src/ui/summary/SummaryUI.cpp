@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
+#include "core/signals/SkillSignals.h"
 #include "core/signals/SocialSignals.h"
 #include "damage/AreaDamage.h"
 #include "damage/PlayerArea.h"
@@ -81,11 +82,13 @@ SummaryUI::SummaryUI(platform::ui::PrefabInstance panel)
     : BaseUI(std::move(panel)),
       ScoreText(Panel().Bind<Label>("ScoreText")),
       SummaryText(Panel().Bind<Label>("SummaryText")),
+      StormEndText(Panel().Bind<Label>("StormEndText")),
       QuestModeButtons(Panel().Bind<Widget>("QuestModeButtons")),
       CloseButton(Panel().Bind<Button>("CloseButton")),
       FreeplayModeButtons(Panel().Bind<Widget>("FreeplayModeButtons")),
       FreeplayCloseButton(Panel().Bind<Button>("FreeplayCloseButton")),
-      FreeplayReportScoreButton(Panel().Bind<Button>("FreeplayReportScoreButton")) {
+      FreeplayReportScoreButton(Panel().Bind<Button>("FreeplayReportScoreButton")),
+      OpenSkillTreeButton(Panel().Bind<Button>("OpenSkillTreeButton")) {
     for (std::size_t i = 0; i < kRows; ++i) {
         StatTitles.push_back(&Panel().Bind<Label>(fmt::format("StatTitle{}", i)));
         StatValues.push_back(&Panel().Bind<Label>(fmt::format("StatValue{}", i)));
@@ -109,6 +112,8 @@ void SummaryUI::Init(platform::SignalBus& signalBus, const map::MapManager& mapM
     const bool freePlay = core::PlayerGameData::CurrentGameScenarioIsFreePlay();
     QuestModeButtons.SetActive(!freePlay);
     FreeplayModeButtons.SetActive(freePlay);
+    _subscriptions.Add(OpenSkillTreeButton.Clicked().Add(
+        [this] { _signalBus->Fire(signals::SkillTreeUIToggleSignal{}); }));
     _subscriptions.Add(FreeplayReportScoreButton.Clicked().Add([this] {
         _signalBus->Fire(signals::SocialNewScoreSignal{core::PlayerGameData::GameScenario,
                                                        static_cast<std::int64_t>(_score)});
@@ -119,6 +124,12 @@ void SummaryUI::Init(platform::SignalBus& signalBus, const map::MapManager& mapM
         const auto labels = FreeplayReportScoreButton.FindAllOfType<Label>();
         if (!labels.empty()) labels.front()->SetText("Not Signed In");
     }
+}
+
+void SummaryUI::ShowStormEnd(const std::string& note) {
+    StormEndText.SetText(note);
+    StormEndText.SetActive(true);
+    OpenSkillTreeButton.SetActive(true);
 }
 
 void SummaryUI::Generate() {

@@ -55,6 +55,8 @@ struct SummaryFigures {
 // The end-of-game report: six totals, the score and the worst-hit cities.
 // Opened by SummaryToggleSignal (each opening recomputes it); in free play it
 // offers to post the score and to leave, in a quest game to close it again.
+// A free-play storm that died early gets a line saying why, with the way to
+// the skill tree.
 class SummaryUI final : public BaseUI {
   public:
     static constexpr const char* kPrefab = "Prefabs/UI/SummaryUI";
@@ -70,16 +72,20 @@ class SummaryUI final : public BaseUI {
     void Generate();
     // The score of the latest generation.
     [[nodiscard]] float Score() const { return _score; }
+    // Says how the storm ended and what would help, and offers the skill tree.
+    void ShowStormEnd(const std::string& note);
 
     platform::ui::Label& ScoreText;
     std::vector<platform::ui::Label*> StatTitles;
     std::vector<platform::ui::Label*> StatValues;
     platform::ui::Label& SummaryText;
+    platform::ui::Label& StormEndText;
     platform::ui::Widget& QuestModeButtons;
     platform::ui::Button& CloseButton;
     platform::ui::Widget& FreeplayModeButtons;
     platform::ui::Button& FreeplayCloseButton;
     platform::ui::Button& FreeplayReportScoreButton;
+    platform::ui::Button& OpenSkillTreeButton;
 
   private:
     platform::SignalBus* _signalBus = nullptr;
