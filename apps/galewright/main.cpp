@@ -61,22 +61,18 @@ constexpr float kAtlanticOrthoSize = 32.0f;
 // drawn anew from time to time as in play (world units per second).
 constexpr float kBenchDrift = 4.0f;
 
-// The keys of a game: pause, fast-forward and leaving. The menu reads its
-// back key itself.
+// The keys of a game: pause and fast-forward. The scenes read their back key
+// themselves, so that it closes their panels first and never quits unasked.
 class AppKeys final : public gw::platform::input::IInputListener {
   public:
-    AppKeys(gw::scenes::AppServices& app, gw::platform::sdl::SdlDevice& device,
-            gw::scenes::SceneDirector& director)
-        : _app(app), _device(device), _director(director) {}
+    AppKeys(gw::scenes::AppServices& app, gw::scenes::SceneDirector& director)
+        : _app(app), _director(director) {}
 
     bool OnKey(const gw::platform::input::KeyEvent& event) override {
         using gw::platform::input::Key;
         if (!event.down || event.repeat) return false;
         if (dynamic_cast<gw::scenes::GameScene*>(_director.Current()) == nullptr) return false;
         switch (event.key) {
-            case Key::Escape:
-                _device.Quit();
-                return true;
             case Key::Space:
                 _app.Signals().Fire(gw::signals::GamePauseToggleSignal{});
                 return true;
@@ -90,7 +86,6 @@ class AppKeys final : public gw::platform::input::IInputListener {
 
   private:
     gw::scenes::AppServices& _app;
-    gw::platform::sdl::SdlDevice& _device;
     gw::scenes::SceneDirector& _director;
 };
 
@@ -279,15 +274,13 @@ int main(int argc, char** argv) {
         gw::view::ProceduralArt::AddInterfaceSprites(window.Renderer(), textures);
         gw::platform::sdl::UiRenderer uiRenderer(window.Renderer(), fonts, textures);
         const auto turnButtons = prefabs.Instantiate("Prefabs/UI/TurnButtons", ui.Screen());
-        gw::platform::ui::Widget& pauseBanner =
-            prefabs.Instantiate("Prefabs/UI/PauseBanner", ui.Screen()).Root();
         const std::vector<gw::platform::Vector2> warmWater =
             gw::scenes::SceneLayout::Load(resources).waterZone;
 
         // Widgets see input first, so a finger on a button never drags the map.
         gw::platform::sdl::SdlInput translator(window.Window());
         gw::scenes::SceneDirector director(app);
-        AppKeys appKeys(app, device, director);
+        AppKeys appKeys(app, director);
         gw::platform::input::PointerTracker pointers;
         pointers.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
         gw::platform::input::InputRouter input;
@@ -350,13 +343,6 @@ int main(int argc, char** argv) {
                     }
                 }
             }
-            const bool playing = !game || game->GameManager().Playing();
-            // The banner is for a pause; a finished game shows its panel.
-            const auto& dialogs = ui.Dialogs().Children();
-            const bool panelOpen = std::any_of(
-                dialogs.begin(), dialogs.end(),
-                [](const auto& widget) { return widget->ActiveSelf() && !widget->Destroyed(); });
-            pauseBanner.SetActive(!playing && game != nullptr && !panelOpen);
             turnButtons.Root().SetActive(game != nullptr);
 
             const SDL_Point size = window.OutputSize();

@@ -227,6 +227,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
         systems.showQuestFailed = [this](const std::string& reason) {
             _screens->ShowQuestFailed(reason);
         };
+        systems.panelOpen = [this] {
+            return _screens->PanelOpen();
+        };
     }
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
@@ -244,7 +247,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     if (_screens) {
         _screens->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
                            app.PlayerDataManager(), _playPauseButton, _fastForwardButton,
-                           app.Preferences()});
+                           app.Preferences(), app.Dialogs()});
     }
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
@@ -261,11 +264,17 @@ std::string_view GameScene::Name() const {
 }
 
 void GameScene::Frame() {
+    // Keys first: a panel the back key opens holds the game from this frame on.
+    if (_screens) _screens->ReadKeys();
     _gameManager->Tick();
     if (_screens) _screens->Frame();
     _fastForwardButton.Update();
     _playPauseButton.Update();
     _routines.Tick(_app.Clock().DeltaTime());
+}
+
+bool GameScene::HandleQuitRequest() {
+    return _screens && _screens->HandleQuitRequest();
 }
 
 }  // namespace galewright::scenes

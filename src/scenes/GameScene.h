@@ -62,6 +62,9 @@ class GameScene final : public IScene {
 
     [[nodiscard]] std::string_view Name() const override;
     void Frame() override;
+    // The window's close button asks whether to leave the game; asked again,
+    // it lets the application end. Without screens it never asks.
+    bool HandleQuitRequest() override;
 
     [[nodiscard]] core::GameManager& GameManager() { return *_gameManager; }
     [[nodiscard]] workers::WorkerManager& WorkerManager() { return *_workerManager; }
@@ -71,6 +74,8 @@ class GameScene final : public IScene {
     [[nodiscard]] core::GameSpeedButton& PlayPauseButton() { return _playPauseButton; }
     // Per-frame routines of the scene's objects; they end with the scene.
     [[nodiscard]] platform::RoutineRunner& Routines() { return _routines; }
+    // The screens of a windowed run, or null without screens.
+    [[nodiscard]] GameScreens* Screens() { return _screens.get(); }
 
     // The storm, its steering and the weather, for the screens, the headless
     // runner and tests.

@@ -1,11 +1,19 @@
 #include "scenes/GameScreens.h"
 
+#include <initializer_list>
+
 #include "core/GameManager.h"
 #include "core/PlayerGameData.h"
+#include "core/signals/GameSignals.h"
+#include "core/signals/QuestSignals.h"
 #include "gamequest/CurrentQuest.h"
+#include "hurricane/HurricaneManager.h"
 #include "platform/Preferences.h"
+#include "platform/SignalBus.h"
+#include "platform/input/KeyState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/PlayerDataManager.h"
@@ -20,6 +28,7 @@
 #include "ui/hud/HurricaneHud.h"
 #include "ui/hud/SpeedUI.h"
 #include "ui/log/FadingLogger.h"
+#include "ui/notification/NotificationDialogFactory.h"
 #include "ui/scores/ScoreBubblePool.h"
 #include "ui/scores/ScoreBubbleSpawner.h"
 #include "ui/settings/PreferenceSoundSettings.h"
@@ -29,13 +38,21 @@
 
 namespace galewright::scenes {
 
+using platform::ui::Button;
 using platform::ui::Widget;
+using ui::gamequest::StormEnd;
 
 namespace {
 
-// The quest panel's title strip and the height of one goal row (reference units).
+// The quest panel's title strip and the margin below its rows (reference units).
 constexpr float kQuestPanelHeader = 56.0f;
-constexpr float kGoalRowHeight = 54.0f;
+constexpr const char* kPauseBannerPrefab = "Prefabs/UI/PauseBanner";
+constexpr const char* kLeaveDialogPrefab = "Prefabs/UI/LeaveGameDialog";
+
+// How the storm died, as its model shows where it stopped.
+StormEnd::Cause CauseOfDeath(const hurricane::HurricaneManager& storm) {
+    return StormEnd::CauseOf(storm.isOverLand, storm.WaterTemp() > 0.0f);
+}
 
 }  // namespace
 
@@ -47,7 +64,7 @@ struct GameScreens::Parts {
     Widget& hud;
     Widget& questPanel;
     platform::ui::Label& questName;
-    Widget& goals;
+    platform::ui::LayoutGroup& goals;
     ui::NumberFormat numbers = ui::NumberFormat::FromEnvironment();
 
     ui::cityinfo::WarnedCityIconPool cityIconPool;
@@ -66,11 +83,15 @@ struct GameScreens::Parts {
     std::unique_ptr<ui::hud::SpeedUI> speed;
     std::unique_ptr<ui::log::FadingLogger> eventLog;
     std::unique_ptr<ui::cityinfo::CityInfoManager> cityInfo;
+    // Shown while the player has paused the game with no panel open.
+    Widget* pauseBanner = nullptr;
 
     std::unique_ptr<ui::settings::PreferenceSoundSettings> sound;
     std::unique_ptr<ui::settings::SettingsUI> settings;
     std::unique_ptr<ui::summary::SummaryUI> summary;
     std::unique_ptr<ui::skilltree::SkillTreeUI> skillTree;
+    std::unique_ptr<ui::BaseUI> leaveDialog;
+    platform::SubscriptionSet panelEvents;
     std::vector<std::unique_ptr<ui::BaseUI>> results;
 
     Parts(ScreenHost& host, const ui::UiContext& ui, const map::MapManager& map,
@@ -82,7 +103,7 @@ struct GameScreens::Parts {
           hud(screens.Bind<Widget>("HudContainer")),
           questPanel(screens.Bind<Widget>("QuestPanel")),
           questName(screens.Bind<platform::ui::Label>("QuestName")),
-          goals(screens.Bind<Widget>("GoalContainer")),
+          goals(screens.Bind<platform::ui::LayoutGroup>("GoalContainer")),
           cityIconPool(host.prefabs, cityIcons, ui),
           areaIconPool(host.prefabs, areaIcons, ui, map),
           bubblePool(host.prefabs, effects, ui, numbers),
@@ -152,6 +173,10 @@ void GameScreens::MakeHud(const Game& game) {
     p.cityInfo = std::make_unique<ui::cityinfo::CityInfoManager>(
         prefabs.Instantiate(ui::cityinfo::CityInfoManager::kPrefab, p.hud), p.numbers);
     p.cityInfo->Init(game.gameStatManager);
+    // Over the rest of the HUD, low in the middle above the speed selector,
+    // where it covers none of it.
+    p.pauseBanner = &prefabs.Instantiate(kPauseBannerPrefab, p.hud).Root();
+    p.pauseBanner->SetActive(false);
 }
 
 void GameScreens::CreatePanels() {
@@ -171,6 +196,20 @@ void GameScreens::CreatePanels() {
     // Opened from the toolbar by SkillTreeUIToggleSignal.
     p.skillTree = ui::skilltree::SkillTreeUI::Create(
         _host.prefabs, dialogs, _game->skillsManager.Catalogue(), _game->playerData, _signalBus);
+
+    // Asked by the back key and the window's close button.
+    p.leaveDialog =
+        std::make_unique<ui::BaseUI>(_host.prefabs.Instantiate(kLeaveDialogPrefab, dialogs));
+    p.leaveDialog->Hide();
+    auto& leave = p.leaveDialog->Panel().Bind<Button>("LeaveButton");
+    auto& stay = p.leaveDialog->Panel().Bind<Button>("StayButton");
+    p.panelEvents.Add(leave.Clicked().Add([this, &leave] {
+        // As the settings' Save and Exit: the menu is asked for once.
+        leave.SetInteractable(false);
+        _signalBus.Fire(signals::MainMenuSignal{});
+    }));
+    p.panelEvents.Add(stay.Clicked().Add([this] { _parts->leaveDialog->Hide(); }));
+    p.panelEvents.Add(_signalBus.Subscribe<signals::QuestFailedSignal>([this] { OnStormDied(); }));
 }
 
 void GameScreens::ShowQuestCompleted() {
@@ -197,8 +236,82 @@ void GameScreens::ShowQuestFailed(const std::string& reason) {
     if (_game == nullptr) return;
     auto panel = std::make_unique<ui::gamequest::QuestFailed>(
         _host.prefabs.Instantiate(ui::gamequest::QuestFailed::kPrefab, _host.root.Dialogs()));
-    panel->Init(_signalBus, _game->gameManager, reason, _ui);
+    if (reason == hurricane::HurricaneManager::kDiedReason) {
+        // The model gives one reason for every death: the panel says which
+        // death it was and what would help.
+        const StormEnd::Cause cause = CauseOfDeath(_game->hurricaneManager);
+        panel->Init(_signalBus, _game->gameManager, StormEnd::Reason(cause), _ui);
+        panel->ShowAdvice(StormEnd::Advice(cause, _game->playerData,
+                                           _game->skillsManager.Catalogue(),
+                                           core::PlayerGameData::CurrentQuest.get()));
+    } else {
+        panel->Init(_signalBus, _game->gameManager, reason, _ui);
+    }
     _parts->results.push_back(std::move(panel));
+}
+
+void GameScreens::OnStormDied() {
+    // A quest game says it on its failure panel; free play goes straight to
+    // the report, which says it instead.
+    if (!core::PlayerGameData::CurrentGameScenarioIsFreePlay() || !_parts->summary) return;
+    const StormEnd::Cause cause = CauseOfDeath(_game->hurricaneManager);
+    _parts->summary->ShowStormEnd(
+        StormEnd::Reason(cause) + "\n" +
+        StormEnd::Advice(cause, _game->playerData, _game->skillsManager.Catalogue(), nullptr));
+}
+
+void GameScreens::ReadKeys() {
+    if (_host.keys && _host.keys->PressedThisFrame(platform::input::Key::Escape)) Back();
+}
+
+void GameScreens::Back() {
+    if (!_parts->leaveDialog) return;
+    if (!CloseFrontPanel()) _parts->leaveDialog->Show();
+}
+
+bool GameScreens::HandleQuitRequest() {
+    if (!_parts->leaveDialog || _parts->leaveDialog->IsShown()) return false;
+    _parts->leaveDialog->Show();
+    return true;
+}
+
+bool GameScreens::PanelOpen() const {
+    const auto& p = *_parts;
+    for (const ui::BaseUI* panel : std::initializer_list<const ui::BaseUI*>{
+             p.settings.get(), p.summary.get(), p.skillTree.get(), p.leaveDialog.get()}) {
+        if (panel && panel->IsShown()) return true;
+    }
+    return false;
+}
+
+Widget* GameScreens::FrontDialog() const {
+    const auto& shown = _host.root.Dialogs().Children();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if ((*it)->ActiveSelf() && !(*it)->Destroyed()) return it->get();
+    }
+    return nullptr;
+}
+
+bool GameScreens::CloseFrontPanel() {
+    Widget* front = FrontDialog();
+    if (front == nullptr) return false;
+    auto& p = *_parts;
+    if (front == &p.leaveDialog->Root()) {
+        p.leaveDialog->Hide();  // as Stay
+        return true;
+    }
+    Button* close = nullptr;
+    if (p.settings && front == &p.settings->Root()) close = &p.settings->CloseButton;
+    if (p.skillTree && front == &p.skillTree->Root()) close = &p.skillTree->CloseButton;
+    if (p.summary && front == &p.summary->Root()) close = &p.summary->CloseButton;
+    if (close == nullptr && _game->notifications) {
+        if (auto* dialog = _game->notifications->Find(*front)) close = &dialog->XButton;
+    }
+    // The free-play report has no close button (it ends its game), and the
+    // result panels have none either: the back key asks to leave instead.
+    if (close == nullptr || !close->ActiveInHierarchy()) return false;
+    close->Click();
+    return true;
 }
 
 void GameScreens::Frame() {
@@ -207,9 +320,9 @@ void GameScreens::Frame() {
     std::erase_if(p.results, [](const auto& panel) { return panel->Closed(); });
     if (p.goalRows) {
         p.goalRows->Refresh();
-        // The quest panel grows with its rows.
-        const float height =
-            kQuestPanelHeader + kGoalRowHeight * static_cast<float>(p.goalRows->Rows().size());
+        // The quest panel grows with its rows, each as tall as its texts.
+        float height = kQuestPanelHeader;
+        for (const auto& row : p.goalRows->Rows()) height += row.Height() + p.goals.spacing.y;
         if (p.questPanel.Transform().sizeDelta.y != height) {
             p.questPanel.Transform().sizeDelta.y = height;
         }
@@ -218,6 +331,11 @@ void GameScreens::Frame() {
     p.cityIconPool.Refresh();
     p.areaIconPool.Refresh();
     if (p.cityInfo) p.cityInfo->Refresh();
+    // The banner is for the player's pause; a panel that holds the game, or
+    // one that ends it, says enough.
+    if (p.pauseBanner) {
+        p.pauseBanner->SetActive(!_game->gameManager.Playing() && FrontDialog() == nullptr);
+    }
 }
 
 }  // namespace galewright::scenes

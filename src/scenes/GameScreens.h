@@ -37,6 +37,9 @@ namespace galewright::progression {
 class PlayerDataManager;
 class SkillsManager;
 }  // namespace galewright::progression
+namespace galewright::ui::notification {
+class NotificationDialogFactory;
+}
 namespace galewright::workers {
 class IWarnedAreaIconPool;
 class IWarnedCityIconPool;
@@ -46,11 +49,16 @@ namespace galewright::scenes {
 
 // Every screen of one game scene in a windowed run: the map icons and score
 // bubbles, the HUD with its toolbar and speed selector, the event log, the
-// totals panel, the quest rows and markers, the settings and summary panels
-// and the quest result panels. Everything sits under one widget of the
-// screen layer (and the dialog layer for the panels), which goes with the
-// scene. Made in two steps, because the workers need the pools before the
-// rest of the game exists.
+// totals panel, the pause banner, the quest rows and markers, the settings,
+// summary and skill tree panels, the question whether to leave the game and
+// the quest result panels. Everything sits under one widget of the screen
+// layer (and the dialog layer for the panels), which goes with the scene.
+// Made in two steps, because the workers need the pools before the rest of
+// the game exists.
+//
+// The panels over the map hold the game while they are open; the back key
+// closes the one in front, or, with none that it can close, asks whether to
+// leave.
 class GameScreens {
   public:
     // The containers and the pools the workers and the damage report use.
@@ -80,20 +88,47 @@ class GameScreens {
         core::GameSpeedButton& playPauseButton;
         core::GameSpeedButton& fastForwardButton;
         platform::Preferences& preferences;
+        // The application's notification dialogs, which the back key closes
+        // too (may be null).
+        ui::notification::NotificationDialogFactory* notifications = nullptr;
     };
     // The HUD, the toolbar, the speed selector, the event log and the totals
     // panel; before the game starts, since some listen for GameReadySignal.
     void MakeHud(const Game& game);
-    // The settings, summary and skill tree panels, hidden (the game manager's start).
+    // The settings, summary and skill tree panels and the question whether
+    // to leave, hidden (the game manager's start).
     void CreatePanels();
+    // The panel of a quest completed.
     void ShowQuestCompleted();
+    // The panel of a quest failed: why the storm died and what would help.
     void ShowQuestFailed(const std::string& reason);
 
-    // The per-frame refreshes of rows, icons, markers and totals.
+    // The keys of this frame, before the game ticks: the back key closes the
+    // panel in front, or asks whether to leave.
+    void ReadKeys();
+    // What the back key does: closes the panel in front when it can be
+    // closed (the question whether to leave counts as staying), else asks.
+    void Back();
+    // The window's close button: asks whether to leave and returns true;
+    // asked again while the question is up, returns false to let the game end.
+    bool HandleQuitRequest();
+    // Whether a panel that holds the game is open.
+    [[nodiscard]] bool PanelOpen() const;
+
+    // The per-frame refreshes of rows, icons, markers, totals and the pause
+    // banner.
     void Frame();
 
   private:
     struct Parts;
+    // The shown widget in front of the dialog layer, if any.
+    [[nodiscard]] platform::ui::Widget* FrontDialog() const;
+    // Closes the front panel as its own close button would; false when there
+    // is none or it cannot be closed (a result panel, the free-play report).
+    bool CloseFrontPanel();
+    // Tells the report of a free-play game why its storm died.
+    void OnStormDied();
+
     ScreenHost& _host;
     ui::UiContext _ui;
     platform::SignalBus& _signalBus;
