@@ -91,8 +91,10 @@ void HurricaneHud::Refresh(float deltaTime) {
     Widget& root = _panel.Root();
     const platform::Vector2 position = storm.position.Load();
     _ui.root.PlaceAtWorld(root, _ui.camera, {position.x, position.y});
-    // The root spans the storm as drawn: score bubbles keep off it.
-    const float radius = storm.radius * _ui.camera.PixelsPerUnit() / _ui.root.Scale();
+    // The root spans the storm as drawn (never less than a small disc, as a
+    // storm seen from afar is drawn): score bubbles keep off it.
+    const float radius =
+        std::max(storm.radius * _ui.camera.PixelsPerUnit() / _ui.root.Scale(), kMinReach);
     root.Transform().sizeDelta = {2.0f * radius, 2.0f * radius};
     const Vec2 centre = _ui.root.ScreenToCanvas(_ui.camera.WorldToScreen({position.x, position.y}));
     Place(centre, std::clamp(radius, kMinReach, kMaxReach), deltaTime);
