@@ -1,5 +1,6 @@
 // A whole game scene with its presentation, headless: the camera eases onto
-// the storm, the arrow keys steer it, and the storm object follows the model.
+// the storm, the map follows a drag, the arrow keys steer the storm, and the
+// storm object follows the model.
 #include "scenes/GamePresentation.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
 #include "hurricane/HurricaneController.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/TurningManager.h"
@@ -15,6 +17,7 @@
 #include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "platform/input/KeyState.h"
+#include "platform/input/PointerTracker.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -76,6 +79,42 @@ TEST_F(GamePresentationTest, CameraOpensOnTheStormAndKeepsItInView) {
     // The path worker's forecast reaches the storm's line.
     EXPECT_EQ(game->HurricaneController().PathLinePointsSet(),
               hurricane::HurricaneController::kPathLinePoints);
+}
+
+TEST_F(GamePresentationTest, TheMapFollowsAMouseDragPlayingOrPausedAndThenEasesBack) {
+    using platform::input::kMousePointer;
+    using platform::input::PointerPhase;
+    ASSERT_NE(game, nullptr);
+    for (const bool paused : {false, true}) {
+        GamePresentation presentation(*game, clock);
+        if (paused) app.Signals().Fire(signals::GamePauseToggleSignal{});
+        ASSERT_EQ(game->GameManager().Playing(), !paused);
+        platform::input::PointerTracker pointers;
+        const auto& camera = presentation.Camera();
+        pointers.SetScreenHeight(camera.Viewport().y);
+        const auto frame = [&] {
+            clock.Advance();
+            director.Frame();
+            presentation.Frame(pointers.Frame(), keys);
+            pointers.EndFrame();
+        };
+        // A 300 x 200 px drag (window pixels, y down) over ten frames.
+        pointers.OnPointer({PointerPhase::Down, kMousePointer, 400.0f, 300.0f, 0, false});
+        const auto grabbed = camera.ScreenToWorld({400.0f, 300.0f});
+        for (int i = 1; i <= 10; ++i) {
+            pointers.OnPointer({PointerPhase::Move, kMousePointer, 400.0f + 30.0f * i,
+                                300.0f + 20.0f * i, 0, false});
+            frame();
+        }
+        const auto under = camera.ScreenToWorld({700.0f, 500.0f});
+        EXPECT_NEAR(under.x, grabbed.x, 0.01f) << (paused ? "paused" : "playing");
+        EXPECT_NEAR(under.y, grabbed.y, 0.01f) << (paused ? "paused" : "playing");
+        pointers.OnPointer({PointerPhase::Up, kMousePointer, 700.0f, 500.0f, 0, false});
+        Frames(presentation, 150);
+        const auto storm = game->HurricaneManager().position.Load();
+        EXPECT_LT(std::hypot(camera.Position().x - storm.x, camera.Position().y - storm.y), 0.5f)
+            << (paused ? "paused" : "playing");
+    }
 }
 
 TEST_F(GamePresentationTest, HoldingTheLeftArrowTurnsTheStormLeft) {
