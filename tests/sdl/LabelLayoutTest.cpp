@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "platform/Log.h"
@@ -44,10 +45,11 @@ TEST_F(LabelLayoutTest, LongTextWrapsAtSpacesAndEveryLineStaysInsideTheBox) {
     }
     EXPECT_GE(lineTops.size(), 3u);
     // No line starts with the space that was broken at.
-    for (const auto& p : pieces) {
-        if (p.x == 0.0f) {
-            EXPECT_NE(p.text.front(), ' ');
-        }
+    for (const float top : lineTops) {
+        const auto first = std::find_if(pieces.begin(), pieces.end(),
+                                        [top](const PlacedPiece& p) { return p.y == top; });
+        ASSERT_NE(first, pieces.end());
+        EXPECT_NE(first->text.front(), ' ') << first->text;
     }
 
     label.wrap = false;
@@ -84,6 +86,27 @@ TEST_F(LabelLayoutTest, AnIndentMovesTheLinesAfterItAndAlignmentShiftsEachLine) 
     EXPECT_NEAR(one[0].x + one[0].width / 2.0f, 150.0f, 1.0f);
     EXPECT_GT(one[0].y, 50.0f);
     EXPECT_LE(one[0].y + one[0].height, 100.0f + 1.0f);
+}
+
+// A line may start between pixels (an indent in per cent, a centred line,
+// a box of odd size at a scale), but its pieces do not: a picture of glyphs
+// copied between pixels is resampled, which drops or doubles columns of the
+// glyphs and speckles small text.
+TEST_F(LabelLayoutTest, EveryPieceLandsOnAWholePixel) {
+    ui::Label label;
+    label.SetFont("Inter-Bold");
+    label.SetFontSize(12.0f);
+    label.horizontalAlign = ui::HorizontalAlign::Center;
+    label.verticalAlign = ui::VerticalAlign::Middle;
+    label.SetText(
+        "<sprite name=BulletPoint><indent=7%>Make <color=#FFD54A>50,000</color> people prepare "
+        "in Puerto Rico");
+    const auto pieces = LabelLayout::Layout(label, 0.79f, 173.3f, 41.7f, fonts);
+    ASSERT_GE(pieces.size(), 4u);
+    for (const PlacedPiece& piece : pieces) {
+        EXPECT_EQ(piece.x, std::round(piece.x)) << piece.text;
+        EXPECT_EQ(piece.y, std::round(piece.y)) << piece.text;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiRoot.h"
 #include "testing/TestSupport.h"
 
@@ -298,9 +299,9 @@ namespace {
 
 // Labels and sliders drawn alone on a black canvas by the software
 // renderer, to see exactly which pixels their glyphs and knobs cover.
-class LabelRenderTest : public ::testing::Test {
+class DrawnAloneTest : public ::testing::Test {
   protected:
-    LabelRenderTest() { log.SetEchoToStderr(false); }
+    DrawnAloneTest() { log.SetEchoToStderr(false); }
 
     // A white label whose box's top-left corner is `at` reference units from
     // the screen's top-left.
@@ -375,7 +376,7 @@ std::vector<std::pair<std::size_t, std::size_t>> GlyphSpans(const std::vector<do
 // its kerning and each piece's overhang and bearings. The window is a size
 // that scales the layout by a fraction and puts the box between pixels, as
 // the skill tree's small labels are drawn.
-TEST_F(LabelRenderTest, AWordDrawnInPiecesLooksLikeTheWordDrawnWhole) {
+TEST_F(DrawnAloneTest, AWordDrawnInPiecesLooksLikeTheWordDrawnWhole) {
     struct Case {
         const char* whole;
         const char* pieces;
@@ -427,7 +428,7 @@ TEST_F(LabelRenderTest, AWordDrawnInPiecesLooksLikeTheWordDrawnWhole) {
 // skill label stands where the same text, drawn sixteen times larger,
 // puts it, scaled back. Glyphs snapped to whole pixels while the pen is not
 // open and close gaps of a pixel inside words ("Rave nous").
-TEST_F(LabelRenderTest, SmallTextKeepsTheSpacingOfItsFont) {
+TEST_F(DrawnAloneTest, SmallTextKeepsTheSpacingOfItsFont) {
     constexpr int kTimes = 16;
     constexpr int kLeft = 20;
     for (const char* text : {"Shearing Winds", "Ravenous Eye", "Wall of Water", "Hard Landfall"}) {
@@ -467,6 +468,120 @@ TEST_F(LabelRenderTest, SmallTextKeepsTheSpacingOfItsFont) {
             // A quarter of a pixel: the small glyphs are the large ones'
             // outlines at a sixteenth, hinted up and down only.
             EXPECT_NEAR(middle / ink, largeMiddle / largeInk, 0.25) << "glyphs at column " << from;
+        }
+    }
+}
+
+// The menu's title, in the tall face at 132 units, is drawn whole and
+// inside its box at every window size: all the ink of SDL_ttf's own picture
+// of it, with room around it, reaches the screen, so no glyph loses an edge
+// to a picture sized too tight or to the box.
+TEST_F(DrawnAloneTest, TheTitleIsDrawnWholeInsideItsBoxAtEveryWindowSize) {
+    const std::pair<int, int> windows[] = {{800, 450},  {1024, 576}, {1067, 600},
+                                           {1280, 720}, {1366, 768}, {1920, 1080}};
+    for (const auto& [width, height] : windows) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        root = std::make_unique<ui::UiRoot>();
+        ui::Label& title =
+            AddLabel("GALEWRIGHT", "BebasNeue", 132.0f, {92.0f, 56.0f}, {760.0f, 140.0f});
+        title.verticalAlign = ui::VerticalAlign::Middle;
+        ASSERT_NO_FATAL_FAILURE(Draw(width, height, "title-" + std::to_string(width) + ".png"));
+
+        const ui::Rect box = root->CanvasToScreen(title.CanvasRect());
+        long drawn = 0;
+        long outside = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) {
+                drawn += row[x * 4];
+                const bool inside =
+                    static_cast<float>(x) >= box.x && static_cast<float>(x) < box.x + box.width &&
+                    static_cast<float>(y) >= box.y && static_cast<float>(y) < box.y + box.height;
+                if (!inside && row[x * 4] > 0) ++outside;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "inked pixels outside the title's box";
+
+        TTF_Font* font =
+            fonts.Get("BebasNeue", static_cast<int>(std::lround(132.0f * root->Scale())));
+        ASSERT_NE(font, nullptr);
+        const SdlPtr<SDL_Surface> own(
+            TTF_RenderUTF8_Blended(font, "GALEWRIGHT  ", {255, 255, 255, 255}));
+        ASSERT_TRUE(own);
+        // Copied onto black by the same renderer, so that its blending
+        // rounds the same way.
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        const SdlPtr<SDL_Texture> picture(SDL_CreateTextureFromSurface(renderer.get(), own.get()));
+        ASSERT_TRUE(picture);
+        SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+        const SDL_Rect where{0, 0, own->w, own->h};
+        SDL_RenderCopy(renderer.get(), picture.get(), nullptr, &where);
+        SDL_RenderFlush(renderer.get());
+        long ink = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            for (int x = 0; x < surface->w; ++x) ink += row[x * 4];
+        }
+        EXPECT_EQ(drawn, ink) << "the title's ink, drawn white on black";
+    }
+}
+
+// A slider's knob is as long as the track is thick and stays within the
+// track's ends at every value, touching them at the lowest and highest; the
+// fill runs from the start to under the knob.
+TEST_F(DrawnAloneTest, ASlidersKnobStaysWithinItsTrack) {
+    const Pixel track{0, 0, 255};
+    const Pixel fill{0, 255, 0};
+    const Pixel knob{255, 0, 0};
+    for (const bool vertical : {false, true}) {
+        for (const float value : {0.0f, 0.3f, 1.0f}) {
+            SCOPED_TRACE(std::string(vertical ? "upright" : "lying") + " at " +
+                         std::to_string(value));
+            root = std::make_unique<ui::UiRoot>();
+            auto& slider = root->Screen().Emplace<ui::Slider>("Slider");
+            slider.vertical = vertical;
+            slider.trackColor = {0, 0, 255, 255};
+            slider.fillColor = {0, 255, 0, 255};
+            slider.handleColor = {255, 0, 0, 255};
+            slider.SetValueWithoutNotify(value);
+            slider.Transform().sizeDelta =
+                vertical ? ui::Vec2{28.0f, 300.0f} : ui::Vec2{300.0f, 28.0f};
+            ASSERT_NO_FATAL_FAILURE(Draw(1280, 720));
+            const ui::Rect r = root->CanvasToScreen(slider.CanvasRect());
+            const auto begin = static_cast<int>(vertical ? r.y + r.height : r.x);
+            const auto length = static_cast<int>(vertical ? r.height : r.width);
+            const auto across = static_cast<int>(vertical ? r.x + r.width / 2 : r.y + r.height / 2);
+            // Along the track from its start (the left end, or the bottom).
+            const auto at = [&](int along) {
+                const int x = vertical ? across : begin + along;
+                const int y = vertical ? begin - 1 - along : across;
+                const auto* p =
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+                return Pixel{p[0], p[1], p[2]};
+            };
+            const auto is = [](Pixel p, Pixel c) {
+                return p.r == c.r && p.g == c.g && p.b == c.b;
+            };
+            int first = -1;
+            int last = -1;
+            for (int along = -20; along < length + 20; ++along) {
+                if (along < 0 || along >= length) {
+                    EXPECT_TRUE(is(at(along), {0, 0, 0})) << "beyond the end, at " << along;
+                    continue;
+                }
+                const Pixel p = at(along);
+                if (is(p, knob)) {
+                    if (first < 0) first = along;
+                    last = along;
+                } else {
+                    // Filled before the knob, the bare track after it.
+                    EXPECT_TRUE(is(p, first < 0 ? fill : track)) << "at " << along;
+                }
+            }
+            ASSERT_GE(first, 0) << "the knob";
+            EXPECT_EQ(last - first + 1, 28) << "as long as the track is thick";
+            EXPECT_NEAR(first, value * static_cast<float>(length - 28), 1.0f);
         }
     }
 }

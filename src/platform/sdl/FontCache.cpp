@@ -132,11 +132,9 @@ TTF_Font* FontCache::Magnified(TTF_Font* font) {
 TextExtent FontCache::Measure(TTF_Font* font, const std::string& text) {
     TextExtent extent;
     if (!font || text.empty()) return extent;
-    int width = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &width, &extent.height) != 0) return {};
+    if (TTF_SizeUTF8(font, text.c_str(), &extent.width, &extent.height) != 0) return {};
     const std::vector<Uint32> codePoints = CodePoints(text);
     extent.originX = OriginOf(font, codePoints);
-    extent.width = std::min(WidthOf(font, text + ' '), width + 1);
     // SDL_ttf moves the baseline down by as much as any glyph rises above
     // the ascent, so that nothing of it is cut off.
     int top = TTF_FontAscent(font);
@@ -160,23 +158,6 @@ TextExtent FontCache::Measure(TTF_Font* font, const std::string& text) {
         extent.advance = static_cast<float>(TravelOf(font, text, extent.originX));
     }
     return extent;
-}
-
-SdlPtr<SDL_Surface> FontCache::Render(TTF_Font* font, const std::string& text) {
-    if (!font || text.empty()) return nullptr;
-    // Rendered with a space after it, the picture has room past the last
-    // glyph; then it is cut back to the width Measure gives.
-    const SdlPtr<SDL_Surface> padded(
-        TTF_RenderUTF8_Blended(font, (text + ' ').c_str(), {255, 255, 255, 255}));
-    if (!padded) return nullptr;
-    const int width = std::min(padded->w, WidthOf(font, text) + 1);
-    SdlPtr<SDL_Surface> picture(
-        SDL_CreateRGBSurfaceWithFormat(0, width, padded->h, 32, padded->format->format));
-    if (!picture) return nullptr;
-    SDL_SetSurfaceBlendMode(padded.get(), SDL_BLENDMODE_NONE);
-    SDL_Rect part{0, 0, width, padded->h};
-    if (SDL_BlitSurface(padded.get(), &part, picture.get(), nullptr) != 0) return nullptr;
-    return picture;
 }
 
 }  // namespace galewright::platform::sdl

@@ -10,11 +10,10 @@
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/sdl/SdlApp.h"
 
 namespace galewright::platform::sdl {
 
-// Where a piece of text lies in the picture FontCache::Render makes of it.
+// Where a piece of text lies in the picture SDL_ttf renders of it.
 // Glyphs that reach left of the pen or above the ascent widen the picture,
 // so the pen does not start at its corner: it starts at (originX, baseline),
 // in whole pixels, and travels `advance` pixels, fractions included, which
@@ -50,12 +49,6 @@ class FontCache {
     // Where the pen starts and ends in the picture of a piece of UTF-8 text,
     // and the picture's size.
     [[nodiscard]] TextExtent Measure(TTF_Font* font, const std::string& text);
-
-    // The picture of a piece of text, white on transparent. SDL_ttf sizes its
-    // pictures for glyphs at whole pixels; one column more keeps the last
-    // glyph whole where a fraction of a pixel pushes it right. Null for empty
-    // text or a font failure.
-    [[nodiscard]] static SdlPtr<SDL_Surface> Render(TTF_Font* font, const std::string& text);
 
   private:
     struct FontDeleter {

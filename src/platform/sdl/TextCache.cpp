@@ -1,7 +1,5 @@
 #include "platform/sdl/TextCache.h"
 
-#include "platform/sdl/FontCache.h"
-
 namespace galewright::platform::sdl {
 
 namespace {
@@ -13,7 +11,8 @@ SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int
     auto key = std::make_tuple(font, text);
     auto it = _entries.find(key);
     if (it == _entries.end()) {
-        const SdlPtr<SDL_Surface> surface = FontCache::Render(font, text);
+        const SdlPtr<SDL_Surface> surface(
+            TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
         if (!surface) return nullptr;
         Entry entry;
         entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));

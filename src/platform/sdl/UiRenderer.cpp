@@ -51,6 +51,13 @@ SDL_Rect ClipOf(const SDL_FRect& r) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// A rectangle with each edge moved to the nearest whole pixel.
+SDL_FRect Snapped(const SDL_FRect& r) {
+    const float left = std::round(r.x);
+    const float top = std::round(r.y);
+    return {left, top, std::round(r.x + r.w) - left, std::round(r.y + r.h) - top};
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, FontCache& fonts, TextureCache& textures)
@@ -283,28 +290,29 @@ void UiRenderer::DrawToggleMark(const ui::Toggle& toggle, const Item& item) {
 }
 
 void UiRenderer::DrawSlider(const ui::Slider& slider, const Item& item) {
-    const SDL_FRect r = item.Screen();
+    // In whole pixels, edge by edge: SDL cuts a rectangle's corner and its
+    // size to whole pixels apart, which can leave a pixel between the fill
+    // and the knob.
+    const SDL_FRect r = Snapped(item.Screen());
     const float alpha = item.alpha;
     const float t = slider.NormalizedValue();
     FillRect(r, slider.trackColor, alpha);
     // The knob is as long as the track is thick and its middle travels from
     // half a knob inside one end to half a knob inside the other, so it
-    // never hangs over the track's ends; the fill reaches its middle.
+    // never hangs over the track's ends; the fill reaches under its middle.
     SDL_FRect fill = r;
     SDL_FRect handle = r;
     if (slider.vertical) {
         handle.h = std::min(r.w, r.h);
-        const float middle = r.y + r.h - handle.h / 2.0f - t * (r.h - handle.h);
-        handle.y = middle - handle.h / 2.0f;
-        fill.y = middle;
-        fill.h = r.y + r.h - middle;
+        handle.y = std::round(r.y + (r.h - handle.h) * (1.0f - t));
+        fill.y = handle.y + handle.h / 2.0f;
+        fill.h = r.y + r.h - fill.y;
     } else {
         handle.w = std::min(r.w, r.h);
-        const float middle = r.x + handle.w / 2.0f + t * (r.w - handle.w);
-        handle.x = middle - handle.w / 2.0f;
-        fill.w = middle - r.x;
+        handle.x = std::round(r.x + (r.w - handle.w) * t);
+        fill.w = handle.x + handle.w / 2.0f - r.x;
     }
-    FillRect(fill, slider.fillColor, alpha);
+    FillRect(Snapped(fill), slider.fillColor, alpha);
     FillRect(handle, slider.handleColor, alpha);
 }
 
