@@ -113,7 +113,7 @@ TEST_F(QuestScreensTest, RowsShowProgressThenTheResultAndPlaceGoalsKeepTheirName
     EXPECT_EQ(shown[0].Text.Text(), "2/4 Areas hit with Category 3");
     EXPECT_EQ(shown[1].Name.Text(), "Pass over Louisiana");
     EXPECT_EQ(shown[1].Text.Text(), "");
-    EXPECT_EQ(shown[2].Text.Text(), "1,234,567/1000000 Damage");
+    EXPECT_EQ(shown[2].Text.Text(), "1,234,567/1,000,000 Damage");
 
     for (Goal* goal : {&areas, &landfall}) {
         goal->completed = true;

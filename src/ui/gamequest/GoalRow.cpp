@@ -72,7 +72,7 @@ GoalRow::GoalRow(platform::ui::PrefabInstance row, platform::SignalBus& signalBu
     _goalComplete = signalBus.Subscribe<signals::GoalCompleteSignal>(
         [this](const signals::GoalCompleteSignal& signal) {
             if (signal.Goal == nullptr || signal.Goal != QuestGoal) return;
-            if (auto result = galewright::gamequest::GoalResultText(*QuestGoal)) {
+            if (auto result = galewright::gamequest::GoalResultText(*QuestGoal, _numbers)) {
                 Text.SetText(*result);
                 Fit();
             }
