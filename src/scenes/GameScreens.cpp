@@ -173,8 +173,8 @@ void GameScreens::MakeHud(const Game& game) {
     p.cityInfo = std::make_unique<ui::cityinfo::CityInfoManager>(
         prefabs.Instantiate(ui::cityinfo::CityInfoManager::kPrefab, p.hud), p.numbers);
     p.cityInfo->Init(game.gameStatManager);
-    // Over the rest of the HUD, low in the middle above the speed selector,
-    // where it covers none of it.
+    // Over the rest of the HUD, at the top in the gap between the event log
+    // and the toolbar, where it covers neither nor the quest panel.
     p.pauseBanner = &prefabs.Instantiate(kPauseBannerPrefab, p.hud).Root();
     p.pauseBanner->SetActive(false);
 }
