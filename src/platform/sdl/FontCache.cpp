@@ -12,6 +12,8 @@ namespace {
 // How many times larger the twin that measures advances is: its whole
 // pixels are sixteenths of the font's.
 constexpr int kMagnification = 16;
+// How many measurements are kept before they are all forgotten.
+constexpr std::size_t kRemembered = 4096;
 
 // The code points of UTF-8 text; a broken byte reads as itself, which the
 // fonts show as a missing glyph, as SDL_ttf does.
@@ -59,9 +61,9 @@ int OriginOf(TTF_Font* font, const std::vector<Uint32>& codePoints) {
 
 // The pen's travel in whole pixels. A picture is as wide as the farther of
 // the last ink and the pen's end; a space more puts the pen's end beyond any
-// ink that overhangs, so the difference is the travel, kerning included.
-int TravelOf(TTF_Font* font, const std::string& text, int origin) {
-    return WidthOf(font, text + ' ') - origin - WidthOf(font, " ");
+// ink that overhangs, so less the space it is the travel, kerning included.
+int TravelOf(TTF_Font* font, const std::string& text, int space) {
+    return WidthOf(font, text + ' ') - OriginOf(font, CodePoints(text)) - space;
 }
 
 TTF_Font* Open(const std::string& file, int pixelSize) {
@@ -79,7 +81,7 @@ FontCache::FontCache(Log& log, const Resources& resources) : _log(log), _resourc
 }
 
 FontCache::~FontCache() {
-    _magnified.clear();
+    _twins.clear();
     _fonts.clear();
     TTF_Quit();
 }
@@ -118,20 +120,41 @@ TTF_Font* FontCache::Get(const std::string& family, int pixelSize) {
     return raw;
 }
 
-TTF_Font* FontCache::Magnified(TTF_Font* font) {
-    if (const auto it = _magnified.find(font); it != _magnified.end()) return it->second.get();
+FontCache::Twin* FontCache::TwinOf(TTF_Font* font) {
+    if (const auto it = _twins.find(font); it != _twins.end()) return &it->second;
     const auto opened = _opened.find(font);
     if (opened == _opened.end()) return nullptr;
     const auto& [file, pixelSize] = opened->second;
     FontPtr twin(Open(file, pixelSize * kMagnification));
-    TTF_Font* raw = twin.get();
-    if (raw) _magnified.emplace(font, std::move(twin));
-    return raw;
+    if (!twin) return nullptr;
+    const int space = WidthOf(twin.get(), " ");
+    return &_twins.emplace(font, Twin{std::move(twin), space}).first->second;
+}
+
+float FontCache::Advance(TTF_Font* font, const std::string& text) {
+    if (!font || text.empty()) return 0.0f;
+    TextKey key(font, text);
+    if (const auto it = _advances.find(key); it != _advances.end()) return it->second;
+    if (_advances.size() >= kRemembered) _advances.clear();
+    // Lightly hinted glyphs keep the face's own advances, which grow in
+    // step with the size: the twin measures them sixteen times finer.
+    float advance = 0.0f;
+    if (Twin* twin = TwinOf(font)) {
+        advance = static_cast<float>(TravelOf(twin->font.get(), text, twin->space)) /
+                  static_cast<float>(kMagnification);
+    } else {
+        advance = static_cast<float>(TravelOf(font, text, WidthOf(font, " ")));
+    }
+    _advances.emplace(std::move(key), advance);
+    return advance;
 }
 
 TextExtent FontCache::Measure(TTF_Font* font, const std::string& text) {
+    if (!font || text.empty()) return {};
+    TextKey key(font, text);
+    if (const auto it = _extents.find(key); it != _extents.end()) return it->second;
+    if (_extents.size() >= kRemembered) _extents.clear();
     TextExtent extent;
-    if (!font || text.empty()) return extent;
     if (TTF_SizeUTF8(font, text.c_str(), &extent.width, &extent.height) != 0) return {};
     const std::vector<Uint32> codePoints = CodePoints(text);
     extent.originX = OriginOf(font, codePoints);
@@ -149,14 +172,8 @@ TextExtent FontCache::Measure(TTF_Font* font, const std::string& text) {
         }
     }
     extent.baseline = top;
-    // Lightly hinted glyphs keep the face's own advances, which grow in
-    // step with the size: the twin measures them sixteen times finer.
-    if (TTF_Font* twin = Magnified(font)) {
-        extent.advance = static_cast<float>(TravelOf(twin, text, OriginOf(twin, codePoints))) /
-                         static_cast<float>(kMagnification);
-    } else {
-        extent.advance = static_cast<float>(TravelOf(font, text, extent.originX));
-    }
+    extent.advance = Advance(font, text);
+    _extents.emplace(std::move(key), extent);
     return extent;
 }
 

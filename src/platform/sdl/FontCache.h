@@ -49,23 +49,37 @@ class FontCache {
     // Where the pen starts and ends in the picture of a piece of UTF-8 text,
     // and the picture's size.
     [[nodiscard]] TextExtent Measure(TTF_Font* font, const std::string& text);
+    // How far the pen travels over a piece of UTF-8 text, in pixels with
+    // fractions, kerning included.
+    [[nodiscard]] float Advance(TTF_Font* font, const std::string& text);
 
   private:
     struct FontDeleter {
         void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
     };
     using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+    // The same face many times larger, whose whole-pixel widths are
+    // fractions of the font's pixels, and the width of its space.
+    struct Twin {
+        FontPtr font;
+        int space = 0;
+    };
+    using TextKey = std::pair<TTF_Font*, std::string>;
+
     [[nodiscard]] std::string FileOf(const std::string& family) const;
-    // The same face many times larger, whose whole-pixel widths give a
-    // font's advances to a fraction of a pixel; null for a font not opened here.
-    [[nodiscard]] TTF_Font* Magnified(TTF_Font* font);
+    // The twin of a font opened here; null for any other font.
+    [[nodiscard]] Twin* TwinOf(TTF_Font* font);
 
     Log& _log;
     const Resources& _resources;
     std::map<std::pair<std::string, int>, FontPtr> _fonts;
-    // The file and pixel size of every font handed out, and their magnified twins.
+    // The file and pixel size of every font handed out, and their twins.
     std::map<TTF_Font*, std::pair<std::string, int>> _opened;
-    std::map<TTF_Font*, FontPtr> _magnified;
+    std::map<TTF_Font*, Twin> _twins;
+    // Shaping is most of a label's layout: what was measured is kept, and
+    // forgotten all at once when it grows large.
+    std::map<TextKey, TextExtent> _extents;
+    std::map<TextKey, float> _advances;
     std::set<std::string> _reported;
 };
 

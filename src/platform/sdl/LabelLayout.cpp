@@ -16,6 +16,9 @@ struct Chain {
     TTF_Font* font = nullptr;
     float start = 0.0f;
     std::string text;
+    // The pen's travel over the text so far, word by word: near enough to
+    // wrap by; the pieces' places are measured on the whole string.
+    float advance = 0.0f;
 };
 
 // A piece while its line is being filled: for text, where its chain starts
@@ -31,8 +34,8 @@ struct Line {
     std::vector<Pending> pieces;
     int height = 0;
     int ascent = 0;
-    // Where the pen stands after the last piece that is not a space.
-    float inkEnd = 0.0f;
+    // Whether anything but spaces is on the line yet.
+    bool inked = false;
     bool wrapped = false;
 };
 
@@ -52,6 +55,13 @@ std::string FirstCharacter(const std::string& text) {
     std::size_t n = 1;
     while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) ++n;
     return text.substr(0, n);
+}
+
+// The last character of UTF-8 text, with its continuation bytes.
+std::string LastCharacter(const std::string& text) {
+    std::size_t n = text.size() - 1;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0u) == 0x80u) --n;
+    return text.substr(n);
 }
 
 bool IsSpace(const std::string& text) {
@@ -98,8 +108,18 @@ class LineBreaker {
         line.ascent = std::max(line.ascent, TTF_FontAscent(font));
     }
 
-    float Advance(TTF_Font* font, const std::string& text) {
-        return _fonts.Measure(font, text).advance;
+    // Where the chain's pen would stand with a token added: the token is
+    // shaped alone and the kerning between it and the chain's last glyph
+    // added, which keeps each word's measurement reusable.
+    float AdvanceWith(const std::string& token) {
+        float advance = _chain.advance + _fonts.Advance(_chain.font, token);
+        if (!_chain.text.empty()) {
+            const std::string last = LastCharacter(_chain.text);
+            const std::string first = FirstCharacter(token);
+            advance += _fonts.Advance(_chain.font, last + first) -
+                       _fonts.Advance(_chain.font, last) - _fonts.Advance(_chain.font, first);
+        }
+        return advance;
     }
 
     void PlaceSprite(const TextRun& run, TTF_Font* font, float indent) {
@@ -115,7 +135,7 @@ class LineBreaker {
         _lines.back().pieces.push_back({std::move(sprite), 0.0f, {}, ascent});
         Grow(font);
         _x += side;
-        _lines.back().inkEnd = _x;
+        _lines.back().inked = true;
         // Text after a picture is shaped afresh.
         _chain = {};
     }
@@ -126,13 +146,13 @@ class LineBreaker {
             _x = indent;
             _chain = {};
         }
-        if (_chain.font != font) _chain = {font, _x, {}};
-        float end = _chain.start + Advance(font, _chain.text + token);
-        if (_label.wrap && !space && end > _boxWidth && _lines.back().inkEnd > 0.0f) {
+        if (_chain.font != font) _chain = {font, _x, {}, 0.0f};
+        float advance = AdvanceWith(token);
+        if (_label.wrap && !space && _chain.start + advance > _boxWidth && _lines.back().inked) {
             NewLine(true);
             _x = indent;
-            _chain = {font, _x, {}};
-            end = _x + Advance(font, token);
+            _chain = {font, _x, {}, 0.0f};
+            advance = AdvanceWith(token);
         }
         Line& line = _lines.back();
         // Spaces that a wrap put at the start of a line are not drawn.
@@ -152,8 +172,9 @@ class LineBreaker {
         }
         Grow(font);
         _chain.text += token;
-        _x = end;
-        if (!space) line.inkEnd = _x;
+        _chain.advance = advance;
+        _x = _chain.start + advance;
+        if (!space) line.inked = true;
     }
 
     const ui::Label& _label;
@@ -190,13 +211,6 @@ std::vector<PlacedPiece> LabelLayout::Layout(const ui::Label& label, float scale
 
     std::vector<PlacedPiece> out;
     for (auto& line : lines) {
-        float shift = 0.0f;
-        if (label.horizontalAlign == ui::HorizontalAlign::Center) {
-            shift = (boxWidth - line.inkEnd) / 2.0f;
-        } else if (label.horizontalAlign == ui::HorizontalAlign::Right) {
-            shift = boxWidth - line.inkEnd;
-        }
-        const float left = std::round(shift);
         // Spaces at the end of a line show nothing and would only widen it.
         while (!line.pieces.empty() && line.pieces.back().piece.font &&
                IsSpace(line.pieces.back().piece.text)) {
@@ -206,27 +220,46 @@ std::vector<PlacedPiece> LabelLayout::Layout(const ui::Label& label, float scale
             std::string& text = line.pieces.back().piece.text;
             text.erase(text.find_last_not_of(' ') + 1);
         }
+        // Each piece's pen falls between pixels where the whole string's
+        // kerning and advances put it; the line ends where the last one's ends.
+        std::vector<float> pens;
+        float end = 0.0f;
+        for (const Pending& pending : line.pieces) {
+            const PlacedPiece& piece = pending.piece;
+            if (!piece.font) {
+                pens.push_back(piece.x);
+                end = piece.x + piece.width;
+                continue;
+            }
+            float pen = pending.chainStart;
+            if (!pending.before.empty()) {
+                const std::string first = FirstCharacter(piece.text);
+                pen += fonts.Advance(piece.font, pending.before + first) -
+                       fonts.Advance(piece.font, first);
+            }
+            pens.push_back(pen);
+            end = pen + fonts.Advance(piece.font, piece.text);
+        }
+        float shift = 0.0f;
+        if (label.horizontalAlign == ui::HorizontalAlign::Center) {
+            shift = (boxWidth - end) / 2.0f;
+        } else if (label.horizontalAlign == ui::HorizontalAlign::Right) {
+            shift = boxWidth - end;
+        }
+        const float left = std::round(shift);
         // Every piece sits on the line's baseline.
         const int baseline = lineTop + line.ascent;
-        for (Pending& pending : line.pieces) {
-            PlacedPiece& piece = pending.piece;
+        for (std::size_t i = 0; i < line.pieces.size(); ++i) {
+            PlacedPiece& piece = line.pieces[i].piece;
             if (!piece.font) {
                 piece.x += left;
-                piece.y = static_cast<float>(baseline - pending.ascent);
+                piece.y = static_cast<float>(baseline - line.pieces[i].ascent);
                 out.push_back(std::move(piece));
                 continue;
             }
-            // The pen falls between pixels where kerning and advances say;
-            // the piece's picture goes to the nearest one.
-            float pen = 0.0f;
-            if (!pending.before.empty()) {
-                const std::string first = FirstCharacter(piece.text);
-                pen = fonts.Measure(piece.font, pending.before + first).advance -
-                      fonts.Measure(piece.font, first).advance;
-            }
+            // The picture goes to the pixel nearest to its pen.
             const TextExtent extent = fonts.Measure(piece.font, piece.text);
-            piece.x =
-                left + std::round(pending.chainStart + pen) - static_cast<float>(extent.originX);
+            piece.x = left + std::round(pens[i]) - static_cast<float>(extent.originX);
             piece.y = static_cast<float>(baseline - extent.baseline);
             piece.width = static_cast<float>(extent.width);
             piece.height = static_cast<float>(extent.height);
