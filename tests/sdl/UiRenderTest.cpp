@@ -67,6 +67,17 @@ struct Pixel {
     int r, g, b;
 };
 
+// One row of a surface's bytes.
+const Uint8* RowOf(const SDL_Surface& surface, int y) {
+    return static_cast<const Uint8*>(surface.pixels) +
+           static_cast<std::ptrdiff_t>(y) * surface.pitch;
+}
+
+// The bytes of a pixel of a 32-bit surface, red first in RGBA32.
+const Uint8* PixelOf(const SDL_Surface& surface, int x, int y) {
+    return RowOf(surface, y) + static_cast<std::ptrdiff_t>(x) * 4;
+}
+
 class UiRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -102,8 +113,7 @@ class UiRenderTest : public ::testing::Test {
     Pixel At(float x, float y) const {
         const int px = static_cast<int>(x * kScale);
         const int py = kHeight - 1 - static_cast<int>(y * kScale);
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + py * surface->pitch;
-        const Uint8* p = row + px * 4;
+        const Uint8* p = PixelOf(*surface, px, py);
         return {p[0], p[1], p[2]};
     }
 
@@ -238,7 +248,9 @@ TEST(UiRenderOversizeTest, APictureLargerThanTheWindowLooksTheSameDrawnInPart) {
             SDL_CreateRGBSurfaceWithFormat(0, 64, 40, 32, SDL_PIXELFORMAT_RGBA32));
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 64; ++x) {
-                auto* p = static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch + x * 4;
+                auto* p = static_cast<Uint8*>(pixels->pixels) +
+                          static_cast<std::ptrdiff_t>(y) * pixels->pitch +
+                          static_cast<std::ptrdiff_t>(x) * 4;
                 p[0] = static_cast<Uint8>(x * 4);
                 p[1] = static_cast<Uint8>(y * 6);
                 p[2] = static_cast<Uint8>((x + y) * 2);
@@ -280,8 +292,8 @@ TEST(UiRenderOversizeTest, APictureLargerThanTheWindowLooksTheSameDrawnInPart) {
         SDL_RenderFlush(renderer.get());
         int differing = 0;
         for (int y = 0; y < kH; ++y) {
-            const auto* a = static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch;
-            const auto* b = static_cast<const Uint8*>(expected->pixels) + y * expected->pitch;
+            const Uint8* a = RowOf(*drawn, y);
+            const Uint8* b = RowOf(*expected, y);
             for (int x = 0; x < kW * 4; ++x) {
                 if (std::abs(a[x] - b[x]) > 8) ++differing;
             }
@@ -339,8 +351,9 @@ class DrawnAloneTest : public ::testing::Test {
     [[nodiscard]] std::vector<double> Columns() const {
         std::vector<double> out(static_cast<std::size_t>(surface->w), 0.0);
         for (int y = 0; y < surface->h; ++y) {
-            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-            for (int x = 0; x < surface->w; ++x) out[static_cast<std::size_t>(x)] += row[x * 4];
+            for (int x = 0; x < surface->w; ++x) {
+                out[static_cast<std::size_t>(x)] += PixelOf(*surface, x, y)[0];
+            }
         }
         return out;
     }
@@ -491,13 +504,13 @@ TEST_F(DrawnAloneTest, TheTitleIsDrawnWholeInsideItsBoxAtEveryWindowSize) {
         long drawn = 0;
         long outside = 0;
         for (int y = 0; y < surface->h; ++y) {
-            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
             for (int x = 0; x < surface->w; ++x) {
-                drawn += row[x * 4];
+                const Uint8 red = PixelOf(*surface, x, y)[0];
+                drawn += red;
                 const bool inside =
                     static_cast<float>(x) >= box.x && static_cast<float>(x) < box.x + box.width &&
                     static_cast<float>(y) >= box.y && static_cast<float>(y) < box.y + box.height;
-                if (!inside && row[x * 4] > 0) ++outside;
+                if (!inside && red > 0) ++outside;
             }
         }
         EXPECT_EQ(outside, 0) << "inked pixels outside the title's box";
@@ -520,8 +533,7 @@ TEST_F(DrawnAloneTest, TheTitleIsDrawnWholeInsideItsBoxAtEveryWindowSize) {
         SDL_RenderFlush(renderer.get());
         long ink = 0;
         for (int y = 0; y < surface->h; ++y) {
-            const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-            for (int x = 0; x < surface->w; ++x) ink += row[x * 4];
+            for (int x = 0; x < surface->w; ++x) ink += PixelOf(*surface, x, y)[0];
         }
         EXPECT_EQ(drawn, ink) << "the title's ink, drawn white on black";
     }
@@ -529,59 +541,64 @@ TEST_F(DrawnAloneTest, TheTitleIsDrawnWholeInsideItsBoxAtEveryWindowSize) {
 
 // A slider's knob is as long as the track is thick and stays within the
 // track's ends at every value, touching them at the lowest and highest; the
-// fill runs from the start to under the knob.
+// fill runs from the start to the knob. Drawn at the full layout size and at
+// one that puts the track's edges between pixels.
 TEST_F(DrawnAloneTest, ASlidersKnobStaysWithinItsTrack) {
     const Pixel track{0, 0, 255};
     const Pixel fill{0, 255, 0};
     const Pixel knob{255, 0, 0};
-    for (const bool vertical : {false, true}) {
-        for (const float value : {0.0f, 0.3f, 1.0f}) {
-            SCOPED_TRACE(std::string(vertical ? "upright" : "lying") + " at " +
-                         std::to_string(value));
-            root = std::make_unique<ui::UiRoot>();
-            auto& slider = root->Screen().Emplace<ui::Slider>("Slider");
-            slider.vertical = vertical;
-            slider.trackColor = {0, 0, 255, 255};
-            slider.fillColor = {0, 255, 0, 255};
-            slider.handleColor = {255, 0, 0, 255};
-            slider.SetValueWithoutNotify(value);
-            slider.Transform().sizeDelta =
-                vertical ? ui::Vec2{28.0f, 300.0f} : ui::Vec2{300.0f, 28.0f};
-            ASSERT_NO_FATAL_FAILURE(Draw(1280, 720));
-            const ui::Rect r = root->CanvasToScreen(slider.CanvasRect());
-            const auto begin = static_cast<int>(vertical ? r.y + r.height : r.x);
-            const auto length = static_cast<int>(vertical ? r.height : r.width);
-            const auto across = static_cast<int>(vertical ? r.x + r.width / 2 : r.y + r.height / 2);
-            // Along the track from its start (the left end, or the bottom).
-            const auto at = [&](int along) {
-                const int x = vertical ? across : begin + along;
-                const int y = vertical ? begin - 1 - along : across;
-                const auto* p =
-                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-                return Pixel{p[0], p[1], p[2]};
-            };
-            const auto is = [](Pixel p, Pixel c) {
-                return p.r == c.r && p.g == c.g && p.b == c.b;
-            };
-            int first = -1;
-            int last = -1;
-            for (int along = -20; along < length + 20; ++along) {
-                if (along < 0 || along >= length) {
-                    EXPECT_TRUE(is(at(along), {0, 0, 0})) << "beyond the end, at " << along;
-                    continue;
+    const auto is = [](Pixel p, Pixel c) {
+        return p.r == c.r && p.g == c.g && p.b == c.b;
+    };
+    for (const int width : {1280, 1013}) {
+        for (const bool vertical : {false, true}) {
+            for (const float value : {0.0f, 0.3f, 1.0f}) {
+                SCOPED_TRACE(std::to_string(width) + (vertical ? " upright at " : " lying at ") +
+                             std::to_string(value));
+                root = std::make_unique<ui::UiRoot>();
+                auto& slider = root->Screen().Emplace<ui::Slider>("Slider");
+                slider.vertical = vertical;
+                slider.trackColor = {0, 0, 255, 255};
+                slider.fillColor = {0, 255, 0, 255};
+                slider.handleColor = {255, 0, 0, 255};
+                slider.SetValueWithoutNotify(value);
+                slider.Transform().anchoredPosition = {3.3f, -7.7f};
+                slider.Transform().sizeDelta =
+                    vertical ? ui::Vec2{28.0f, 300.0f} : ui::Vec2{300.0f, 28.0f};
+                ASSERT_NO_FATAL_FAILURE(Draw(width, width * 9 / 16));
+                // The track covers the pixels nearest to its edges.
+                const ui::Rect r = root->CanvasToScreen(slider.CanvasRect());
+                const auto left = static_cast<int>(std::lround(r.x));
+                const auto right = static_cast<int>(std::lround(r.x + r.width));
+                const auto top = static_cast<int>(std::lround(r.y));
+                const auto bottom = static_cast<int>(std::lround(r.y + r.height));
+                const int length = vertical ? bottom - top : right - left;
+                const int thickness = vertical ? right - left : bottom - top;
+                // Along the track's middle from its start: the left end, or the bottom.
+                const auto at = [&](int along) {
+                    const int x = vertical ? (left + right) / 2 : left + along;
+                    const int y = vertical ? bottom - 1 - along : (top + bottom) / 2;
+                    const Uint8* p = PixelOf(*surface, x, y);
+                    return Pixel{p[0], p[1], p[2]};
+                };
+                int first = -1;
+                int last = -1;
+                for (int along = -20; along < length + 20; ++along) {
+                    const Pixel p = at(along);
+                    if (along < 0 || along >= length) {
+                        EXPECT_TRUE(is(p, {0, 0, 0})) << "beyond the end, at " << along;
+                    } else if (is(p, knob)) {
+                        if (first < 0) first = along;
+                        last = along;
+                    } else {
+                        // Filled before the knob, the bare track after it.
+                        EXPECT_TRUE(is(p, first < 0 ? fill : track)) << "at " << along;
+                    }
                 }
-                const Pixel p = at(along);
-                if (is(p, knob)) {
-                    if (first < 0) first = along;
-                    last = along;
-                } else {
-                    // Filled before the knob, the bare track after it.
-                    EXPECT_TRUE(is(p, first < 0 ? fill : track)) << "at " << along;
-                }
+                ASSERT_GE(first, 0) << "the knob";
+                EXPECT_EQ(last - first + 1, thickness) << "as long as the track is thick";
+                EXPECT_NEAR(first, value * static_cast<float>(length - thickness), 1.0f);
             }
-            ASSERT_GE(first, 0) << "the knob";
-            EXPECT_EQ(last - first + 1, 28) << "as long as the track is thick";
-            EXPECT_NEAR(first, value * static_cast<float>(length - 28), 1.0f);
         }
     }
 }
