@@ -12,9 +12,10 @@
 
 namespace galewright::platform::sdl {
 
-// Rendered words: each piece of text becomes a white texture once and is
-// tinted when drawn, so a label that does not change costs no font work.
-// Pieces not drawn for a while are freed.
+// Rendered text: each piece (a stretch of a label's line in one font and
+// colour, a map name) becomes a white texture once and is tinted when drawn,
+// so a label that does not change costs no font work. Pieces not drawn for
+// a while are freed.
 class TextCache {
   public:
     explicit TextCache(SDL_Renderer* renderer) : _renderer(renderer) {}
