@@ -259,8 +259,10 @@ int main(int argc, char** argv) {
         // A screenshot is drawn offscreen by the software renderer, so it
         // needs no display and comes out the same on every machine.
         using Output = gw::platform::sdl::SdlApp::Output;
+        // The window fits the display, or opens at the player's last size.
         gw::platform::sdl::SdlApp window("Galewright", 1280, 720,
-                                         offscreen ? Output::Offscreen : Output::Window);
+                                         offscreen ? Output::Offscreen : Output::Window,
+                                         &app.Preferences());
         log.Info(std::string("renderer: ") + (window.Software() ? "software" : "accelerated"));
         std::unique_ptr<gw::platform::IAudio> audio;
         if (offscreen) {
@@ -395,6 +397,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        window.RememberWindowSize();
     } catch (const std::exception& e) {
         log.Error(e.what());
         // A player who started the game from a menu sees no terminal.

@@ -153,7 +153,11 @@ TEST(SdlAppTest, AWindowOnA1024x768DisplayFitsAndTheNextOneOpensAtThePlayersSize
         Preferences preferences(file, log);
         SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
         EXPECT_LE(windowSize(app).x + SdlApp::kFrameAllowance.x, 1024);
+    }
+    {
         // Offscreen pictures keep the size asked for, whatever the display.
+        // (One app at a time: each ends SDL when it goes.)
+        Preferences preferences(file, log);
         SdlApp offscreen("Galewright", 1280, 720, SdlApp::Output::Offscreen, &preferences);
         EXPECT_EQ(offscreen.OutputSize().x, 1280);
         EXPECT_EQ(offscreen.OutputSize().y, 720);

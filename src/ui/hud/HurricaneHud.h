@@ -36,8 +36,9 @@ class HurricaneHud {
     // Height of both bars.
     static constexpr float kBarHeight = 32.0f;
     // The screen's panels that the storm's panel keeps clear of, by name.
-    static constexpr std::array<std::string_view, 7> kPanelsKeptClear{
-        "QuestPanel", "GameUI", "SpeedUI", "CityInfo", "EventLog", "TurnLeft", "TurnRight"};
+    static constexpr std::array<std::string_view, 8> kPanelsKeptClear{
+        "QuestPanel", "GameUI",   "SpeedUI",   "CityInfo",
+        "EventLog",   "TurnLeft", "TurnRight", "PauseBanner"};
     // The sides the panel can take around the storm, counter-clockwise from
     // east in steps of 45 degrees; side 2 (north) is where it starts.
     static constexpr int kSides = 8;
