@@ -138,8 +138,17 @@ TEST_F(HitTestTest, SlidersFollowTheDragAndTogglesInAGroupKeepOneOn) {
     Send(PointerPhase::Down, {150, 110});
     Send(PointerPhase::Move, {250, 500});  // far off the track: still follows along it
     Send(PointerPhase::Up, {250, 500});
-    EXPECT_FLOAT_EQ(slider.Value(), 0.75f);
-    EXPECT_FLOAT_EQ(heard, 0.75f);
+    // The knob's centre (a 20-unit knob inside the ends) sits under the finger.
+    const float expected = (250.0f - 100.0f - 10.0f) / (200.0f - 20.0f);
+    EXPECT_FLOAT_EQ(slider.Value(), expected);
+    EXPECT_FLOAT_EQ(heard, expected);
+    // Within half a knob of an end is the end.
+    Send(PointerPhase::Down, {295, 110});
+    Send(PointerPhase::Up, {295, 110});
+    EXPECT_FLOAT_EQ(slider.Value(), 1.0f);
+    Send(PointerPhase::Down, {104, 110});
+    Send(PointerPhase::Up, {104, 110});
+    EXPECT_FLOAT_EQ(slider.Value(), 0.0f);
 
     auto& group = root.Screen().Emplace<ToggleGroup>("Group");
     auto& a = Place<Toggle>(root.Screen(), "A", {100, 300, 50, 50});

@@ -39,8 +39,14 @@ void Slider::SetFromPoint(Vec2 canvasPoint) {
     const Vec2 p = placed.frame.ToLocal(canvasPoint);
     const float length = vertical ? r.height : r.width;
     if (length <= 0.0f) return;
-    const float along = vertical ? p.y - r.y : p.x - r.x;
-    SetValue(_min + (_max - _min) * std::clamp(along / length, 0.0f, 1.0f));
+    // The knob (as long as the track is thick) is drawn inside the track's
+    // ends, so its centre travels the length less one knob: the value is
+    // where the finger holds that centre.
+    const float knob = std::min(r.width, r.height);
+    const float travel = length - knob;
+    const float along = (vertical ? p.y - r.y : p.x - r.x) - knob / 2.0f;
+    const float share = travel > 0.0f ? along / travel : (along > 0.0f ? 1.0f : 0.0f);
+    SetValue(_min + (_max - _min) * std::clamp(share, 0.0f, 1.0f));
 }
 
 }  // namespace galewright::platform::ui
