@@ -23,6 +23,7 @@
 #include "ui/cityinfo/WarnedIcons.h"
 #include "ui/gamequest/QuestResultPanels.h"
 #include "ui/gamequest/QuestScreens.h"
+#include "ui/gamequest/StormEnd.h"
 #include "ui/hud/GameSpeedButtonGraphic.h"
 #include "ui/hud/GameUI.h"
 #include "ui/hud/HurricaneHud.h"

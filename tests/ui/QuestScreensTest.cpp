@@ -32,6 +32,7 @@
 #include "ui/gamequest/GoalRow.h"
 #include "ui/gamequest/QuestResultPanels.h"
 #include "ui/gamequest/QuestScreens.h"
+#include "ui/gamequest/StormEnd.h"
 
 namespace galewright::ui::gamequest {
 namespace {

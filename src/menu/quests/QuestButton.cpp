@@ -11,42 +11,13 @@
 #include "platform/ui/Label.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
+#include "ui/panels/TextExtent.h"
 
 namespace galewright::menu::quests {
 
 using platform::ui::Button;
 using platform::ui::Label;
 using platform::ui::Widget;
-
-namespace {
-
-// Lines a goal's text takes in a label of the given width (reference units).
-// The screens are laid out without the fonts, so the width of the text is
-// taken as that of an average Inter letter, a little generously, so that a
-// line is never counted short.
-int EstimatedLines(std::string_view text, float width, float fontSize) {
-    const float letter = fontSize * 0.56f;
-    const auto perLine = std::max<std::size_t>(1, static_cast<std::size_t>(width / letter));
-    int lines = 1;
-    std::size_t used = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::size_t word = end - start;
-        const std::size_t needed = used == 0 ? word : used + 1 + word;
-        if (needed > perLine && used > 0) {
-            ++lines;
-            used = word;
-        } else {
-            used = needed;
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
-}  // namespace
 
 QuestButton::QuestButton(platform::ui::PrefabInstance button)
     : QuestText(button.Bind<Label>("QuestText")),
@@ -103,7 +74,7 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
         line.SetText(std::string(kGoalPrefix) + goal.name);
         // Each line is as tall as its wrapped text; the list stacks them.
         const float width = std::max(1.0f, GoalList.Size().x * 0.85f);
-        const int lines = EstimatedLines(goal.name, width, line.FontSize());
+        const int lines = ui::TextExtent::Lines(goal.name, width, line.FontSize());
         if (Widget* item = line.Parent(); item && item != &GoalList) {
             item->SetHeightKeepingAnchors(static_cast<float>(lines) * line.FontSize() * 1.3f);
         }
@@ -116,7 +87,8 @@ void QuestButton::ShowRewardSkills(const std::vector<std::string>& skillNames) {
     RewardSkillsText.SetText(text);
     if (text.empty()) return;
     // The goals start below the skills' line (one or two lines of it).
-    const int lines = EstimatedLines(text, RewardSkillsText.Size().x, RewardSkillsText.FontSize());
+    const int lines =
+        ui::TextExtent::Lines(text, RewardSkillsText.Size().x, RewardSkillsText.FontSize());
     GoalList.Transform().anchoredPosition.y -=
         static_cast<float>(lines) * RewardSkillsText.FontSize() * 1.3f + 4.0f;
 }

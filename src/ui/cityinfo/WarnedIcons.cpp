@@ -11,7 +11,7 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/Widget.h"
-#include "ui/hud/TextExtent.h"
+#include "ui/panels/TextExtent.h"
 
 namespace galewright::ui::cityinfo {
 
@@ -54,8 +54,7 @@ WarnedAreaIcon::WarnedAreaIcon(platform::ui::PrefabInstance icon, const UiContex
 
 void WarnedAreaIcon::SetAreaName(const std::string& name) {
     Name.SetText(name);
-    Icon().Transform().sizeDelta.x =
-        std::max(kMinWidth, hud::TextExtent::Width(Name) + kNamePadding);
+    Icon().Transform().sizeDelta.x = std::max(kMinWidth, TextExtent::Width(Name) + kNamePadding);
 }
 
 void WarnedAreaIcon::Refresh(const damage::AreaDamage* total) {

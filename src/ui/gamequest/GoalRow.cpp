@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"
 #include "progression/Goal.h"
+#include "ui/panels/TextExtent.h"
 
 namespace galewright::ui::gamequest {
 
@@ -26,34 +27,8 @@ constexpr float kBottom = 4.0f;
 // the fonts' own spacing.
 constexpr float kLineHeight = 1.3f;
 
-// Lines a text takes when it wraps at spaces in a label of the given width.
-// The screens are laid out without the fonts, so every letter is taken as
-// wide as an average bold one, a little generously: a line is never counted
-// short and a long goal is never cut off.
-int EstimatedLines(std::string_view text, float width, float fontSize) {
-    const float letter = fontSize * 0.6f;
-    const auto perLine = std::max<std::size_t>(1, static_cast<std::size_t>(width / letter));
-    int lines = 1;
-    std::size_t used = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::size_t word = end - start;
-        const std::size_t needed = used == 0 ? word : used + 1 + word;
-        if (needed > perLine && used > 0) {
-            ++lines;
-            used = word;
-        } else {
-            used = needed;
-        }
-        start = end + 1;
-    }
-    return lines;
-}
-
 float TextHeight(const Label& label) {
-    const int lines = EstimatedLines(label.Text(), label.Size().x, label.FontSize());
+    const int lines = TextExtent::Lines(label.Text(), label.Size().x, label.FontSize());
     return static_cast<float>(lines) * label.FontSize() * kLineHeight;
 }
 

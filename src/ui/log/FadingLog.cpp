@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/ui/Label.h"
-#include "ui/hud/TextExtent.h"
+#include "ui/panels/TextExtent.h"
 
 namespace galewright::ui::log {
 
@@ -80,7 +80,7 @@ void FadingLog::SetText(std::string text, float alpha) {
     _alpha = std::clamp(alpha, 0.0f, 1.0f);
     if (&_line != &_text) {
         _line.Transform().sizeDelta.x =
-            std::min(_plateWidth, hud::TextExtent::Width(_text) + kPlatePadding);
+            std::min(_plateWidth, TextExtent::Width(_text) + kPlatePadding);
     }
     Apply();
 }

@@ -3,8 +3,8 @@
 #include "core/Consts.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "ui/hud/TextExtent.h"
 #include "ui/panels/FadeHelper.h"
+#include "ui/panels/TextExtent.h"
 #include "ui/scores/ScoreBubblePool.h"
 
 namespace galewright::ui::scores {
@@ -41,8 +41,8 @@ void ScoreBubble::SetText(const ScoreFigures& areaDamage) {
     // An empty bubble shows no empty plate either.
     if (_plate) _plate->SetActive(!text.empty());
     _text.SetText(std::move(text));
-    _body.Transform().sizeDelta = {hud::TextExtent::Width(_text) + kPadding.x,
-                                   hud::TextExtent::Height(_text) + kPadding.y};
+    _body.Transform().sizeDelta = {TextExtent::Width(_text) + kPadding.x,
+                                   TextExtent::Height(_text) + kPadding.y};
 }
 
 void ScoreBubble::SetOffset(platform::ui::Vec2 offset) {
