@@ -65,7 +65,8 @@ std::string AreaDamage::LogText() const {
     if (flood >= 2) parts += "<color=blue>+" + Grouped(flood) + " Flood</color> ";
     if (killed >= 2) parts += "<color=red>+" + Grouped(killed) + " Deaths</color>";
     if (parts.empty()) return {};
-    return Name + parts;
+    // The name stands apart from its figures ("Haiti +4 Damage").
+    return Name + " " + parts;
 }
 
 }  // namespace galewright::damage

@@ -28,9 +28,9 @@ TEST(AreaDamageTest, LogTextShowsOnlyPartsOfTwoOrMoreWithThousandsSeparators) {
     const Case cases[] = {
         {1, 1, 1, ""},
         {0, 0, 0, ""},
-        {2500, 0, 12, "Florida<color=orange>+2,500 Damage</color> <color=red>+12 Deaths</color>"},
+        {2500, 0, 12, "Florida <color=orange>+2,500 Damage</color> <color=red>+12 Deaths</color>"},
         {2, 1234567, 1,
-         "Florida<color=orange>+2 Damage</color> <color=blue>+1,234,567 Flood</color> "},
+         "Florida <color=orange>+2 Damage</color> <color=blue>+1,234,567 Flood</color> "},
     };
     for (const Case& c : cases) {
         AreaDamage record(3, {1.0f, 2.0f}, "Florida");
