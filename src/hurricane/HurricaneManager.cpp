@@ -235,6 +235,9 @@ void HurricaneManager::Reset() {
         position.Store(spawn->Position);
         velocity.Store(spawn->Velocity);
     }
+    // A storm starts at sea: a retry after a death over land must not carry
+    // the old storm's landfall into the first tick of the new one.
+    isOverLand = false;
 
     if (core::PlayerGameData::CurrentGameScenarioIsGlobalWarming()) {
         maxStrength = Consts::gwHurricaneMaxStrength;

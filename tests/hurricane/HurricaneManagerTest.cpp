@@ -33,10 +33,13 @@ TEST_F(StormTest, ColdOpenWaterKillsANewStormAfter46TicksAndFailsTheQuestOnce) {
     Ticks(100);
     EXPECT_EQ(reasons.size(), 1u);
     EXPECT_EQ(storm->position.Load(), frozenAt);
-    // A retry brings it back at the spawn point, alive.
+    // A retry brings it back at the spawn point, alive and at sea, even when
+    // the storm before it died ashore.
+    storm->isOverLand = true;
     bus.Fire(signals::GameResetSignal{});
     EXPECT_FALSE(storm->Dead());
     EXPECT_EQ(storm->position.Load(), (platform::Vector2{0.0f, 0.0f}));
+    EXPECT_FALSE(storm->isOverLand);
 }
 
 TEST_F(StormTest, StrengthSelectsStatusCategoryAndWind) {
