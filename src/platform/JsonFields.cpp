@@ -1,6 +1,9 @@
 #include "platform/JsonFields.h"
 
+#include <cmath>
 #include <limits>
+
+#include <fmt/format.h>
 
 namespace galewright::platform {
 
@@ -88,42 +91,106 @@ const nlohmann::json* JsonFields::Member(const nlohmann::json& object, const std
     return &*it;
 }
 
+std::optional<std::int32_t> JsonFields::IntAt(const nlohmann::json& value,
+                                              const std::string& pointer, std::int32_t min,
+                                              std::int32_t max) {
+    // An unsigned value read as signed would wrap to a negative number, so
+    // the two kinds are compared each in its own type.
+    bool inRange = false;
+    std::int64_t whole = 0;
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<std::uint64_t>();
+        inRange =
+            max >= 0 && n <= static_cast<std::uint64_t>(max) && static_cast<std::int64_t>(n) >= min;
+        whole = inRange ? static_cast<std::int64_t>(n) : 0;
+    } else if (value.is_number_integer()) {
+        whole = value.get<std::int64_t>();
+        inRange = whole >= min && whole <= max;
+    }
+    if (inRange) return static_cast<std::int32_t>(whole);
+    const std::string found = value.is_number() ? value.dump() : std::string(JsonTypeName(value));
+    if (min == std::numeric_limits<std::int32_t>::min() &&
+        max == std::numeric_limits<std::int32_t>::max()) {
+        Problem(pointer, "expected a 32-bit whole number, found " + found);
+    } else {
+        Problem(pointer,
+                fmt::format("expected a whole number from {} to {}, found {}", min, max, found));
+    }
+    return std::nullopt;
+}
+
+std::optional<float> JsonFields::FloatAt(const nlohmann::json& value, const std::string& pointer,
+                                         float min, float max) {
+    if (!value.is_number()) {
+        Problem(pointer, "expected a number, found " + std::string(JsonTypeName(value)));
+        return std::nullopt;
+    }
+    // Checked as the double it was read as: a float conversion would turn a
+    // huge number into an infinity that passes any comparison with max.
+    const auto number = value.get<double>();
+    if (std::isfinite(number) && number >= static_cast<double>(min) &&
+        number <= static_cast<double>(max)) {
+        return static_cast<float>(number);
+    }
+    if (min == std::numeric_limits<float>::lowest() && max == std::numeric_limits<float>::max()) {
+        Problem(pointer, "expected a number that fits a 32-bit float, found " + value.dump());
+    } else {
+        Problem(pointer,
+                fmt::format("expected a number from {} to {}, found {}", min, max, value.dump()));
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int32_t> JsonFields::RequireInt(const nlohmann::json& object,
                                                    const std::string& at, std::string_view key) {
+    return RequireInt(object, at, key, std::numeric_limits<std::int32_t>::min(),
+                      std::numeric_limits<std::int32_t>::max());
+}
+
+std::optional<std::int32_t> JsonFields::RequireInt(const nlohmann::json& object,
+                                                   const std::string& at, std::string_view key,
+                                                   std::int32_t min, std::int32_t max) {
     const nlohmann::json* value = Member(object, at, key, true);
     if (!value) return std::nullopt;
-    if (value->is_number_integer()) {
-        const auto n = value->get<std::int64_t>();
-        if (n >= std::numeric_limits<std::int32_t>::min() &&
-            n <= std::numeric_limits<std::int32_t>::max()) {
-            return static_cast<std::int32_t>(n);
-        }
-    }
-    Problem(Pointer(at, key),
-            "expected a 32-bit whole number, found " +
-                (value->is_number() ? value->dump() : std::string(JsonTypeName(*value))));
-    return std::nullopt;
+    return IntAt(*value, Pointer(at, key), min, max);
 }
 
 std::int32_t JsonFields::OptionalInt(const nlohmann::json& object, const std::string& at,
                                      std::string_view key, std::int32_t fallback) {
+    return OptionalInt(object, at, key, fallback, std::numeric_limits<std::int32_t>::min(),
+                       std::numeric_limits<std::int32_t>::max());
+}
+
+std::int32_t JsonFields::OptionalInt(const nlohmann::json& object, const std::string& at,
+                                     std::string_view key, std::int32_t fallback, std::int32_t min,
+                                     std::int32_t max) {
     if (!object.is_object() || !object.contains(key)) return fallback;
-    return RequireInt(object, at, key).value_or(fallback);
+    return RequireInt(object, at, key, min, max).value_or(fallback);
 }
 
 std::optional<float> JsonFields::RequireFloat(const nlohmann::json& object, const std::string& at,
                                               std::string_view key) {
+    return RequireFloat(object, at, key, std::numeric_limits<float>::lowest(),
+                        std::numeric_limits<float>::max());
+}
+
+std::optional<float> JsonFields::RequireFloat(const nlohmann::json& object, const std::string& at,
+                                              std::string_view key, float min, float max) {
     const nlohmann::json* value = Member(object, at, key, true);
     if (!value) return std::nullopt;
-    if (value->is_number()) return value->get<float>();
-    Problem(Pointer(at, key), "expected a number, found " + std::string(JsonTypeName(*value)));
-    return std::nullopt;
+    return FloatAt(*value, Pointer(at, key), min, max);
 }
 
 float JsonFields::OptionalFloat(const nlohmann::json& object, const std::string& at,
                                 std::string_view key, float fallback) {
+    return OptionalFloat(object, at, key, fallback, std::numeric_limits<float>::lowest(),
+                         std::numeric_limits<float>::max());
+}
+
+float JsonFields::OptionalFloat(const nlohmann::json& object, const std::string& at,
+                                std::string_view key, float fallback, float min, float max) {
     if (!object.is_object() || !object.contains(key)) return fallback;
-    return RequireFloat(object, at, key).value_or(fallback);
+    return RequireFloat(object, at, key, min, max).value_or(fallback);
 }
 
 std::optional<std::string> JsonFields::RequireString(const nlohmann::json& object,

@@ -38,15 +38,37 @@ class JsonFields {
     // A required 32-bit integer.
     std::optional<std::int32_t> RequireInt(const nlohmann::json& object, const std::string& at,
                                            std::string_view key);
+    // A required integer from min to max (both included).
+    std::optional<std::int32_t> RequireInt(const nlohmann::json& object, const std::string& at,
+                                           std::string_view key, std::int32_t min,
+                                           std::int32_t max);
     // An optional 32-bit integer: the fallback when absent, a problem when wrong.
     std::int32_t OptionalInt(const nlohmann::json& object, const std::string& at,
                              std::string_view key, std::int32_t fallback);
-    // A required number, as a float.
+    // An optional integer from min to max: the fallback when absent.
+    std::int32_t OptionalInt(const nlohmann::json& object, const std::string& at,
+                             std::string_view key, std::int32_t fallback, std::int32_t min,
+                             std::int32_t max);
+    // A required number, as a float; one too large for a float is a problem,
+    // never an infinity.
     std::optional<float> RequireFloat(const nlohmann::json& object, const std::string& at,
                                       std::string_view key);
+    // A required number from min to max (both included), as a float.
+    std::optional<float> RequireFloat(const nlohmann::json& object, const std::string& at,
+                                      std::string_view key, float min, float max);
     // An optional number, as a float.
     float OptionalFloat(const nlohmann::json& object, const std::string& at, std::string_view key,
                         float fallback);
+    // An optional number from min to max, as a float: the fallback when absent.
+    float OptionalFloat(const nlohmann::json& object, const std::string& at, std::string_view key,
+                        float fallback, float min, float max);
+    // A value that must be an integer from min to max; pointer names it in
+    // the problem. For values inside arrays, which have no key.
+    std::optional<std::int32_t> IntAt(const nlohmann::json& value, const std::string& pointer,
+                                      std::int32_t min, std::int32_t max);
+    // A value that must be a number from min to max, as a float.
+    std::optional<float> FloatAt(const nlohmann::json& value, const std::string& pointer, float min,
+                                 float max);
     // A required string.
     std::optional<std::string> RequireString(const nlohmann::json& object, const std::string& at,
                                              std::string_view key);

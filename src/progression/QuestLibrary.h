@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +46,23 @@ class QuestLibrary {
     static std::shared_ptr<Quest> Parse(std::string_view text, const std::string& file,
                                         std::string assetName);
 
+    // The places a scenario's map offers goals: the names of its areas and
+    // of the countries they belong to.
+    struct Places {
+        std::set<std::string, std::less<>> areas;
+        std::set<std::string, std::less<>> countries;
+    };
+    // Checks that every place-bound goal of the quests names a place of the
+    // map: an area goal an area, a country goal a country. Kept apart from
+    // loading because the quests load at start-up and a map only with its
+    // game. Throws platform::DataLoadError naming each quest file and goal.
+    void CheckPlaces(std::span<const std::shared_ptr<Quest>> quests, const Places& places) const;
+
   private:
     const platform::Resources& _resources;
     std::map<std::string, std::shared_ptr<Quest>, std::less<>> _byResourcePath;
+    // Every id loaded so far with its file: ids are unique over all folders.
+    std::map<std::int32_t, std::string> _fileById;
 };
 
 }  // namespace galewright::progression
