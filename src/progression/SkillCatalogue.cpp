@@ -29,14 +29,34 @@ void RejectUnknown(JsonFields& in, const Json& root, const std::array<std::strin
     in.RejectUnknown(root, "", known);
 }
 
+// Ranges that keep every bought combination playable. Costs stay far from
+// overflowing the catalogue's totals. Capacity and strength values are gains
+// (the skill tree's text lists only gains, so a negative one would be a
+// hidden penalty); ability rates are fractions of a city's own rate.
+constexpr std::int32_t kMostCost = 1000;
+constexpr float kMostRate = 1.0f;
+// Whole degrees per second, on top of the storm's own 15.
+constexpr std::int32_t kMostTurnSpeed = 100;
+constexpr float kMostTurnRecovery = 100.0f;
+// Speed levels; each adds 15 % to the storm's speed.
+constexpr std::int32_t kMostVelocity = 10;
+constexpr float kMostGrowth = 100.0f;
+constexpr float kMostVapour = 10.0f;
+// The storm loses 15 per second over land; no skill may turn that into a gain.
+constexpr float kMostLandStrength = 15.0f;
+// Added to the damage rates of 2.
+constexpr float kMostDamageFactor = 10.0f;
+// Strength points; the storm's category table ends at 12.
+constexpr std::int32_t kMostLandfallDamage = 12;
+constexpr std::int32_t kMostDamageGrowth = 100;
+
 // The fields every kind shares; the prerequisites are remembered by name.
 void ReadBase(JsonFields& in, const Json& root, BaseSkill& skill, std::string& dependsOn,
               std::string& dependsOn2) {
     skill.skillName = in.RequireString(root, "", "skillName").value_or("");
     skill.description = in.RequireString(root, "", "description").value_or("");
     skill.icon = in.RequireString(root, "", "icon").value_or("");
-    skill.cost = in.RequireInt(root, "", "cost").value_or(0);
-    if (skill.cost < 0) in.Problem("/cost", "expected a cost of 0 or more");
+    skill.cost = in.RequireInt(root, "", "cost", 0, kMostCost).value_or(0);
     dependsOn = in.OptionalString(root, "", "dependsOn");
     dependsOn2 = in.OptionalString(root, "", "dependsOn2");
 
@@ -54,19 +74,23 @@ void ReadBase(JsonFields& in, const Json& root, BaseSkill& skill, std::string& d
     }
 }
 
+float Rate(JsonFields& in, const Json& root, std::string_view key) {
+    return in.OptionalFloat(root, "", key, 0.0f, -kMostRate, kMostRate);
+}
+
 void ReadAbility(JsonFields& in, const Json& root, AbilitySkill& s) {
     RejectUnknown(in, root,
                   std::array<std::string_view, 8>{
                       "startPrice", "priceIncrease", "supplyRate", "prepareRate", "floodRecedeRate",
                       "evacuationRate", "prepareConfusionRate", "evacuationConfusionRate"});
-    s.startPrice = in.OptionalInt(root, "", "startPrice", s.startPrice);
-    s.priceIncrease = in.OptionalInt(root, "", "priceIncrease", s.priceIncrease);
-    s.supplyRate = in.OptionalFloat(root, "", "supplyRate", 0.0f);
-    s.prepareRate = in.OptionalFloat(root, "", "prepareRate", 0.0f);
-    s.floodRecedeRate = in.OptionalFloat(root, "", "floodRecedeRate", 0.0f);
-    s.evacuationRate = in.OptionalFloat(root, "", "evacuationRate", 0.0f);
-    s.prepareConfusionRate = in.OptionalFloat(root, "", "prepareConfusionRate", 0.0f);
-    s.evacuationConfusionRate = in.OptionalFloat(root, "", "evacuationConfusionRate", 0.0f);
+    s.startPrice = in.OptionalInt(root, "", "startPrice", s.startPrice, 0, kMostCost);
+    s.priceIncrease = in.OptionalInt(root, "", "priceIncrease", s.priceIncrease, 1, 10);
+    s.supplyRate = Rate(in, root, "supplyRate");
+    s.prepareRate = Rate(in, root, "prepareRate");
+    s.floodRecedeRate = Rate(in, root, "floodRecedeRate");
+    s.evacuationRate = Rate(in, root, "evacuationRate");
+    s.prepareConfusionRate = Rate(in, root, "prepareConfusionRate");
+    s.evacuationConfusionRate = Rate(in, root, "evacuationConfusionRate");
 }
 
 void ReadCapacity(JsonFields& in, const Json& root, CapacitySkill& s) {
@@ -74,22 +98,50 @@ void ReadCapacity(JsonFields& in, const Json& root, CapacitySkill& s) {
         in, root,
         std::array<std::string_view, 6>{"TurnSpeed", "TurnRecoveryRate", "HurricaneVelocity",
                                         "WaterVapor", "WaterStrength", "LandStrength"});
-    s.TurnSpeed = in.OptionalInt(root, "", "TurnSpeed", 0);
-    s.TurnRecoveryRate = in.OptionalFloat(root, "", "TurnRecoveryRate", 0.0f);
-    s.HurricaneVelocity = in.OptionalInt(root, "", "HurricaneVelocity", 0);
-    s.WaterVapor = in.OptionalFloat(root, "", "WaterVapor", 0.0f);
-    s.WaterStrength = in.OptionalFloat(root, "", "WaterStrength", 0.0f);
-    s.LandStrength = in.OptionalFloat(root, "", "LandStrength", 0.0f);
+    s.TurnSpeed = in.OptionalInt(root, "", "TurnSpeed", 0, 0, kMostTurnSpeed);
+    s.TurnRecoveryRate =
+        in.OptionalFloat(root, "", "TurnRecoveryRate", 0.0f, 0.0f, kMostTurnRecovery);
+    s.HurricaneVelocity = in.OptionalInt(root, "", "HurricaneVelocity", 0, 0, kMostVelocity);
+    s.WaterVapor = in.OptionalFloat(root, "", "WaterVapor", 0.0f, 0.0f, kMostVapour);
+    s.WaterStrength = in.OptionalFloat(root, "", "WaterStrength", 0.0f, 0.0f, kMostGrowth);
+    s.LandStrength = in.OptionalFloat(root, "", "LandStrength", 0.0f, 0.0f, kMostLandStrength);
 }
 
 void ReadStrength(JsonFields& in, const Json& root, StrengthSkill& s) {
     RejectUnknown(in, root,
                   std::array<std::string_view, 4>{"StructureDamage", "FloodDamage",
                                                   "LandfallDamage", "DamageGrowth"});
-    s.StructureDamage = in.OptionalFloat(root, "", "StructureDamage", 0.0f);
-    s.FloodDamage = in.OptionalFloat(root, "", "FloodDamage", 0.0f);
-    s.LandfallDamage = in.OptionalInt(root, "", "LandfallDamage", 0);
-    s.DamageGrowth = in.OptionalInt(root, "", "DamageGrowth", 0);
+    s.StructureDamage =
+        in.OptionalFloat(root, "", "StructureDamage", 0.0f, 0.0f, kMostDamageFactor);
+    s.FloodDamage = in.OptionalFloat(root, "", "FloodDamage", 0.0f, 0.0f, kMostDamageFactor);
+    s.LandfallDamage = in.OptionalInt(root, "", "LandfallDamage", 0, 0, kMostLandfallDamage);
+    s.DamageGrowth = in.OptionalInt(root, "", "DamageGrowth", 0, 0, kMostDamageGrowth);
+}
+
+// A player may own every skill at once, so a limit that the game's rules set
+// on a sum holds for the whole catalogue: the reductions of one ability rate
+// together must leave the rate at zero or more, and the land-strength skills
+// together must not make the storm grow over land.
+template <typename Skill>
+void CheckTotal(std::vector<std::string>& problems, std::string_view folder,
+                const std::vector<std::unique_ptr<Skill>>& skills, std::string_view key,
+                float Skill::*field, bool reductions, float limit, std::string_view why) {
+    float total = 0.0f;
+    std::string names;
+    const Skill* first = nullptr;
+    for (const auto& skill : skills) {
+        const float value = (*skill).*field;
+        if (reductions ? value >= 0.0f : value <= 0.0f) continue;
+        total += value;
+        names += (names.empty() ? "" : ", ") + skill->AssetName;
+        if (!first) first = skill.get();
+    }
+    if (reductions ? total >= -limit : total <= limit) return;
+    JsonFields in(fmt::format("{}/{}.json", folder, first->AssetName));
+    in.Problem(fmt::format("/{}", key),
+               fmt::format("{} together give {}, {} {}: {}", names, total,
+                           reductions ? "below" : "above", reductions ? -limit : limit, why));
+    problems.insert(problems.end(), in.Problems().begin(), in.Problems().end());
 }
 
 struct PendingLinks {
@@ -190,6 +242,20 @@ SkillCatalogue SkillCatalogue::Load(const platform::Resources& resources, std::s
             chain.push_back(p);
         }
     }
+
+    for (const auto& [key, field] :
+         std::initializer_list<std::pair<std::string_view, float AbilitySkill::*>>{
+             {"supplyRate", &AbilitySkill::supplyRate},
+             {"prepareRate", &AbilitySkill::prepareRate},
+             {"floodRecedeRate", &AbilitySkill::floodRecedeRate},
+             {"evacuationRate", &AbilitySkill::evacuationRate},
+             {"prepareConfusionRate", &AbilitySkill::prepareConfusionRate},
+             {"evacuationConfusionRate", &AbilitySkill::evacuationConfusionRate}}) {
+        CheckTotal(problems, folder, catalogue.abilities, key, field, true, kMostRate,
+                   "owned together they would turn a city's rate below zero");
+    }
+    CheckTotal(problems, folder, catalogue.capacity, "LandStrength", &CapacitySkill::LandStrength,
+               false, kMostLandStrength, "owned together they would make the storm grow over land");
 
     if (!problems.empty()) throw platform::DataLoadError(problems);
     return catalogue;
