@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "map/MapDataError.h"
@@ -10,6 +11,19 @@
 namespace galewright::map {
 
 namespace {
+
+// The map spans 400 by 200 world units around the origin.
+constexpr double kHalfWidth = 200.0;
+constexpr double kHalfHeight = 100.0;
+// Per-capita GDP: far above any country's.
+constexpr double kMostGdp = 10'000'000.0;
+// The top of the map's height scale.
+constexpr double kHighest = 10.0;
+// More than any city holds; the area and game totals of a whole map of such
+// cities still fit their 64-bit counters, and a city's float counters stay
+// finite.
+constexpr std::int64_t kMostPeople = 1'000'000'000;
+constexpr std::int64_t kMostHealth = 1'000'000'000;
 
 constexpr std::array<std::string_view, 8> kAreaKeys = {
     "Id", "Name", "Country", "PerCapitaGDP", "Position", "AreaType", "AreaRect", "Cities"};
@@ -290,47 +304,54 @@ bool MapDataReader::binary(binary_t& /*value*/) {
 }
 
 bool MapDataReader::number_integer(number_integer_t value) {
-    Number(static_cast<double>(value), true, value, true);
+    Number(static_cast<double>(value), true, value, true, std::to_string(value));
     return Scalar();
 }
 
 bool MapDataReader::number_unsigned(number_unsigned_t value) {
     const bool fits = value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    Number(static_cast<double>(value), true, fits ? static_cast<std::int64_t>(value) : 0, fits);
+    Number(static_cast<double>(value), true, fits ? static_cast<std::int64_t>(value) : 0, fits,
+           std::to_string(value));
     return Scalar();
 }
 
-bool MapDataReader::number_float(number_float_t value, const string_t& /*text*/) {
-    Number(value, false, 0, false);
+bool MapDataReader::number_float(number_float_t value, const string_t& text) {
+    Number(value, false, 0, false, text);
     return Scalar();
 }
 
-void MapDataReader::Number(double value, bool integer, std::int64_t whole, bool fits) {
+void MapDataReader::Number(double value, bool integer, std::int64_t whole, bool fits,
+                           std::string_view text) {
     const Place place = Next();
     const std::string& key = _key;
     if (_stack.empty()) Fail("expected an array of area records");
     EnterScalar();
     ExpectScalar(place);
-    const auto int32 = [&]() {
-        if (!integer) FailScalar("expected an integer");
-        if (!fits || whole < std::numeric_limits<std::int32_t>::min() ||
-            whole > std::numeric_limits<std::int32_t>::max()) {
-            FailScalar("expected an integer in range");
+    const auto integerIn = [&](std::int64_t min, std::int64_t max) {
+        if (!integer) FailScalar(fmt::format("expected an integer, found {}", text));
+        if (!fits || whole < min || whole > max) {
+            FailScalar(fmt::format("expected an integer from {} to {}, found {}", min, max, text));
         }
-        return static_cast<std::int32_t>(whole);
-    };
-    const auto int64 = [&]() {
-        if (!integer) FailScalar("expected an integer");
-        if (!fits) FailScalar("expected an integer in range");
         return whole;
     };
-    const auto number = static_cast<float>(value);
+    const auto int32 = [&]() {
+        return static_cast<std::int32_t>(integerIn(std::numeric_limits<std::int32_t>::min(),
+                                                   std::numeric_limits<std::int32_t>::max()));
+    };
+    // Checked before the conversion to float, which would turn a huge number
+    // into an infinity.
+    const auto numberIn = [&](double min, double max) {
+        if (!std::isfinite(value) || value < min || value > max) {
+            FailScalar(fmt::format("expected a number from {} to {}, found {}", min, max, text));
+        }
+        return static_cast<float>(value);
+    };
     if (place == Place::AreaField) {
         AreaFileData& area = _areas.back();
         if (key == "Id") {
             area.Id = int32();
         } else if (key == "PerCapitaGDP") {
-            area.PerCapitaGDP = number;
+            area.PerCapitaGDP = numberIn(0.0, kMostGdp);
         } else if (key == "AreaType") {
             const std::int32_t type = int32();
             if (type != 0 && type != 1) FailScalar("expected 0 (Province) or 1 (Country)");
@@ -346,19 +367,25 @@ void MapDataReader::Number(double value, bool integer, std::int64_t whole, bool 
                 FailScalar(fmt::format("city id {} is used twice in the area", city.Id));
             }
         } else if (key == "Population") {
-            city.Population = int64();
+            city.Population = integerIn(0, kMostPeople);
         } else if (key == "Height") {
-            city.Height = number;
+            city.Height = numberIn(0.0, kHighest);
         } else if (key == "TotalFloodHealth") {
-            city.TotalFloodHealth = int64();
+            city.TotalFloodHealth = integerIn(0, kMostHealth);
         } else if (key == "TotalStructureHealth") {
-            city.TotalStructureHealth = int64();
+            city.TotalStructureHealth = integerIn(0, kMostHealth);
         } else {
             FailScalar("expected a string");
         }
     } else if (place == Place::PositionField) {
+        // A rectangle's size spans at most the whole map; every position lies on it.
+        const bool size = std::get<std::string>(_stack.back().segment) == "Size" &&
+                          _stack[_stack.size() - 2].place == Place::AreaRect;
+        const bool x = key == "X";
+        const double half = x ? kHalfWidth : kHalfHeight;
+        const float number = size ? numberIn(0.0, 2.0 * half) : numberIn(-half, half);
         Position2& position = CurrentPosition();
-        (key == "X" ? position.X : position.Y) = number;
+        (x ? position.X : position.Y) = number;
     }
 }
 

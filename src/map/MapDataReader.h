@@ -72,7 +72,8 @@ class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
     // Ends a scalar value.
     bool Scalar();
     [[noreturn]] void FailScalar(std::string_view what) const;
-    void Number(double value, bool integer, std::int64_t whole, bool fits);
+    // A number of any kind; text is how the file wrote it, for messages.
+    void Number(double value, bool integer, std::int64_t whole, bool fits, std::string_view text);
     Position2& CurrentPosition();
     std::uint32_t FieldBit(Place place, std::string_view key) const;
     void ExpectKind(Place place, bool object) const;

@@ -74,5 +74,66 @@ TEST(MapDataFileTest, RefusesMalformedFilesNamingFilePointerAndProblem) {
     }
 }
 
+// Every number of the file has a range the game survives; each case puts one
+// value of a sound file out of it.
+TEST(MapDataFileTest, RefusesNumbersOutsideTheirRangesNamingThePlace) {
+    const std::string good = "[" + Area("A", std::string("[") + kCity + "]") + "]";
+    struct Case {
+        std::string from;
+        std::string to;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {R"("Population":5000)", R"("Population":9223372036854775807)",
+         "/0/Cities/0/Population: expected an integer from 0 to 1000000000, found "
+         "9223372036854775807"},
+        {R"("Population":5000)", R"("Population":18446744073709551615)",
+         "/0/Cities/0/Population: expected an integer from 0 to 1000000000, found "
+         "18446744073709551615"},
+        {R"("Population":5000)", R"("Population":-1)",
+         "/0/Cities/0/Population: expected an integer from 0 to 1000000000, found -1"},
+        {R"("Population":5000)", R"("Population":5e3)",
+         "/0/Cities/0/Population: expected an integer, found 5e3"},
+        {R"("Height":0.4)", R"("Height":1e300)",
+         "/0/Cities/0/Height: expected a number from 0 to 10, found 1e300"},
+        {R"("Height":0.4)", R"("Height":-0.5)",
+         "/0/Cities/0/Height: expected a number from 0 to 10, found -0.5"},
+        {R"("TotalFloodHealth":35000)", R"("TotalFloodHealth":-35000)",
+         "/0/Cities/0/TotalFloodHealth: expected an integer from 0 to 1000000000, found -35000"},
+        {R"("TotalStructureHealth":35000)", R"("TotalStructureHealth":1000000000000)",
+         "/0/Cities/0/TotalStructureHealth: expected an integer from 0 to 1000000000, found "
+         "1000000000000"},
+        {R"("PerCapitaGDP":10000.0)", R"("PerCapitaGDP":1e39)",
+         "/0/PerCapitaGDP: expected a number from 0 to 10000000, found 1e39"},
+        {R"("PerCapitaGDP":10000.0)", R"("PerCapitaGDP":-1)",
+         "/0/PerCapitaGDP: expected a number from 0 to 10000000, found -1"},
+        {R"("Position":{"X":1,)", R"("Position":{"X":250,)",
+         "/0/Position/X: expected a number from -200 to 200, found 250"},
+        {R"("Position":{"X":1.5,"Y":-2})", R"("Position":{"X":1.5,"Y":-1e300})",
+         "/0/Cities/0/Position/Y: expected a number from -100 to 100, found -1e300"},
+        {R"("Size":{"X":3)", R"("Size":{"X":-1)",
+         "/0/AreaRect/Size/X: expected a number from 0 to 400, found -1"},
+        {R"("Size":{"X":3,"Y":4})", R"("Size":{"X":3,"Y":201})",
+         "/0/AreaRect/Size/Y: expected a number from 0 to 200, found 201"},
+        {R"("AreaRect":{"Position":{"X":0,"Y":0})", R"("AreaRect":{"Position":{"X":0,"Y":101})",
+         "/0/AreaRect/Position/Y: expected a number from -100 to 100, found 101"},
+        {R"("Id":5,)", R"("Id":2147483648,)",
+         "/0/Id: expected an integer from -2147483648 to 2147483647, found 2147483648"},
+    };
+    EXPECT_EQ(MapDataFile::Read(good, "Maps/Bad.json").size(), 1u);
+    for (const auto& c : cases) {
+        std::string text = good;
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        try {
+            (void)MapDataFile::Read(text, "Maps/Bad.json");
+            ADD_FAILURE() << "accepted: " << c.to;
+        } catch (const MapDataError& e) {
+            EXPECT_EQ(std::string(e.what()), "Maps/Bad.json: " + c.expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace galewright::map
