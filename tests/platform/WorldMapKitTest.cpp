@@ -90,9 +90,26 @@ TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
         {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n2 0 0 1 1\n",
          "line 4: expected a ring"},
         {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\n", "line 3: expected a region line with 7"},
-        {"galewright-map-regions 1\n2\n5\tA\tA\t0\t0\t0\t0\n",
-         "expected a region line, found the end"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t2\t0\n3 0 0 1 0 0 1\n",
+         "expected a ring line, found the end of the file"},
         {good.substr(0, good.size() / 2), "fixture.txt: line"},
+        // Counts no file of this length could hold, which must not reach reserve().
+        {"galewright-map-regions 1\n100000000000\n5\tA\tA\t0\t0\t0\t0\n",
+         "line 2: expected the number of regions from 0 to the 1 lines that follow, found "
+         "100000000000"},
+        {"galewright-map-regions 1\n2\n5\tA\tA\t0\t0\t0\t0\n",
+         "line 2: expected the number of regions from 0 to the 1 lines that follow, found 2"},
+        {"galewright-map-regions 1\n-1\n", "line 2: expected the number of regions from 0"},
+        // Coordinates: steps that would overflow a sum, vertices and centres off the map.
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n"
+         "3 9223372036854775807 0 9223372036854775807 0 0 1\n",
+         "line 4: expected a coordinate step from -1000000 to 1000000, found "
+         "9223372036854775807"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n3 400000 0 200000 0 0 1\n",
+         "line 4: expected vertex 1 on the map (from -500000 to 500000 each way), found 600000 "
+         "0"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t-500001\t0\t0\n",
+         "line 3: expected the centre y from -500000 to 500000, found -500001"},
     };
     for (const auto& c : cases) {
         try {
@@ -103,9 +120,34 @@ TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
             EXPECT_NE(std::string(e.what()).find("fixture.txt"), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(
-        (void)MapKitFormat::ReadCities("galewright-map-cities 1\n1\n1\tX\tlots\t0\tP\t0\t0\n", "c"),
-        MapKitError);
+    const std::vector<Case> cityCases = {
+        {"galewright-map-cities 1\n1\n1\tX\tlots\t0\tP\t0\t0\n",
+         "line 3: expected the population as a number, found \"lots\""},
+        {"galewright-map-cities 1\n1\n1\tX\t-5\t0\tP\t0\t0\n",
+         "line 3: expected the population from 0 to 2147483647, found -5"},
+        {"galewright-map-cities 1\n1\n1\tX\t5\t-1\tP\t0\t0\n",
+         "line 3: expected the country index from 0 to 2147483647, found -1"},
+        {"galewright-map-cities 1\n1\n1\tX\t5\t0\tP\t500001\t0\n",
+         "line 3: expected the x position from -500000 to 500000, found 500001"},
+        {"galewright-map-cities 1\n4611686018427387904\n",
+         "line 2: expected the number of cities from 0 to the 0 lines that follow"},
+    };
+    for (const auto& c : cityCases) {
+        try {
+            (void)MapKitFormat::ReadCities(c.text, "cities.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const MapKitError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("cities.txt: " + c.expected, 0), 0u) << e.what();
+        }
+    }
+    try {
+        (void)MapKitFormat::ReadAttributes("galewright-map-attributes 1\n99999999999\n", "a.txt");
+        ADD_FAILURE() << "accepted a count of countries the file does not hold";
+    } catch (const MapKitError& e) {
+        EXPECT_NE(std::string(e.what()).find("a.txt: line 2: expected the number of countries"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(RegionGridTest, AgreesWithTheEvenOddRuleInsideNotchesHolesAndAcrossCells) {

@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view kRegionsHeader = "galewright-map-regions 1";
 constexpr std::string_view kCitiesHeader = "galewright-map-cities 1";
 constexpr std::string_view kAttributesHeader = "galewright-map-attributes 1";
+// Half the map's width and height in stored coordinate steps.
+constexpr auto kHalfMap = static_cast<std::int64_t>(MapKitFormat::kCoordinateScale / 2);
 
 std::int64_t Quantize(float value) {
     return std::llround(static_cast<double>(value) * MapKitFormat::kCoordinateScale);
@@ -61,17 +63,47 @@ class LineReader {
         return value;
     }
 
+    // A number from min to max (both included).
+    template <typename T>
+    T Ranged(std::string_view field, std::string_view what, T min, T max) const {
+        const T value = Number<T>(field, what);
+        if (value < min || value > max) {
+            Fail(fmt::format("expected {} from {} to {}, found {}", what, min, max, field));
+        }
+        return value;
+    }
+
+    // A whole coordinate on the map, in millionths: the map spans -0.5 to 0.5.
+    std::int64_t Coordinate(std::string_view field, std::string_view what) const {
+        return Ranged<std::int64_t>(field, what, -kHalfMap, kHalfMap);
+    }
+
     void Header(std::string_view header) {
         if (Next(header) != header) Fail(fmt::format("expected the header \"{}\"", header));
     }
 
+    // A record count. Every record takes at least one line, so a count above
+    // the lines left is wrong, and bounding it keeps a damaged count line from
+    // reserving memory the file could never fill.
     std::size_t Count(std::string_view what) {
-        const auto count = Number<std::int64_t>(Next(what), what);
-        if (count < 0) Fail(fmt::format("expected {} to be zero or more", what));
+        const std::string_view line = Next(what);
+        const auto count = Number<std::int64_t>(line, what);
+        const std::size_t left = LinesLeft();
+        if (count < 0 || static_cast<std::uint64_t>(count) > left) {
+            Fail(fmt::format("expected {} from 0 to the {} lines that follow, found {}", what, left,
+                             line));
+        }
         return static_cast<std::size_t>(count);
     }
 
   private:
+    [[nodiscard]] std::size_t LinesLeft() const {
+        if (_pos >= _text.size()) return 0;
+        const std::string_view rest = _text.substr(_pos);
+        const auto breaks = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n'));
+        return breaks + (rest.back() == '\n' ? 0 : 1);
+    }
+
     std::string_view _text;
     std::string_view _fileName;
     std::size_t _pos = 0;
@@ -168,8 +200,8 @@ std::vector<MapRegion> MapKitFormat::ReadRegions(std::string_view text, std::str
         region.name = std::string(fields[1]);
         region.country = std::string(fields[2]);
         if (region.name.empty()) reader.Fail("expected a region name, found an empty field");
-        region.center = {Dequantize(reader.Number<std::int64_t>(fields[3], "the centre x")),
-                         Dequantize(reader.Number<std::int64_t>(fields[4], "the centre y"))};
+        region.center = {Dequantize(reader.Coordinate(fields[3], "the centre x")),
+                         Dequantize(reader.Coordinate(fields[4], "the centre y"))};
         const auto ringCount = reader.Number<std::uint32_t>(fields[5], "the ring count");
         const auto triangleCount = reader.Number<std::uint32_t>(fields[6], "the triangle count");
         std::size_t vertexCount = 0;
@@ -183,9 +215,19 @@ std::vector<MapRegion> MapKitFormat::ReadRegions(std::string_view text, std::str
             std::vector<MapPoint> ring(n);
             std::int64_t x = 0;
             std::int64_t y = 0;
+            // Each step is checked before it is added, so no sum can overflow,
+            // and every vertex it reaches must be on the map.
             for (std::uint32_t i = 0; i < n; ++i) {
-                x += reader.Number<std::int64_t>(values[1 + 2 * i], "a coordinate");
-                y += reader.Number<std::int64_t>(values[2 + 2 * i], "a coordinate");
+                x += reader.Ranged<std::int64_t>(values[1 + 2 * i], "a coordinate step",
+                                                 -2 * kHalfMap, 2 * kHalfMap);
+                y += reader.Ranged<std::int64_t>(values[2 + 2 * i], "a coordinate step",
+                                                 -2 * kHalfMap, 2 * kHalfMap);
+                if (x < -kHalfMap || x > kHalfMap || y < -kHalfMap || y > kHalfMap) {
+                    reader.Fail(
+                        fmt::format("expected vertex {} on the map (from {} to {} "
+                                    "each way), found {} {}",
+                                    i, -kHalfMap, kHalfMap, x, y));
+                }
                 ring[i] = {Dequantize(x), Dequantize(y)};
             }
             vertexCount += n;
@@ -232,11 +274,13 @@ std::vector<MapCity> MapKitFormat::ReadCities(std::string_view text, std::string
         MapCity city;
         city.id = reader.Number<std::int32_t>(fields[0], "the city id");
         city.name = std::string(fields[1]);
-        city.population = reader.Number<std::int32_t>(fields[2], "the population");
-        city.countryIndex = reader.Number<std::int32_t>(fields[3], "the country index");
+        constexpr std::int32_t kMostInt = std::numeric_limits<std::int32_t>::max();
+        city.population = reader.Ranged<std::int32_t>(fields[2], "the population", 0, kMostInt);
+        city.countryIndex =
+            reader.Ranged<std::int32_t>(fields[3], "the country index", 0, kMostInt);
         city.province = std::string(fields[4]);
-        city.position = {Dequantize(reader.Number<std::int64_t>(fields[5], "the x position")),
-                         Dequantize(reader.Number<std::int64_t>(fields[6], "the y position"))};
+        city.position = {Dequantize(reader.Coordinate(fields[5], "the x position")),
+                         Dequantize(reader.Coordinate(fields[6], "the y position"))};
         cities.push_back(std::move(city));
     }
     return cities;
