@@ -118,6 +118,23 @@ TEST(PrefabLoaderTest, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
         {R"({"type": "Slider", "name": "A", "max": 1, "value": 3})",
          "X.json: at /value: expected a number from 0 to 1"},
         {R"({"type": "Rect", "name": "A",)", "X.json: is not valid JSON"},
+        // Numbers a float would turn into infinities, and others no screen survives.
+        {R"({"type": "Rect", "name": "A", "rect": {"position": [1e300, 0]}})",
+         "X.json: at /rect/position: expected an array of two numbers [x, y] from -100000 to "
+         "100000"},
+        {R"({"type": "Rect", "name": "A", "rect": {"size": [0, -1e39]}})",
+         "X.json: at /rect/size: expected an array of two numbers"},
+        {R"({"type": "Rect", "name": "A", "rect": {"scale": 1000}})",
+         "X.json: at /rect/scale: expected a number from 0 to 100"},
+        {R"({"type": "Label", "name": "A", "fontSize": 1e300})",
+         "X.json: at /fontSize: expected a number from 1 to 1000"},
+        {R"({"type": "Polyline", "name": "A", "points": [[0, 0], [0, 1e300]]})",
+         "X.json: at /points/1: expected an array of two numbers [x, y] from -100000"},
+        {R"({"type": "VerticalLayout", "name": "A", "padding": [1e300, 0, 0, 0]})",
+         "X.json: at /padding: expected an array of four numbers"},
+        {R"({"type": "GridLayout", "name": "A", "cellSize": [10, 10],
+             "columns": 18446744073709551615})",
+         "X.json: at /columns: expected a whole number from 0 to 1000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -130,6 +147,33 @@ TEST(PrefabLoaderTest, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
         }
         EXPECT_TRUE(root.Screen().Children().empty());
     }
+}
+
+// A damaged file can nest far deeper than the stack that builds, draws and
+// destroys the tree recursively allows.
+TEST(PrefabLoaderTest, WidgetsNestAtMostThirtyTwoDeep) {
+    const auto nested = [](int depth) {
+        std::string json;
+        for (int i = 0; i < depth; ++i) json += R"({"type": "Rect", "name": "N", "children": [)";
+        json += R"({"type": "Rect", "name": "Leaf"})";
+        for (int i = 0; i < depth; ++i) json += "]}";
+        return json;
+    };
+    UiRoot root;
+    const auto deepest = PrefabLoader::InstantiateText("X.json", nested(31), root.Screen());
+    EXPECT_NO_THROW((void)deepest.Bind<Widget>("Leaf"));
+    std::string pointer;
+    for (int i = 0; i < 32; ++i) pointer += "/children/0";
+    for (const int depth : {32, 100000}) {
+        try {
+            (void)PrefabLoader::InstantiateText("X.json", nested(depth), root.Screen());
+            ADD_FAILURE() << "built " << depth << " levels";
+        } catch (const PrefabError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "X.json: at " + pointer + ": expected widgets nested at most 32 deep");
+        }
+    }
+    EXPECT_EQ(root.Screen().Children().size(), 1u);
 }
 
 TEST(PrefabLoaderTest, PrefabsAreLoadedByResourcePathAndAMissingOneIsNamed) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -23,6 +25,28 @@ namespace galewright::platform::ui {
 namespace {
 
 using nlohmann::json;
+
+// Screen units, far beyond any screen: large enough for every layout, small
+// enough that sums of positions and sizes stay finite.
+constexpr double kMostCoordinate = 100000.0;
+// Deeper than any screen needs; the tree is built, drawn and destroyed
+// recursively, so a bound keeps a damaged file from overflowing the stack.
+constexpr int kDeepestNesting = 32;
+
+// A number within [min, max], judged as the double it was read as: a float
+// conversion would make a huge number an infinity.
+bool NumberIn(const json& value, double min, double max) {
+    if (!value.is_number()) return false;
+    const auto number = value.get<double>();
+    return std::isfinite(number) && number >= min && number <= max;
+}
+
+// A point whose two numbers are screen coordinates.
+bool IsPoint(const json& value) {
+    return value.is_array() && value.size() == 2 &&
+           NumberIn(value[0], -kMostCoordinate, kMostCoordinate) &&
+           NumberIn(value[1], -kMostCoordinate, kMostCoordinate);
+}
 
 // Reads the keys of one JSON object, remembering which were used so that a
 // key nobody asked for is reported as a mistake.
@@ -67,27 +91,35 @@ class ObjectReader {
     void Number(std::string_view key, float& out, float min = -1e9f, float max = 1e9f) {
         if (const json* v = Get(key)) {
             if (!v->is_number()) Fail(key, "a number");
-            const auto value = v->get<float>();
-            if (value < min || value > max) {
+            if (!NumberIn(*v, min, max)) {
                 Fail(key, fmt::format("a number from {} to {}", min, max));
             }
-            out = value;
+            out = v->get<float>();
         }
     }
     void Integer(std::string_view key, int& out, int min, int max) {
         if (const json* v = Get(key)) {
             if (!v->is_number_integer()) Fail(key, "a whole number");
-            const auto value = v->get<std::int64_t>();
-            if (value < min || value > max) {
-                Fail(key, fmt::format("a whole number from {} to {}", min, max));
+            // Unsigned values are compared as such: read as signed, a huge
+            // one would wrap to a small negative number.
+            bool inRange = false;
+            if (v->is_number_unsigned()) {
+                const auto n = v->get<std::uint64_t>();
+                inRange = max >= 0 && n <= static_cast<std::uint64_t>(max) &&
+                          static_cast<std::int64_t>(n) >= min;
+            } else {
+                const auto n = v->get<std::int64_t>();
+                inRange = n >= min && n <= max;
             }
-            out = static_cast<int>(value);
+            if (!inRange) Fail(key, fmt::format("a whole number from {} to {}", min, max));
+            out = static_cast<int>(v->get<std::int64_t>());
         }
     }
     void Pair(std::string_view key, Vec2& out) {
         if (const json* v = Get(key)) {
-            if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-                Fail(key, "an array of two numbers [x, y]");
+            if (!IsPoint(*v)) {
+                Fail(key, fmt::format("an array of two numbers [x, y] from {} to {}",
+                                      -kMostCoordinate, kMostCoordinate));
             }
             out = {(*v)[0].get<float>(), (*v)[1].get<float>()};
         }
@@ -142,7 +174,7 @@ class TreeBuilder {
     explicit TreeBuilder(const std::string& file) : _file(file) {}
 
     std::unique_ptr<Widget> Build(const json& node) {
-        auto root = BuildNode(node, "");
+        auto root = BuildNode(node, "", 1);
         for (const auto& pending : _groups) {
             Widget* found =
                 root->Name() == pending.group ? root.get() : root->FindByName(pending.group);
@@ -159,7 +191,11 @@ class TreeBuilder {
     }
 
   private:
-    std::unique_ptr<Widget> BuildNode(const json& node, const std::string& pointer) {
+    std::unique_ptr<Widget> BuildNode(const json& node, const std::string& pointer, int depth) {
+        if (depth > kDeepestNesting) {
+            throw PrefabError(_file, pointer,
+                              fmt::format("widgets nested at most {} deep", kDeepestNesting));
+        }
         ObjectReader r(_file, node, pointer);
         const std::string type = r.RequireString("type");
         auto widget = Make(type, r);
@@ -171,7 +207,8 @@ class TreeBuilder {
         if (children) {
             if (!children->is_array()) r.Fail("children", "an array of widgets");
             for (std::size_t i = 0; i < children->size(); ++i) {
-                widget->Add(BuildNode((*children)[i], fmt::format("{}/children/{}", pointer, i)));
+                widget->Add(BuildNode((*children)[i], fmt::format("{}/children/{}", pointer, i),
+                                      depth + 1));
             }
         }
         return widget;
@@ -223,7 +260,7 @@ class TreeBuilder {
             rr.Pair("pivot", t.pivot);
             rr.Pair("position", t.anchoredPosition);
             rr.Pair("size", t.sizeDelta);
-            rr.Number("scale", t.localScale, 0.0f);
+            rr.Number("scale", t.localScale, 0.0f, 100.0f);
             rr.Number("rotation", t.rotation, -360.0f, 360.0f);
             rr.RejectUnknown(
                 "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation)");
@@ -339,8 +376,10 @@ class TreeBuilder {
             if (!points->is_array()) r.Fail("points", "an array of [x, y] points");
             for (std::size_t i = 0; i < points->size(); ++i) {
                 const json& p = (*points)[i];
-                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-                    r.Fail(fmt::format("points/{}", i), "an array of two numbers [x, y]");
+                if (!IsPoint(p)) {
+                    r.Fail(fmt::format("points/{}", i),
+                           fmt::format("an array of two numbers [x, y] from {} to {}",
+                                       -kMostCoordinate, kMostCoordinate));
                 }
                 line.points.push_back({p[0].get<float>(), p[1].get<float>()});
             }
@@ -350,9 +389,13 @@ class TreeBuilder {
     static void ReadLayout(ObjectReader& r, LayoutGroup& layout) {
         if (const json* padding = r.Get("padding")) {
             if (!padding->is_array() || padding->size() != 4 ||
-                !std::all_of(padding->begin(), padding->end(),
-                             [](const json& v) { return v.is_number(); })) {
-                r.Fail("padding", "an array of four numbers [left, right, top, bottom]");
+                !std::all_of(padding->begin(), padding->end(), [](const json& v) {
+                    return NumberIn(v, -kMostCoordinate, kMostCoordinate);
+                })) {
+                r.Fail("padding",
+                       fmt::format("an array of four numbers [left, right, top, bottom] from {} "
+                                   "to {}",
+                                   -kMostCoordinate, kMostCoordinate));
             }
             layout.padding = {(*padding)[0].get<float>(), (*padding)[1].get<float>(),
                               (*padding)[2].get<float>(), (*padding)[3].get<float>()};

@@ -15,7 +15,8 @@ namespace galewright::platform::ui {
 // "interactableGroup", a "rect" (anchorMin, anchorMax, pivot, position and
 // size as [x, y], scale), the properties of its type and "children".
 // Unknown keys and values of the wrong kind are errors, so a typo never
-// silently becomes a default.
+// silently becomes a default; numbers have ranges (coordinates within
+// 100000 screen units) and widgets nest at most 32 deep.
 class PrefabReader {
   public:
     // file names the prefab in error messages ("Prefabs/UI/Hud.json").
