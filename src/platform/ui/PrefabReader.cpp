@@ -91,7 +91,7 @@ class ObjectReader {
     void Number(std::string_view key, float& out, float min = -1e9f, float max = 1e9f) {
         if (const json* v = Get(key)) {
             if (!v->is_number()) Fail(key, "a number");
-            if (!NumberIn(*v, min, max)) {
+            if (!NumberIn(*v, static_cast<double>(min), static_cast<double>(max))) {
                 Fail(key, fmt::format("a number from {} to {}", min, max));
             }
             out = v->get<float>();
