@@ -107,8 +107,9 @@ void ReadGoals(platform::JsonFields& fields, const Json& goals, Quest& quest, bo
             valueKnown = value.has_value();
             goal.value = value.value_or(0);
         }
-        if (UsesValue2(goal.type))
+        if (UsesValue2(goal.type)) {
             goal.value2 = fields.RequireInt(g, at, "value2", 0, kMostInt).value_or(0);
+        }
         if (NeedsPlace(goal.type)) {
             goal.textValue = fields.RequireString(g, at, "textValue").value_or("");
             if (g.contains("textValue") && goal.textValue.empty()) {

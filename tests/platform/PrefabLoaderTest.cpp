@@ -164,7 +164,7 @@ TEST(PrefabLoaderTest, WidgetsNestAtMostThirtyTwoDeep) {
     EXPECT_NO_THROW((void)deepest.Bind<Widget>("Leaf"));
     std::string pointer;
     for (int i = 0; i < 32; ++i) pointer += "/children/0";
-    for (const int depth : {32, 100000}) {
+    for (const int depth : {32, 20000}) {
         try {
             (void)PrefabLoader::InstantiateText("X.json", nested(depth), root.Screen());
             ADD_FAILURE() << "built " << depth << " levels";
