@@ -44,15 +44,15 @@ class DamageTest : public hurricane::testing::StormTest {
           areaFactory([](const map::AreaFileData& d) { return std::make_unique<PlayerArea>(d); }),
           mapManager(bus, areaFactory, helper, kit, resources, log) {
         Build();
-        storm->strength = 0.3f;
-        storm->radius = 1.5f;
-        storm->position.Store({0.0f, 0.0f});
-        storm->category = 0;
-        storm->tropicalStormCategory = 0;
-        storm->deathRate = 0.0f;
-        storm->strengthScale = 1.0f;
-        storm->isOverLand = true;
-        stats = std::make_unique<GameStatManager>(bus, mapManager, *storm);
+        Settle();
+    }
+
+    // The storm and the cities with the skills of the catalogue the player
+    // owns, the storm's numbers as at the start and the totals at zero.
+    void Own(progression::SkillCatalogue catalogue, std::vector<std::string> owned) {
+        Build(std::move(catalogue), std::move(owned));
+        Settle();
+        citySkillsAreTheStorms = true;
     }
 
     // The player's skills for the cities: one bought ability and one bought
@@ -75,22 +75,44 @@ class DamageTest : public hurricane::testing::StormTest {
     // An area of the given per-capita GDP with cities made from the records.
     PlayerArea& MakeArea(float perCapitaGdp, const std::vector<map::CityFileData>& cities,
                          std::int32_t id = 7, const std::string& name = "Testland") {
-        if (!citySkills) Skills({});
-        collaborators = std::make_unique<CityCollaborators>(
-            CityCollaborators{warnings, *storm, *citySkills, *stats, clock});
-        cityFactory = std::make_unique<PlayerArea::CityFactory>(
-            [this](PlayerArea& area, const map::CityFileData& data) {
-                return std::make_unique<PlayerCity>(area, data, collaborators.get());
-            });
+        if (!citySkills && !citySkillsAreTheStorms) Skills({});
+        // Each area keeps the collaborators and the factory it was made with.
+        const CityCollaborators* with =
+            collaborators
+                .emplace_back(std::make_unique<CityCollaborators>(CityCollaborators{
+                    warnings, *storm, citySkillsAreTheStorms ? *skills : *citySkills, *stats,
+                    clock}))
+                .get();
+        const PlayerArea::CityFactory* factory =
+            cityFactories
+                .emplace_back(std::make_unique<PlayerArea::CityFactory>(
+                    [with](PlayerArea& area, const map::CityFileData& data) {
+                        return std::make_unique<PlayerCity>(area, data, with);
+                    }))
+                .get();
         map::AreaFileData data;
         data.Id = id;
         data.Name = name;
         data.Country = name;
         data.PerCapitaGDP = perCapitaGdp;
         data.Position = {1.0f, 2.0f};
-        areas.push_back(std::make_unique<PlayerArea>(data, cityFactory.get()));
+        areas.push_back(std::make_unique<PlayerArea>(data, factory));
         for (const auto& c : cities) EXPECT_TRUE(areas.back()->AddPlayerCity(c));
         return *areas.back();
+    }
+
+    // A small storm at the origin, too weak to prepare anyone and over land,
+    // so that damage does not feed it; fresh totals that follow it.
+    void Settle() {
+        storm->strength = 0.3f;
+        storm->radius = 1.5f;
+        storm->position.Store({0.0f, 0.0f});
+        storm->category = 0;
+        storm->tropicalStormCategory = 0;
+        storm->deathRate = 0.0f;
+        storm->strengthScale = 1.0f;
+        storm->isOverLand = true;
+        stats = std::make_unique<GameStatManager>(bus, mapManager, *storm);
     }
 
     // A low coastal city at the position.
@@ -115,9 +137,11 @@ class DamageTest : public hurricane::testing::StormTest {
     WarningSwitch warnings;
     std::unique_ptr<progression::FixedSkillProgress> cityProgress;
     std::unique_ptr<progression::SkillsManager> citySkills;
+    // Set by Own: the cities read the storm's skills.
+    bool citySkillsAreTheStorms = false;
     std::unique_ptr<GameStatManager> stats;
-    std::unique_ptr<CityCollaborators> collaborators;
-    std::unique_ptr<PlayerArea::CityFactory> cityFactory;
+    std::vector<std::unique_ptr<CityCollaborators>> collaborators;
+    std::vector<std::unique_ptr<PlayerArea::CityFactory>> cityFactories;
     std::vector<std::unique_ptr<PlayerArea>> areas;
 };
 

@@ -70,8 +70,13 @@ class StormTest : public ::testing::Test {
         auto skill = std::make_unique<progression::CapacitySkill>(owned);
         skill->AssetName = "Owned";
         catalogue.capacity.push_back(std::move(skill));
-        progress =
-            std::make_unique<progression::FixedSkillProgress>(std::vector<std::string>{"Owned"});
+        Build(std::move(catalogue), {"Owned"}, spawnRotation);
+    }
+
+    // The same with the skills of the catalogue that the player owns.
+    void Build(progression::SkillCatalogue catalogue, std::vector<std::string> owned,
+               float spawnRotation = 180.0f) {
+        progress = std::make_unique<progression::FixedSkillProgress>(std::move(owned));
         skills = std::make_unique<progression::SkillsManager>(logger, bus, *progress,
                                                               std::move(catalogue));
         platform::Random spawnRandom(7);
