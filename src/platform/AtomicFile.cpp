@@ -1,12 +1,13 @@
 #include "platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace galewright::platform {
@@ -35,60 +36,121 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 // Makes a rename in the folder durable.
 void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
+// Removes the temporary files of earlier saves of the target that nobody is
+// writing: a writer holds its temporary file locked until it is renamed, so
+// one that can be locked was left by a save that died.
+void RemoveLeftovers(const std::filesystem::path& target, const std::filesystem::path& folder) {
+    const std::string prefix = target.filename().string() + ".tmp";
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::filesystem::path& path = it->path();
+        if (!path.filename().string().starts_with(prefix)) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+        ::close(fd);
+    }
+}
+
+// Keeps the current target as "<name>.bak"; returns what went wrong, or "".
+std::string KeepBackup(const std::filesystem::path& target) {
+    std::error_code ec;
+    if (!std::filesystem::exists(target, ec)) return {};
+    std::filesystem::path backup = target;
+    backup += ".bak";
+    // A hard link keeps the old file in place until the rename that follows,
+    // so there is no moment without a target file.
+    std::filesystem::remove(backup, ec);
+    std::filesystem::create_hard_link(target, backup, ec);
+    if (!ec) return {};
+    std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    if (!ec) return {};
+    return "cannot keep the backup " + backup.string() + ": " + ec.message();
+}
+
 }  // namespace
 
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& target,
-                                               std::string_view bytes, bool keepBackup) {
+                                               std::string_view bytes, bool keepBackup,
+                                               std::string* backupProblem) {
+    if (backupProblem) backupProblem->clear();
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
 
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string name = target.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    const std::filesystem::path temp(name);
     if (fd < 0) return ErrnoText("cannot create", temp);
+    // Held until the rename is done: the mark of a save in progress.
+    ::flock(fd, LOCK_EX);
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         std::string error = ErrnoText("cannot write", temp);
+        ::unlink(temp.c_str());
         ::close(fd);
-        std::filesystem::remove(temp, ec);
         return error;
     }
-    ::close(fd);
 
-    if (keepBackup && std::filesystem::exists(target, ec)) {
-        std::filesystem::path backup = target;
-        backup += ".bak";
-        // A hard link keeps the old file in place until the rename below, so
-        // there is no moment without a target file.
-        std::filesystem::remove(backup, ec);
-        std::filesystem::create_hard_link(target, backup, ec);
-        if (ec) std::filesystem::copy_file(target, backup, ec);
+    if (keepBackup) {
+        std::string problem = KeepBackup(target);
+        if (backupProblem) *backupProblem = std::move(problem);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         std::string error = ErrnoText("cannot replace", target);
-        std::filesystem::remove(temp, ec);
+        ::unlink(temp.c_str());
+        ::close(fd);
         return error;
     }
+    ::close(fd);
     SyncFolder(folder);
+    RemoveLeftovers(target, folder);
     return std::nullopt;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
+                                         std::uintmax_t maxBytes) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> result;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) <= maxBytes) {
+        // One byte more than the size tells a file that grew meanwhile.
+        std::string data(static_cast<std::size_t>(info.st_size) + 1, '\0');
+        std::size_t total = 0;
+        bool ok = true;
+        for (;;) {
+            if (total == data.size()) {
+                if (total > maxBytes) {
+                    ok = false;
+                    break;
+                }
+                data.resize(std::max<std::size_t>(data.size() * 2, 4096));
+            }
+            const ssize_t n = ::read(fd, data.data() + total, data.size() - total);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            total += static_cast<std::size_t>(n);
+        }
+        if (ok && total <= maxBytes) {
+            data.resize(total);
+            result = std::move(data);
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 }  // namespace galewright::platform

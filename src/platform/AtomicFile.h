@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,13 +11,22 @@ namespace galewright::platform {
 
 // Replaces a file so that a crash at any moment leaves either the old or the
 // new contents, never a mix: the bytes go to a temporary file beside it, are
-// flushed to disk, and the temporary file is renamed over the target. When
-// keepBackup is set, the previous file is kept as "<name>.bak" first.
+// flushed to disk, and the temporary file is renamed over the target. Every
+// call writes a temporary file of its own name and holds a lock on it while
+// it writes, so two processes saving the same file never write into one
+// temporary file, and the leftovers of a crash (which nobody holds) are
+// removed by the next save. When keepBackup is set, the previous file is kept
+// as "<name>.bak" first; a backup that cannot be kept does not stop the save,
+// and backupProblem (when given) then says why, empty otherwise.
 // Returns an error text on failure, nothing on success.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& target,
-                                               std::string_view bytes, bool keepBackup = false);
+                                               std::string_view bytes, bool keepBackup = false,
+                                               std::string* backupProblem = nullptr);
 
-// Reads a whole file; nothing when it does not exist or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+// Reads a whole file with one allocation of its size; nothing when it does
+// not exist, is not a plain file, cannot be read or holds more than maxBytes.
+std::optional<std::string> ReadWholeFile(
+    const std::filesystem::path& file,
+    std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
 }  // namespace galewright::platform

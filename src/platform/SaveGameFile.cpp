@@ -4,11 +4,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/AtomicFile.h"
 
@@ -65,6 +68,18 @@ std::uint32_t GetU32(std::string_view in) {
     return v;
 }
 
+// The layout a later version writes: "GWSAVE" and a number above 01. Such a
+// file is not damaged, only unknown to this version.
+bool IsNewerLayout(std::string_view bytes) {
+    if (bytes.size() < kMagic.size() || bytes.substr(0, 6) != kMagic.substr(0, 6)) return false;
+    const char high = bytes[6];
+    const char low = bytes[7];
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    return digit(high) && digit(low) && (high - '0') * 10 + (low - '0') > 1;
+}
+
 std::string Timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -79,17 +94,25 @@ std::string Timestamp() {
 SaveGameFile::SaveGameFile(std::filesystem::path file, Settings settings)
     : _file(std::move(file)), _settings(std::move(settings)) {}
 
-std::optional<std::string> SaveGameFile::ReadInto(const std::filesystem::path& file,
-                                                  nlohmann::ordered_json& values) {
-    const auto data = ReadWholeFile(file);
-    if (!data) return "cannot read " + file.string();
+SaveGameFile::ReadResult SaveGameFile::ReadInto(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileSize) {
+        return {Outcome::Unreadable,
+                name + " holds " + std::to_string(size) + " bytes, far more than any save file"};
+    }
+    const auto data = ReadWholeFile(file, kMaxFileSize);
+    if (!data) return {Outcome::Unreadable, "cannot read " + file.string()};
     const std::string_view bytes(*data);
+    if (IsNewerLayout(bytes)) {
+        return {Outcome::Newer, name + " was saved by a newer version of Galewright"};
+    }
     if (bytes.size() < kHeaderSize + kTagSize || bytes.substr(0, kMagic.size()) != kMagic) {
-        return file.filename().string() + " is not a Galewright save file";
+        return {Outcome::Unreadable, name + " is not a Galewright save file"};
     }
     const std::uint32_t iterations = GetU32(bytes.substr(kMagic.size(), 4));
     if (iterations == 0 || iterations > kMaxIterations) {
-        return file.filename().string() + " has a damaged header";
+        return {Outcome::Unreadable, name + " has a damaged header"};
     }
     std::string salt(bytes.substr(kMagic.size() + 4, kSaltSize));
     const std::string_view nonce = bytes.substr(kMagic.size() + 4 + kSaltSize, kNonceSize);
@@ -99,7 +122,7 @@ std::optional<std::string> SaveGameFile::ReadInto(const std::filesystem::path& f
     std::string tag(bytes.substr(bytes.size() - kTagSize));
 
     const auto key = DeriveKey(_settings.password, salt, iterations);
-    if (!key) return "cannot derive the save key";
+    if (!key) return {Outcome::Unreadable, "cannot derive the save key"};
 
     CipherContext ctx(EVP_CIPHER_CTX_new());
     std::string plain(cipher.size() + 16, '\0');
@@ -120,18 +143,18 @@ std::optional<std::string> SaveGameFile::ReadInto(const std::filesystem::path& f
         EVP_DecryptFinal_ex(ctx.get(), Bytes(plain) + total, &written) == 1;
     if (!ok) {
         OPENSSL_cleanse(plain.data(), plain.size());
-        return file.filename().string() +
-               " failed its integrity check (damaged, or saved with another password)";
+        return {Outcome::Unreadable,
+                name + " failed its integrity check (damaged, or saved with another password)"};
     }
     plain.resize(static_cast<std::size_t>(total) + static_cast<std::size_t>(written));
     auto parsed = nlohmann::ordered_json::parse(plain, nullptr, false);
     OPENSSL_cleanse(plain.data(), plain.size());
-    if (!parsed.is_object()) return file.filename().string() + " holds no readable values";
-    values = std::move(parsed);
+    if (!parsed.is_object()) return {Outcome::Unreadable, name + " holds no readable values"};
+    _values = std::move(parsed);
     _salt = std::move(salt);
     _settings.iterations = iterations;
     _key = *key;
-    return std::nullopt;
+    return {Outcome::Read, {}};
 }
 
 std::filesystem::path SaveGameFile::DatedName(const std::filesystem::path& file) {
@@ -160,42 +183,97 @@ std::filesystem::path SaveGameFile::KeepCopyAside() const {
     return ec ? std::filesystem::path() : target;
 }
 
+bool SaveGameFile::RestoreSetAside(const std::vector<std::filesystem::path>& justMoved,
+                                   LoadResult& result) {
+    const std::string name = _file.filename().string();
+    const std::filesystem::path folder =
+        _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> candidates;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!entry.starts_with(name + ".damaged-") && !entry.starts_with(name + ".bak.damaged-")) {
+            continue;
+        }
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError) ||
+            std::find(justMoved.begin(), justMoved.end(), it->path()) != justMoved.end()) {
+            continue;
+        }
+        const auto time = it->last_write_time(entryError);
+        if (!entryError) candidates.emplace_back(time, it->path());
+    }
+    // The file saved last holds the latest progress.
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    if (candidates.size() > kSetAsideTries) candidates.resize(kSetAsideTries);
+    for (const auto& [time, candidate] : candidates) {
+        if (ReadInto(candidate).outcome != Outcome::Read) continue;
+        if (!std::filesystem::exists(_file, ec)) std::filesystem::rename(candidate, _file, ec);
+        result.restoredFrom = candidate;
+        return true;
+    }
+    return false;
+}
+
 SaveGameFile::LoadResult SaveGameFile::Load() {
     LoadResult result;
     _values = nlohmann::ordered_json::object();
+    _writeRefusal = _settings.readOnly ? "the save file is only read in this game" : "";
+    const bool mayMove = !_settings.readOnly;
     std::error_code ec;
     std::filesystem::path backup = _file;
     backup += ".bak";
-    if (!std::filesystem::exists(_file, ec)) {
+    std::vector<std::filesystem::path> moved;
+    // An unreadable file is moved out of the way of later saves; one that
+    // cannot be moved must not be saved over either.
+    const auto setAside = [&](const std::filesystem::path& file) {
+        if (!mayMove) return std::filesystem::path();
+        std::filesystem::path target = MoveAside(file);
+        if (target.empty()) {
+            _writeRefusal = "the unreadable file " + file.string() + " could not be set aside";
+        } else {
+            moved.push_back(target);
+        }
+        return target;
+    };
+    const auto newer = [&](const ReadResult& read) {
+        result.status = LoadStatus::NewerVersion;
+        result.problem = read.problem;
+        _writeRefusal = "the save file belongs to a newer version of Galewright";
+        return result;
+    };
+
+    if (std::filesystem::exists(_file, ec)) {
+        const ReadResult read = ReadInto(_file);
+        if (read.outcome == Outcome::Read) {
+            result.status = LoadStatus::Loaded;
+            return result;
+        }
+        if (read.outcome == Outcome::Newer) return newer(read);
+        result.status = LoadStatus::Damaged;
+        result.problem = read.problem;
+        result.movedTo = setAside(_file);
+    } else {
         // A crash between removing and renaming cannot happen (rename is
         // atomic), but a player may have deleted the file by hand.
-        if (!std::filesystem::exists(backup, ec)) return result;
-        nlohmann::ordered_json values;
-        if (!ReadInto(backup, values)) {
-            _values = std::move(values);
-            result.status = LoadStatus::RecoveredFromBackup;
-            result.problem = _file.filename().string() + " was missing";
-        }
-        return result;
+        result.problem = _file.filename().string() + " was missing";
     }
-    nlohmann::ordered_json values;
-    const auto problem = ReadInto(_file, values);
-    if (!problem) {
-        _values = std::move(values);
-        result.status = LoadStatus::Loaded;
-        return result;
-    }
-    result.problem = *problem;
-    result.movedTo = MoveAside(_file);
-    result.status = LoadStatus::Damaged;
     if (std::filesystem::exists(backup, ec)) {
-        if (!ReadInto(backup, values)) {
-            _values = std::move(values);
+        const ReadResult read = ReadInto(backup);
+        if (read.outcome == Outcome::Read) {
             result.status = LoadStatus::RecoveredFromBackup;
-        } else {
-            MoveAside(backup);  // keep it for inspection; a later save would replace it
+            return result;
         }
+        if (read.outcome == Outcome::Newer) return newer(read);
+        if (result.status == LoadStatus::Missing) {
+            result.status = LoadStatus::Damaged;
+            result.problem = read.problem;
+        }
+        setAside(backup);  // keep it for inspection; a later save would replace it
     }
+    if (result.status == LoadStatus::Missing) result.problem.clear();
+    if (mayMove && RestoreSetAside(moved, result)) result.status = LoadStatus::RestoredSetAside;
     return result;
 }
 
@@ -205,11 +283,19 @@ std::optional<nlohmann::ordered_json> SaveGameFile::Get(std::string_view name) c
     return *it;
 }
 
+std::vector<std::string> SaveGameFile::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : _values.items()) names.push_back(name);
+    return names;
+}
+
 void SaveGameFile::Set(std::string_view name, nlohmann::ordered_json value) {
     _values[std::string(name)] = std::move(value);
 }
 
 std::optional<std::string> SaveGameFile::Save() {
+    _backupProblem.clear();
+    if (!_writeRefusal.empty()) return _writeRefusal;
     if (_settings.password.empty()) return "no save password is configured";
     if (_key.empty()) {
         _salt = RandomBytes(kSaltSize);
@@ -251,7 +337,7 @@ std::optional<std::string> SaveGameFile::Save() {
     cipher.resize(static_cast<std::size_t>(total) + static_cast<std::size_t>(written));
     out += cipher;
     out += tag;
-    return WriteFileAtomically(_file, out, true);
+    return WriteFileAtomically(_file, out, true, &_backupProblem);
 }
 
 }  // namespace galewright::platform

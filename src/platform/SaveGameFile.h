@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,19 +28,28 @@ namespace galewright::platform {
 // Saving writes a temporary file, flushes it and renames it over the old one,
 // keeping the previous file as "<name>.bak": a crash mid-save leaves the last
 // good file in place. A file that cannot be read back is moved aside under a
-// dated name and never overwritten.
+// dated name and never overwritten; when neither the file nor its backup can
+// be read, the files moved aside earlier are tried again (one saved with
+// another password reads once that password is back). A file of a later
+// layout ("GWSAVE02" and on) belongs to a newer version of the game: it is
+// left exactly as it is and never written.
 class SaveGameFile {
   public:
     struct Settings {
         std::string password;
         std::uint32_t iterations = 120000;
+        // Only read: nothing is moved aside, restored or saved (another
+        // running game owns the file).
+        bool readOnly = false;
     };
 
     enum class LoadStatus {
         Missing,              // no file yet: first start
         Loaded,               // the file was read
         RecoveredFromBackup,  // the file was damaged; the backup was read
-        Damaged,              // neither could be read: starting empty
+        RestoredSetAside,     // neither could be read; a file moved aside earlier was
+        Damaged,              // nothing could be read: starting empty
+        NewerVersion,         // a newer version's file: left untouched, never saved
     };
 
     struct LoadResult {
@@ -48,19 +58,35 @@ class SaveGameFile {
         std::string problem;
         // Where the damaged file was moved (empty when nothing was moved).
         std::filesystem::path movedTo;
+        // The file moved aside earlier that was read and put back in place.
+        std::filesystem::path restoredFrom;
     };
+
+    // The largest file read: a save holds a few hundred bytes, and anything
+    // near this is not one (reading it would only cost the memory).
+    static constexpr std::uintmax_t kMaxFileSize = 4U << 20U;
+    // How many of the files moved aside earlier are tried again, newest first.
+    static constexpr std::size_t kSetAsideTries = 8;
 
     SaveGameFile(std::filesystem::path file, Settings settings);
 
-    // Reads the file (or its backup) into memory; see LoadStatus.
+    // Reads the file (or its backup, or a file moved aside earlier) into
+    // memory; see LoadStatus.
     LoadResult Load();
     // The value stored under the name, if any.
     [[nodiscard]] std::optional<nlohmann::ordered_json> Get(std::string_view name) const;
+    // The names of every stored value, in the file's order.
+    [[nodiscard]] std::vector<std::string> Names() const;
     // Replaces the value stored under the name (in memory until Save).
     void Set(std::string_view name, nlohmann::ordered_json value);
-    // Encrypts every value and replaces the file atomically. Returns an error
-    // text on failure; the file on disk is then unchanged.
+    // Encrypts every value, the ones this version never asked for included,
+    // and replaces the file atomically. Returns an error text on failure (and
+    // always for a read-only or newer version's file); the file on disk is
+    // then unchanged.
     [[nodiscard]] std::optional<std::string> Save();
+    // Why the last save kept no backup of the file before it (the save itself
+    // went through); empty when it did.
+    [[nodiscard]] const std::string& BackupProblem() const { return _backupProblem; }
 
     // The file's path.
     [[nodiscard]] const std::filesystem::path& File() const { return _file; }
@@ -70,9 +96,18 @@ class SaveGameFile {
     [[nodiscard]] std::filesystem::path KeepCopyAside() const;
 
   private:
-    // Decrypts and parses one file; returns the problem or nothing.
-    std::optional<std::string> ReadInto(const std::filesystem::path& file,
-                                        nlohmann::ordered_json& values);
+    enum class Outcome { Read, Unreadable, Newer };
+    struct ReadResult {
+        Outcome outcome = Outcome::Unreadable;
+        std::string problem;
+    };
+
+    // Decrypts and parses one file into _values (nothing changes unless it
+    // is read).
+    ReadResult ReadInto(const std::filesystem::path& file);
+    // Tries the files moved aside earlier, newest first, except those of
+    // this load; the first that reads is put back in place.
+    bool RestoreSetAside(const std::vector<std::filesystem::path>& justMoved, LoadResult& result);
     std::filesystem::path MoveAside(const std::filesystem::path& file) const;
     static std::filesystem::path DatedName(const std::filesystem::path& file);
 
@@ -81,6 +116,9 @@ class SaveGameFile {
     nlohmann::ordered_json _values = nlohmann::ordered_json::object();
     std::string _salt;  // empty until loaded or first saved
     std::string _key;
+    // Set when the file on disk must never be written; says why.
+    std::string _writeRefusal;
+    std::string _backupProblem;
 };
 
 }  // namespace galewright::platform

@@ -21,6 +21,10 @@ nlohmann::ordered_json PlayerData::ToJson() const {
     json["SkillPoints"] = SkillPoints;
     json["CompletedQuests"] = CompletedQuests;
     json["PurchasedSkills"] = PurchasedSkills;
+    for (const auto& [name, value] : OtherProperties.items()) {
+        // A name of our own is always written from the field above.
+        if (!json.contains(name)) json[name] = value;
+    }
     return json;
 }
 
@@ -71,8 +75,9 @@ PlayerData PlayerData::FromJson(const nlohmann::ordered_json& json,
                     data.PurchasedSkills.push_back(std::move(asset));
                 }
             }
+        } else {
+            data.OtherProperties[name] = value;  // another version's: written back as it was
         }
-        // Other properties (from newer or older versions) are skipped.
     }
     return data;
 }

@@ -1,6 +1,7 @@
 #include "progression/PlayerDataManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "core/signals/SkillSignals.h"
@@ -24,6 +25,35 @@ std::int32_t AddPoints(std::int32_t points, std::int64_t change) {
         std::numeric_limits<std::int32_t>::max()));
 }
 
+// The version numbers in a record's key ("player-save-2.0.0" gives 2, 0,
+// 0); empty for a name that is not a record's key.
+std::vector<int> KeyVersion(std::string_view name) {
+    constexpr std::string_view kPrefix = "player-save-";
+    if (!name.starts_with(kPrefix)) return {};
+    std::vector<int> version;
+    std::string_view rest = name.substr(kPrefix.size());
+    while (true) {
+        int part = 0;
+        const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), part);
+        if (error != std::errc() || end == rest.data()) return {};
+        version.push_back(part);
+        rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+        if (rest.empty()) return version;
+        if (rest.front() != '.') return {};
+        rest.remove_prefix(1);
+    }
+}
+
+// True when version a comes after version b (missing parts count as 0).
+bool Later(const std::vector<int>& a, const std::vector<int>& b) {
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const int x = i < a.size() ? a[i] : 0;
+        const int y = i < b.size() ? b[i] : 0;
+        if (x != y) return x > y;
+    }
+    return false;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) {
@@ -40,8 +70,9 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
                                      Storage storage)
     : _logger(logger),
       _signalBus(signalBus),
-      _file(std::move(storage.file), {storage.password, storage.iterations}),
-      _canSave(!storage.password.empty()) {
+      _file(std::move(storage.file), {storage.password, storage.iterations, storage.readOnly}),
+      _canSave(!storage.password.empty()),
+      _readOnly(storage.readOnly) {
     Load();
     _purchaseSubscription =
         _signalBus.Subscribe<signals::PurchaseSkillSignal>([this](const auto& signal) {
@@ -69,7 +100,17 @@ void PlayerDataManager::Load() {
                    File().string() + " is left as it is.");
         return;
     }
+    if (_readOnly) {
+        _canSave = false;
+        Notify(kNoticeTitle,
+               "Another Galewright is running with the same saved progress, so this one only "
+               "reads it: nothing you do in this game is saved. Carry on in the other game to "
+               "keep your progress.");
+    }
     const platform::SaveGameFile::LoadResult result = _file.Load();
+    const std::string keptAs = result.movedTo.empty() ? std::string()
+                                                      : " The unreadable file was kept as " +
+                                                            result.movedTo.string() + ".";
     using Status = platform::SaveGameFile::LoadStatus;
     switch (result.status) {
         case Status::Missing:
@@ -79,17 +120,30 @@ void PlayerDataManager::Load() {
         case Status::RecoveredFromBackup:
             Notify(kNoticeTitle, "Your saved progress could not be read (" + result.problem +
                                      "), so the progress of the save before it was loaded." +
-                                     (result.movedTo.empty() ? std::string()
-                                                             : " The unreadable file was kept as " +
-                                                                   result.movedTo.string() + "."));
+                                     keptAs);
+            break;
+        case Status::RestoredSetAside:
+            Notify(kNoticeTitle,
+                   (result.problem.empty() ? std::string("The save")
+                                           : "Your saved progress could not be read (" +
+                                                 result.problem + "), but the save") +
+                       " kept aside as " + result.restoredFrom.string() +
+                       " earlier can be read again, so its progress was loaded." + keptAs);
             break;
         case Status::Damaged:
             Notify(kNoticeTitle, "Your saved progress could not be read (" + result.problem +
-                                     "). The game starts with fresh progress." +
-                                     (result.movedTo.empty() ? std::string()
-                                                             : " The unreadable file was kept as " +
-                                                                   result.movedTo.string() + "."));
+                                     "). The game starts with fresh progress." + keptAs);
             return;
+        case Status::NewerVersion:
+            KeepNewerSave({});
+            return;
+    }
+    const std::vector<int> ours = KeyVersion(PlayerDataSaveGameName);
+    for (const std::string& name : _file.Names()) {
+        if (Later(KeyVersion(name), ours)) {
+            KeepNewerSave(name.substr(name.rfind('-') + 1));
+            break;
+        }
     }
     const auto stored = _file.Get(PlayerDataSaveGameName);
     if (!stored) return;
@@ -98,12 +152,21 @@ void PlayerDataManager::Load() {
     if (!problems.empty()) {
         // What could be read is kept; the file as it was is kept too, since
         // the next save drops what could not be read.
-        const auto copy = _file.KeepCopyAside();
+        const auto copy = _canSave ? _file.KeepCopyAside() : std::filesystem::path();
         Notify(kNoticeTitle,
                "Part of your saved progress could not be read (" + Joined(problems) +
                    "); the rest was loaded." +
                    (copy.empty() ? std::string() : " The file was kept as " + copy.string() + "."));
     }
+}
+
+void PlayerDataManager::KeepNewerSave(const std::string& version) {
+    _canSave = false;
+    Notify(kNoticeTitle,
+           "Your progress was saved by a newer version of Galewright" +
+               (version.empty() ? std::string() : " (version " + version + ")") +
+               ". This version leaves it as it is and saves nothing in this game, so play the "
+               "newer version to keep your progress.");
 }
 
 void PlayerDataManager::Notify(std::string title, std::string message, bool problem) {
@@ -253,6 +316,15 @@ bool PlayerDataManager::Save() {
                                  "). It is kept for this game and saved again with the next "
                                  "change.");
         return false;
+    }
+    if (!_file.BackupProblem().empty() && !_backupProblemTold) {
+        _backupProblemTold = true;
+        Notify(kNoticeTitle,
+               "Your progress was saved, but no copy of the save before it could "
+               "be kept (" +
+                   _file.BackupProblem() +
+                   "), so a damaged save could not fall back on it. Saving goes on "
+                   "without that copy until it can be made again.");
     }
     return true;
 }

@@ -50,6 +50,14 @@ struct SaveNotice {
 // save is used when it can be read, and the player gets a notice. A failed
 // save keeps the progress in memory, leaves the last good file in place and
 // gives a notice too; the next change tries again.
+//
+// Progress saved by a newer version of the game (a record under a newer key,
+// or a file of a newer layout) is left exactly as it is: play goes on without
+// saving and the player is told, since a second progress in a file of its
+// own would only strand whatever is earned here once the newer version is
+// back. The same holds while another running game owns the save file.
+// Properties of the record that this version does not know are written back
+// as they were.
 class PlayerDataManager final : public ISkillProgress {
   public:
     // Key under which the record is stored in the save file.
@@ -64,6 +72,8 @@ class PlayerDataManager final : public ISkillProgress {
         std::filesystem::path file;
         std::string password;
         std::uint32_t iterations = 120000;
+        // Another running game owns the file: it is only read, never changed.
+        bool readOnly = false;
     };
 
     // Loads the stored record (or starts with the defaults), subscribes to
@@ -120,6 +130,8 @@ class PlayerDataManager final : public ISkillProgress {
     // Writes the record to the save file. Called after every change. False
     // when the file could not be written (the player has been told).
     bool Save();
+    // False when nothing is saved in this game (the player has been told why).
+    [[nodiscard]] bool Saves() const { return _canSave; }
 
     // Receives the id of each newly completed quest; replays the latest (0 at
     // first) to each new subscriber.
@@ -146,6 +158,9 @@ class PlayerDataManager final : public ISkillProgress {
 
   private:
     void Load();
+    // Tells of a save file that holds a newer version's progress, and stops
+    // saving; version is the newer record's, empty when unknown.
+    void KeepNewerSave(const std::string& version);
     void Notify(std::string title, std::string message, bool problem = true);
     // Pays back the bought skills that completed quests now give; returns
     // what to tell the player, empty when there was nothing to pay back.
@@ -160,6 +175,9 @@ class PlayerDataManager final : public ISkillProgress {
     platform::ObservableValue<std::int32_t> _questCompletedEvent{0};
     platform::SaveGameFile _file;
     bool _canSave;
+    bool _readOnly;
+    // The player hears once in a run that backups are not being kept.
+    bool _backupProblemTold = false;
     PlayerData _saveData;
     std::vector<SaveNotice> _notices;
     std::function<void(const SaveNotice&)> _noticeHandler;

@@ -1,10 +1,26 @@
 #include "scenes/AppServices.h"
 
+#include <system_error>
+
 #include "core/signals/SignalCatalogue.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/SavePassword.h"
 
 namespace galewright::scenes {
+
+platform::DataFolder::Lock AppServices::LockFolder(const platform::DataFolder& folder) {
+    platform::DataFolder::Lock lock = folder.TryLock();
+    using State = platform::DataFolder::Lock::State;
+    if (lock.GetState() == State::HeldElsewhere) {
+        _anotherGameRunning = true;
+        _log.Warning(lock.Problem() + "; this game saves no progress");
+    } else if (lock.GetState() == State::Unavailable) {
+        // A folder that cannot be locked (a file system without locks) is
+        // still used; nothing guards it against a second game then.
+        _log.Warning(lock.Problem());
+    }
+    return lock;
+}
 
 AppServices::AppServices(Platform platform)
     : _log(platform.log),
@@ -17,8 +33,9 @@ AppServices::AppServices(Platform platform)
       _screens(platform.screens) {
     if (const std::string error = _dataFolder.Ensure(); !error.empty()) {
         _log.Error(error);
-    } else if (platform.writeLogFile) {
-        _log.OpenFile(_dataFolder.File("galewright.log"));
+    } else {
+        if (platform.writeLogFile) _log.OpenFile(_dataFolder.File("galewright.log"));
+        _dataLock = LockFolder(_dataFolder);
     }
     _preferences =
         std::make_unique<platform::Preferences>(_dataFolder.File("preferences.json"), _log);
@@ -31,6 +48,14 @@ AppServices::AppServices(Platform platform)
     storage.file = platform.progressFile.empty()
                        ? _dataFolder.File(progression::PlayerDataManager::kSaveFileName)
                        : platform.progressFile;
+    const platform::DataFolder saveFolder(
+        storage.file.has_parent_path() ? storage.file.parent_path() : std::filesystem::path("."));
+    std::error_code ec;
+    if (!std::filesystem::equivalent(saveFolder.Root(), _dataFolder.Root(), ec) &&
+        std::filesystem::is_directory(saveFolder.Root(), ec)) {
+        _saveFolderLock = LockFolder(saveFolder);
+    }
+    storage.readOnly = _anotherGameRunning;
     auto password = progression::SavePassword::Load(_resources);
     if (password.index() == 0) {
         storage.password = std::get<0>(std::move(password));

@@ -65,6 +65,10 @@ class AppServices {
     [[nodiscard]] platform::IDevice& Device() { return _device; }
     [[nodiscard]] const platform::Resources& Resources() const { return _resources; }
     [[nodiscard]] const platform::DataFolder& DataFolder() const { return _dataFolder; }
+    // True when another running game holds the data folder (or the folder of
+    // the save file): this one then only reads the progress and saves none,
+    // and the player has been told.
+    [[nodiscard]] bool AnotherGameRunning() const { return _anotherGameRunning; }
     [[nodiscard]] platform::Preferences& Preferences() { return *_preferences; }
     // A new random stream for one consumer; drawn in construction order, so a
     // seeded run repeats exactly.
@@ -94,11 +98,20 @@ class AppServices {
     }
 
   private:
+    // Takes a folder's lock; another holder makes this game read-only.
+    platform::DataFolder::Lock LockFolder(const platform::DataFolder& folder);
+
     platform::Log& _log;
     const platform::IClock& _clock;
     platform::IDevice& _device;
     platform::Resources _resources;
     platform::DataFolder _dataFolder;
+    // Held for the whole run, so that a second game on the same folder never
+    // saves over this one's progress.
+    platform::DataFolder::Lock _dataLock;
+    // The save file's own folder when it lies outside the data folder.
+    platform::DataFolder::Lock _saveFolderLock;
+    bool _anotherGameRunning = false;
     platform::Random _random;
     bool _deterministicWorkers;
     std::unique_ptr<platform::Preferences> _preferences;

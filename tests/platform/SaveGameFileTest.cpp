@@ -102,6 +102,21 @@ TEST(SaveGameFileTest, DamagedFileWithoutBackupStartsEmptyButIsNotLost) {
     }
 }
 
+TEST(SaveGameFileTest, AFileFarLargerThanASaveIsSetAsideUnread) {
+    TempDir dir;
+    const auto file = dir.Path() / "progress.sav";
+    Saved(file, 10);
+    // A save with a great deal appended, as a faulty disk or tool might leave it.
+    std::filesystem::resize_file(file, SaveGameFile::kMaxFileSize + 1);
+    SaveGameFile save(file, {kPassword, 1000});
+    const auto result = save.Load();
+    EXPECT_EQ(result.status, Status::Damaged);
+    EXPECT_NE(result.problem.find(std::to_string(SaveGameFile::kMaxFileSize + 1) + " bytes"),
+              std::string::npos)
+        << result.problem;
+    EXPECT_EQ(std::filesystem::file_size(result.movedTo), SaveGameFile::kMaxFileSize + 1);
+}
+
 TEST(SaveGameFileTest, WrongPasswordIsDetectedNotMisread) {
     TempDir dir;
     const auto file = dir.Path() / "progress.sav";

@@ -1,8 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <fstream>
+#include <iterator>
 
 #include "platform/AtomicFile.h"
+#include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Resources.h"
@@ -28,6 +36,84 @@ TEST(AtomicFileTest, ReplacesWholeAndKeepsThePreviousFileAsBackup) {
     EXPECT_EQ(ReadWholeFile(file), "second");
     EXPECT_EQ(ReadWholeFile(file.string() + ".bak"), "first");
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(AtomicFileTest, ASaveInProgressElsewhereIsLeftAloneAndLeftoversOfACrashGo) {
+    TempDir dir;
+    const auto file = dir.Path() / "progress.sav";
+    ASSERT_FALSE(WriteFileAtomically(file, "first", true));
+    // Another process's save of the same file, still writing its temporary
+    // file (under the one name every save used to share): it holds it locked.
+    const std::filesystem::path busy = file.string() + ".tmp";
+    const int other = ::open(busy.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::write(other, "theirs", 6), 6);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    // Left by a save that died: nobody holds it.
+    const std::filesystem::path dead = file.string() + ".tmp-Q1w2E3";
+    WriteText(dead, "stale");
+
+    EXPECT_FALSE(WriteFileAtomically(file, "second", true));
+    EXPECT_EQ(ReadWholeFile(file), "second");
+    EXPECT_EQ(ReadWholeFile(file.string() + ".bak"), "first");
+    EXPECT_EQ(ReadWholeFile(busy), "theirs");  // neither written into nor taken away
+    EXPECT_FALSE(std::filesystem::exists(dead));
+
+    ::close(other);  // that save died too
+    EXPECT_FALSE(WriteFileAtomically(file, "third", true));
+    EXPECT_FALSE(std::filesystem::exists(busy));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);  // the file and its backup
+}
+
+TEST(AtomicFileTest, ABackupThatCannotBeKeptIsReportedAndTheSaveStillHappens) {
+    TempDir dir;
+    const auto file = dir.Path() / "progress.sav";
+    WriteText(dir.Path() / "progress.sav.bak" / "notes.txt", "a folder where the backup goes");
+    std::string problem = "stale";
+    EXPECT_FALSE(WriteFileAtomically(file, "first", true, &problem));
+    EXPECT_EQ(problem, "");  // nothing to back up yet
+    EXPECT_FALSE(WriteFileAtomically(file, "second", true, &problem));
+    EXPECT_EQ(ReadWholeFile(file), "second");
+    EXPECT_NE(problem.find("progress.sav.bak"), std::string::npos) << problem;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "progress.sav.bak" / "notes.txt"));
+}
+
+// A second game on the same data folder: the first one's lock keeps it out,
+// also from within one process, and the lock goes with its process however
+// that ends.
+TEST(DataFolderTest, OneHolderAtATimeAndTheLockDiesWithItsProcess) {
+    TempDir dir;
+    const DataFolder folder(dir.Path());
+    {
+        const DataFolder::Lock first = folder.TryLock();
+        EXPECT_TRUE(first.Held()) << first.Problem();
+        const DataFolder::Lock second = folder.TryLock();
+        EXPECT_EQ(second.GetState(), DataFolder::Lock::State::HeldElsewhere);
+        EXPECT_NE(second.Problem().find("process " + std::to_string(::getpid())), std::string::npos)
+            << second.Problem();
+    }
+    std::array<int, 2> ready{};
+    ASSERT_EQ(::pipe(ready.data()), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const DataFolder::Lock lock = folder.TryLock();
+        const char held = lock.Held() ? 'y' : 'n';
+        (void)::write(ready[1], &held, 1);
+        ::pause();  // killed while it holds the folder
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_EQ(folder.TryLock().GetState(), DataFolder::Lock::State::HeldElsewhere);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(folder.TryLock().Held());
 }
 
 TEST(AtomicFileTest, ReportsAFolderThatCannotBeMade) {

@@ -38,14 +38,16 @@ void WriteQuest(const std::filesystem::path& root, const std::string& path, int 
 // folder that outlives it, so a second run sees what the first one saved.
 class AppRun {
   public:
-    AppRun(const std::filesystem::path& root, const std::string& password = kPassword)
+    AppRun(const std::filesystem::path& root, const std::string& password = kPassword,
+           bool readOnly = false)
         : logger(log, "Galewright", services::FeatureLoggingLevel::Warning),
           capture(log),
           resources(root / "assets"),
           quests(resources) {
         signals::DeclareAllSignals(bus);
         manager = std::make_unique<PlayerDataManager>(
-            logger, bus, quests, PlayerDataManager::Storage{root / "progress.sav", password, 1000});
+            logger, bus, quests,
+            PlayerDataManager::Storage{root / "progress.sav", password, 1000, readOnly});
     }
 
     platform::Log log;
@@ -226,7 +228,7 @@ TEST_F(PlayerDataManagerTest, RestartLoadsTheRecordLastSavedWithBothListsInOrder
     }
 }
 
-TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoads) {
+TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoadsAndKeepsThem) {
     {
         platform::SaveGameFile file(File(), {kPassword, 1000});
         (void)file.Load();
@@ -240,11 +242,122 @@ TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoads) {
     EXPECT_EQ(run.manager->SaveData().CompletedQuests, (std::vector<std::int32_t>{1, 3}));
     EXPECT_TRUE(run.manager->PurchasedSkills().empty());
     EXPECT_TRUE(run.manager->Notices().empty());
-    EXPECT_TRUE(run.manager->PurchaseSkill(&other));  // the next save drops "Badges"
-    platform::SaveGameFile reread(File(), {kPassword, 1000});
-    (void)reread.Load();
-    EXPECT_EQ(reread.Get(PlayerDataManager::PlayerDataSaveGameName)->dump(),
-              R"({"SkillPoints":5,"CompletedQuests":[1,3],"PurchasedSkills":["TightTurns"]})");
+    // Two saves: the file and the backup of the one before both come from here.
+    EXPECT_TRUE(run.manager->PurchaseSkill(&other));
+    run.manager->IncreaseSkillPoints(1);
+    for (const char* name : {"progress.sav", "progress.sav.bak"}) {
+        platform::SaveGameFile reread(Root() / name, {kPassword, 1000});
+        ASSERT_EQ(reread.Load().status, platform::SaveGameFile::LoadStatus::Loaded) << name;
+        const auto record = reread.Get(PlayerDataManager::PlayerDataSaveGameName);
+        ASSERT_TRUE(record) << name;
+        EXPECT_EQ((*record)["Badges"].dump(), R"(["gold"])") << name;  // another version's, kept
+    }
+}
+
+// Progress of a newer version (a record under a newer key, or a file of a
+// newer layout) is left exactly as it is and play goes on without saving; a
+// record under an older key is only kept beside ours.
+TEST_F(PlayerDataManagerTest, ANewerVersionsSaveIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        const char* otherKey;  // null: a file of a newer layout
+        bool newer;
+        std::int32_t points;  // what the game shows
+    };
+    for (const Case& c :
+         {Case{"newer key", "player-save-10.0.0", true, 4}, Case{"newer layout", nullptr, true, 0},
+          Case{"older key", "player-save-1.9.9", false, 4}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(Root() / "progress.sav.bak");
+        if (c.otherKey) {
+            platform::SaveGameFile file(File(), {kPassword, 1000});
+            std::filesystem::remove(File());
+            (void)file.Load();
+            file.Set(PlayerDataManager::PlayerDataSaveGameName,
+                     nlohmann::ordered_json::parse(R"({"SkillPoints": 4})"));
+            file.Set(c.otherKey, nlohmann::ordered_json::parse(R"({"Points": 40, "Stars": 3})"));
+            ASSERT_FALSE(file.Save());
+        } else {
+            ASSERT_FALSE(platform::WriteFileAtomically(
+                File(), std::string("GWSAVE02") + std::string(64, '\x5A')));
+        }
+        const auto original = platform::ReadWholeFile(File());
+
+        AppRun run(Root());
+        EXPECT_EQ(run.manager->SkillPoints(), c.points);
+        run.manager->CompleteQuest(*QuestById(run, 3));
+        EXPECT_EQ(run.manager->Saves(), !c.newer);
+        EXPECT_TRUE(KeptAside().empty());
+        if (c.newer) {
+            ASSERT_EQ(run.manager->Notices().size(), 1u);
+            EXPECT_NE(run.manager->Notices()[0].message.find("newer version of Galewright"),
+                      std::string::npos);
+            EXPECT_EQ(run.manager->Notices()[0].message.find("version 10.0.0") != std::string::npos,
+                      c.otherKey != nullptr);
+            EXPECT_EQ(platform::ReadWholeFile(File()), original);
+            EXPECT_FALSE(std::filesystem::exists(Root() / "progress.sav.bak"));
+        } else {
+            EXPECT_TRUE(run.manager->Notices().empty());
+            platform::SaveGameFile reread(File(), {kPassword, 1000});
+            (void)reread.Load();
+            EXPECT_EQ((*reread.Get(PlayerDataManager::PlayerDataSaveGameName))["SkillPoints"], 14);
+            EXPECT_EQ(reread.Get(c.otherKey)->dump(), R"({"Points":40,"Stars":3})");
+        }
+    }
+}
+
+// A run under another password sets the file aside and starts afresh; once
+// the password is back, that file is taken back, and the other run's file is
+// kept aside in its turn.
+TEST_F(PlayerDataManagerTest, AFileSetAsideForAnotherPasswordIsTakenBackWithThatPassword) {
+    SaveSomeProgress();
+    {
+        AppRun elsewhere(Root(), kOtherPassword);
+        EXPECT_EQ(elsewhere.manager->SkillPoints(), 0);
+        elsewhere.manager->IncreaseSkillPoints(9);
+    }
+    AppRun run(Root());
+    EXPECT_EQ(run.manager->SkillPoints(), 2);
+    EXPECT_EQ(run.manager->SaveData().CompletedQuests, (std::vector<std::int32_t>{3, 1}));
+    ASSERT_EQ(run.manager->Notices().size(), 1u);
+    EXPECT_NE(run.manager->Notices()[0].message.find("can be read again"), std::string::npos)
+        << run.manager->Notices()[0].message;
+    run.manager->IncreaseSkillPoints(1);
+    EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 3);
+    // The other password's progress is kept aside, to be taken back the same way.
+    EXPECT_EQ(AppRun(Root(), kOtherPassword).manager->SkillPoints(), 9);
+}
+
+TEST_F(PlayerDataManagerTest, ABackupThatCannotBeKeptIsToldOnceAndSavingGoesOn) {
+    std::filesystem::create_directories(Root() / "progress.sav.bak" / "by hand");
+    AppRun run(Root());
+    for (int i = 0; i < 3; ++i) run.manager->IncreaseSkillPoints(1);
+    ASSERT_EQ(run.manager->Notices().size(), 1u);
+    EXPECT_NE(run.manager->Notices()[0].message.find("progress.sav.bak"), std::string::npos);
+    EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 3);
+}
+
+// While another game owns the file, this one reads it and changes nothing,
+// not even a damaged file, which is the owner's to set aside.
+TEST_F(PlayerDataManagerTest, AReadOnlyRunChangesNoFile) {
+    SaveSomeProgress();
+    auto bytes = *platform::ReadWholeFile(File());
+    {
+        AppRun run(Root(), kPassword, true);
+        EXPECT_EQ(run.manager->SkillPoints(), 2);
+        run.manager->IncreaseSkillPoints(5);
+        EXPECT_FALSE(run.manager->Saves());
+        EXPECT_EQ(platform::ReadWholeFile(File()), bytes);
+        ASSERT_EQ(run.manager->Notices().size(), 1u);
+        EXPECT_NE(run.manager->Notices()[0].message.find("Another Galewright is running"),
+                  std::string::npos);
+    }
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+    ASSERT_FALSE(platform::WriteFileAtomically(File(), bytes));
+    AppRun run(Root(), kPassword, true);
+    EXPECT_EQ(run.manager->SkillPoints(), 3);  // the save before it, read
+    EXPECT_EQ(platform::ReadWholeFile(File()), bytes);
+    EXPECT_TRUE(KeptAside().empty());
 }
 
 // Every way a save file can go bad: the game still starts, the player is

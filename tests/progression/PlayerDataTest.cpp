@@ -25,16 +25,20 @@ TEST(PlayerDataTest, StoredFormHasTheThreePropertiesInOrder) {
     EXPECT_TRUE(problems.empty());
 }
 
-TEST(PlayerDataTest, ReaderTakesAnyOrderSkipsUnknownsAndKeepsDefaultsForAbsentOnes) {
+TEST(PlayerDataTest, ReaderTakesAnyOrderKeepsUnknownsAndKeepsDefaultsForAbsentOnes) {
     std::vector<std::string> problems;
     const auto json = nlohmann::ordered_json::parse(
-        R"({"Version": 3, "CompletedQuests": [2, 2, 5], "SkillPoints": 7, "": 1})");
+        R"({"Version": 3, "CompletedQuests": [2, 2, 5], "SkillPoints": 7, "": 1,
+            "Badges": {"gold": [1, 2]}})");
     const PlayerData data = PlayerData::FromJson(json, problems);
     EXPECT_EQ(data.SkillPoints, 7);
     EXPECT_EQ(data.CompletedQuests, (std::vector<std::int32_t>{2, 5}));  // each at most once
     EXPECT_TRUE(data.PurchasedSkills.empty());
     EXPECT_TRUE(problems.empty());
-    EXPECT_EQ(data.ToJson().dump().find("Version"), std::string::npos);  // not written back
+    // Another version's properties are written back as they were, after ours.
+    EXPECT_EQ(data.ToJson().dump(),
+              R"({"SkillPoints":7,"CompletedQuests":[2,5],"PurchasedSkills":[],)"
+              R"("Version":3,"":1,"Badges":{"gold":[1,2]}})");
 
     const PlayerData odd = PlayerData::FromJson(
         nlohmann::ordered_json::parse(R"({"SkillPoints": "many", "PurchasedSkills": ["A", 4]})"),
