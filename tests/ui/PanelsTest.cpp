@@ -138,6 +138,33 @@ TEST_F(PanelsTest, NotificationDialogShowsItsTextsOnTopAndEitherButtonClosesIt) 
     EXPECT_EQ(dialogs.OpenCount(), 1u);
 }
 
+// The box grows with its message up to most of the screen; a message too long
+// even in smaller type is cut short there rather than run over the button.
+TEST_F(PanelsTest, ANotificationsBoxGrowsWithItsMessageAndStaysOnTheScreen) {
+    using notification::NotificationDialog;
+    notification::NotificationDialogFactory dialogs(prefabs, root.Dialogs(), log);
+    struct Case {
+        int words;
+        bool grows;
+        bool cutShort;
+    };
+    for (const Case c : {Case{8, false, false}, Case{100, true, false}, Case{2000, true, true}}) {
+        SCOPED_TRACE(c.words);
+        std::string message = "Storm";
+        for (int i = 1; i < c.words; ++i) message += " surge";
+        const NotificationDialog* dialog = dialogs.Show("Saved progress", message);
+        ASSERT_NE(dialog, nullptr);
+        const float height = dialog->Parent.Size().y;
+        EXPECT_EQ(height > 320.0f, c.grows) << height;
+        EXPECT_LE(height, NotificationDialog::kMaxHeight);
+        const std::string& shown = dialog->MessageText.Text();
+        EXPECT_EQ(shown.ends_with("\u2026"), c.cutShort);
+        EXPECT_EQ(shown == message, !c.cutShort);
+        EXPECT_FLOAT_EQ(dialog->MessageText.FontSize(),
+                        c.cutShort ? NotificationDialog::kMinFontSize : 22.0f);
+    }
+}
+
 TEST_F(PanelsTest, ADialogThatCannotBeMadeLeavesItsMessageInTheLog) {
     galewright::testing::LogCapture capture(log);
     const platform::Resources empty(dir.Path());
