@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "HeadlessRun.h"
 #include "platform/CommandLine.h"
+#include "platform/JsonFields.h"
 #include "platform/Resources.h"
+#include "scenes/GameSceneData.h"
 
 using galewright::platform::CommandLine;
 
@@ -38,6 +41,24 @@ class ScratchFolder {
   private:
     std::filesystem::path _path;
 };
+
+// What is wrong with the game scene's files, if anything. A game scene whose
+// files cannot be read does not start: the director logs why and opens the
+// menu instead, so the run fails later for want of a game scene (a bad cast)
+// with the loader's message only in the quiet log. Reading the files again
+// names the file and the place; a run that fails with readable files keeps
+// its own reason.
+std::optional<std::string> DataProblem(galewright::core::GameScenario scenario) {
+    try {
+        (void)galewright::scenes::GameSceneData::Load(galewright::platform::Resources::Locate(),
+                                                      scenario);
+    } catch (const galewright::platform::DataLoadError& e) {
+        return e.what();
+    } catch (const galewright::platform::ResourceError& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -189,8 +210,14 @@ int main(int argc, char** argv) {
     } catch (const galewright::sim::HeadlessOptionError& e) {
         std::cerr << "galewright-sim: " << e.what() << '\n';
         return 2;
-    } catch (const std::exception& e) {
+    } catch (const galewright::platform::DataLoadError& e) {
         std::cerr << "galewright-sim: " << e.what() << '\n';
+        return 1;
+    } catch (const galewright::platform::ResourceError& e) {
+        std::cerr << "galewright-sim: " << e.what() << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "galewright-sim: " << DataProblem(options.scenario).value_or(e.what()) << '\n';
         return 1;
     }
     return 0;

@@ -1,6 +1,14 @@
 #include "HeadlessRun.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "core/PlayerGameData.h"
 #include "platform/AtomicFile.h"
@@ -132,6 +140,69 @@ TEST_F(HeadlessRunTest, CampaignSkillsAreWhatTheEarlierQuestsGaveAndTheBuyerBoug
         EXPECT_EQ(RunHeadless(options)["skills"], nlohmann::ordered_json::parse(c.skills));
         options.quest.reset();
         EXPECT_THROW((void)RunHeadless(options), HeadlessOptionError);
+    }
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+TEST_F(HeadlessRunTest, TheRunnerNamesABrokenDataFileAndThePlaceInItAndExits1) {
+    // The runner as a player starts it, from beside this test binary.
+    const auto runner =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "galewright-sim";
+    ASSERT_TRUE(std::filesystem::exists(runner)) << "build galewright-sim to run " << runner;
+    const auto assets = dir.Path() / "assets";
+    std::filesystem::copy(testing::AssetsFolder(), assets,
+                          std::filesystem::copy_options::recursive);
+
+    struct Case {
+        const char* file;
+        const char* pointer;
+        const char* options;
+        std::function<void(nlohmann::ordered_json&)> breakIt;
+    };
+    const Case cases[] = {
+        {"Maps/Realistic/Realistic.json", "/0/Cities/0/Population", "",
+         [](auto& data) {
+             data[0]["Cities"][0]["Population"] = "lots";
+         }},
+        {"Maps/GlobalWarming/GlobalWarming.json", "/2/Position/Y", "--scenario GlobalWarming",
+         [](auto& data) {
+             data[2]["Position"]["Y"] = nullptr;
+         }},
+        {"Scenes/main.json", "/spawnPoints/0/rotation", "--quest 2",
+         [](auto& data) {
+             data["spawnPoints"][0]["rotation"] = "west";
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto file = assets / c.file;
+        const std::string original = ReadText(file);
+        auto data = nlohmann::ordered_json::parse(original);
+        c.breakIt(data);
+        WriteText(file, data.dump());
+        const std::string command =
+            "GALEWRIGHT_ASSETS='" + assets.string() + "' '" + runner.string() +
+            "' --ticks 1 --data-dir '" + (dir.Path() / "data").string() + "' " + c.options + " >'" +
+            (dir.Path() / "out").string() + "' 2>'" + (dir.Path() / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        WriteText(file, original);
+
+        ASSERT_TRUE(WIFEXITED(status)) << c.file;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.file;
+        const std::string err = ReadText(dir.Path() / "err");
+        EXPECT_EQ(err.rfind("galewright-sim: " + std::string(c.file) + ": " + c.pointer + ": ", 0),
+                  0u)
+            << err;
+        EXPECT_EQ(ReadText(dir.Path() / "out"), "") << c.file;
     }
 }
 
