@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Consts.h"
@@ -138,6 +139,19 @@ std::optional<std::string> ChooseGame(const CommandLine& cli,
     return std::nullopt;
 }
 
+// Where the frames go: offscreen for a screenshot or the benchmark, else a
+// window on the display. A run that drives the windowed game where there is
+// no display (a test on SDL's dummy driver) says so with
+// GALEWRIGHT_ALLOW_NO_DISPLAY=1; a player without a display is told instead
+// of getting a game nobody sees.
+gw::platform::sdl::SdlApp::Output ChooseOutput(bool offscreen) {
+    using Output = gw::platform::sdl::SdlApp::Output;
+    if (offscreen) return Output::Offscreen;
+    const char* allow = std::getenv("GALEWRIGHT_ALLOW_NO_DISPLAY");
+    return allow != nullptr && std::string_view(allow) == "1" ? Output::WindowWithoutDisplay
+                                                              : Output::Window;
+}
+
 // The game as drawn: the presentation of the running game scene and its
 // renderer, rebuilt whenever the director swaps in a new game scene.
 struct GameView {
@@ -182,8 +196,10 @@ int main(int argc, char** argv) {
                          "frames to run before the screenshot (default 60)"},
                         {"seed", CommandLine::Kind::Seed, "N",
                          "seed of the game's random numbers, for a game that repeats"},
-                        {"zoom", CommandLine::Kind::Text, "SIZE",
-                         "the camera's view size when the game opens, 1 (close) to 15 (wide)"},
+                        {"zoom", CommandLine::Kind::Number, "SIZE",
+                         "the camera's view size when the game opens, 1 (close) to 15 (wide)",
+                         static_cast<double>(gw::core::Consts::minZoom),
+                         static_cast<double>(gw::core::Consts::maxZoom)},
                         {"bench-frames", CommandLine::Kind::Count, "N",
                          "play N frames offscreen over the whole Atlantic (or at --zoom), print "
                          "frame times "
@@ -212,18 +228,7 @@ int main(int argc, char** argv) {
     }
     const bool offscreen = bench || !screenshot.empty();
     std::optional<float> zoom;
-    if (cli.Has("zoom")) {
-        const std::string text = cli.Text("zoom");
-        char* end = nullptr;
-        const float value = std::strtof(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !(value >= gw::core::Consts::minZoom) ||
-            !(value <= gw::core::Consts::maxZoom)) {
-            std::cerr << "galewright: invalid value '" << text
-                      << "' for --zoom (expected a number from 1 to 15)\n";
-            return 2;
-        }
-        zoom = value;
-    }
+    if (cli.Has("zoom")) zoom = static_cast<float>(cli.Number("zoom", 0.0));
 
     gw::platform::Log log;
     try {
@@ -258,10 +263,8 @@ int main(int argc, char** argv) {
         }
         // A screenshot is drawn offscreen by the software renderer, so it
         // needs no display and comes out the same on every machine.
-        using Output = gw::platform::sdl::SdlApp::Output;
         // The window fits the display, or opens at the player's last size.
-        gw::platform::sdl::SdlApp window("Galewright", 1280, 720,
-                                         offscreen ? Output::Offscreen : Output::Window,
+        gw::platform::sdl::SdlApp window("Galewright", 1280, 720, ChooseOutput(offscreen),
                                          &app.Preferences());
         log.Info(std::string("renderer: ") + (window.Software() ? "software" : "accelerated"));
         std::unique_ptr<gw::platform::IAudio> audio;
@@ -398,6 +401,16 @@ int main(int argc, char** argv) {
             }
         }
         window.RememberWindowSize();
+    } catch (const gw::platform::sdl::NoDisplayError& e) {
+        // Said once, on the terminal that started the game: there is no
+        // screen to put a message box on.
+        const std::string line =
+            std::string(e.what()) +
+            "; --screenshot FILE and --bench-frames N draw offscreen without one";
+        log.SetEchoToStderr(false);
+        log.Error(line);
+        std::cerr << "galewright: " << line << '\n';
+        return 1;
     } catch (const std::exception& e) {
         log.Error(e.what());
         // A player who started the game from a menu sees no terminal.

@@ -1,6 +1,7 @@
 #include "platform/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace galewright::platform {
 
@@ -13,6 +14,26 @@ std::optional<T> ParseNumber(std::string_view text) {
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+// A decimal number as a player types it: digits with an optional '-' and
+// fraction. The fixed format leaves an exponent or a hexadecimal prefix
+// unread, so they fail as trailing text; infinities and NaN are refused.
+std::optional<double> ParseDecimal(std::string_view text) {
+    double value = 0.0;
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The shortest text of a range's end ("1", "15", "0.5").
+std::string ShortText(double value) {
+    char buffer[32];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, ptr) : std::string("?");
 }
 
 }  // namespace
@@ -30,6 +51,7 @@ const CommandLine::Option* CommandLine::Find(std::string_view name) const {
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view>& args) {
+    _values.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg.size() < 3 || arg.substr(0, 2) != "--") {
@@ -43,6 +65,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view
         }
         const Option* option = Find(arg);
         if (!option) return _program + ": unknown option '--" + std::string(arg) + "' (see --help)";
+        // Which of two values the player meant cannot be told.
+        if (Has(option->name)) return _program + ": option '--" + option->name + "' given twice";
         if (option->kind == Kind::Flag) {
             if (inlineValue) return _program + ": option '--" + option->name + "' takes no value";
             _values[option->name] = "";
@@ -67,6 +91,13 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view
             if (!ParseNumber<std::uint64_t>(value)) {
                 return _program + ": invalid value '" + std::string(value) + "' for --" +
                        option->name + " (expected a whole number from 0 to 18446744073709551615)";
+            }
+        } else if (option->kind == Kind::Number) {
+            const auto n = ParseDecimal(value);
+            if (!n || *n < option->min || *n > option->max) {
+                return _program + ": invalid value '" + std::string(value) + "' for --" +
+                       option->name + " (expected a number from " + ShortText(option->min) +
+                       " to " + ShortText(option->max) + ")";
             }
         } else if (value.empty()) {
             return _program + ": option '--" + option->name + "' needs a non-empty value";
@@ -95,6 +126,12 @@ std::uint64_t CommandLine::Seed(std::string_view name, std::uint64_t fallback) c
     const auto it = _values.find(name);
     if (it == _values.end()) return fallback;
     return ParseNumber<std::uint64_t>(it->second).value_or(fallback);
+}
+
+double CommandLine::Number(std::string_view name, double fallback) const {
+    const auto it = _values.find(name);
+    if (it == _values.end()) return fallback;
+    return ParseDecimal(it->second).value_or(fallback);
 }
 
 std::string CommandLine::HelpText() const {

@@ -11,16 +11,24 @@ namespace galewright::platform {
 
 // A small command-line parser for the game's executables: "--name value" and
 // "--name=value" options, flags without values, and a generated --help text.
-// Every problem is reported as one line that names the option.
+// Every problem is reported as one line that names the option. Numbers are
+// read in one plain form only (no spaces, no '+', no hexadecimal, no
+// exponent), and an option given twice is an error rather than a silent
+// choice of one of its values.
 class CommandLine {
   public:
-    enum class Kind { Flag, Text, Count, Seed };
+    // Flag: no value; Text: any non-empty text; Count: a whole number, 0 or
+    // more; Seed: an unsigned 64-bit number; Number: a decimal number from the
+    // option's min to its max.
+    enum class Kind { Flag, Text, Count, Seed, Number };
 
     struct Option {
         std::string name;  // without the leading dashes
         Kind kind;
         std::string valueName;  // shown in --help ("N", "FILE")
         std::string help;
+        double min = 0.0;  // the range of a Number
+        double max = 0.0;
     };
 
     // program is the executable's name used in messages.
@@ -37,6 +45,8 @@ class CommandLine {
     [[nodiscard]] std::int64_t Count(std::string_view name, std::int64_t fallback) const;
     // The value of a Seed option (an unsigned 64-bit number), or the fallback.
     [[nodiscard]] std::uint64_t Seed(std::string_view name, std::uint64_t fallback) const;
+    // The value of a Number option (within its range), or the fallback.
+    [[nodiscard]] double Number(std::string_view name, double fallback) const;
     // The --help text.
     [[nodiscard]] std::string HelpText() const;
 

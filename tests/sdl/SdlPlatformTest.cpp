@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -117,6 +118,30 @@ TEST(SdlAppTest, TheWindowFitsTheDisplayOrOpensAtTheRememberedSizeWhileThatFits)
     }
 }
 
+TEST(SdlAppTest, AWindowWhereNothingShowsIsRefusedUnlessAskedFor) {
+    // What SDL picks without a display, and what the tests pick (over
+    // whatever SDL_VIDEODRIVER says).
+    for (const char* driver : {"offscreen", "dummy"}) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+        try {
+            SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window);
+            ADD_FAILURE() << "a window opened on the " << driver << " driver";
+        } catch (const NoDisplayError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("needs a display"), std::string::npos) << message;
+            EXPECT_NE(message.find(driver), std::string::npos) << message;
+        }
+        // Asked for, the window opens there all the same; offscreen needs no display.
+        {
+            SdlApp app("Galewright", 1280, 720, SdlApp::Output::WindowWithoutDisplay);
+            EXPECT_NE(app.Window(), nullptr) << driver;
+        }
+        SdlApp offscreen("Galewright", 320, 180, SdlApp::Output::Offscreen);
+        EXPECT_EQ(offscreen.OutputSize().x, 320) << driver;
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
 TEST(SdlAppTest, AWindowOnA1024x768DisplayFitsAndTheNextOneOpensAtThePlayersSize) {
     // SDL's display-less video driver has one 1024x768 display.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -131,7 +156,7 @@ TEST(SdlAppTest, AWindowOnA1024x768DisplayFitsAndTheNextOneOpensAtThePlayersSize
     };
     {
         Preferences preferences(file, log);
-        SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
+        SdlApp app("Galewright", 1280, 720, SdlApp::Output::WindowWithoutDisplay, &preferences);
         const SDL_Point opened = windowSize(app);
         EXPECT_LE(opened.x + SdlApp::kFrameAllowance.x, 1024);
         EXPECT_LE(opened.y + SdlApp::kFrameAllowance.y, 768);
@@ -142,7 +167,7 @@ TEST(SdlAppTest, AWindowOnA1024x768DisplayFitsAndTheNextOneOpensAtThePlayersSize
     {
         Preferences preferences(file, log);
         EXPECT_FLOAT_EQ(preferences.GetFloat(SdlApp::kWindowWidthKey, 0.0f), 800.0f);
-        SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
+        SdlApp app("Galewright", 1280, 720, SdlApp::Output::WindowWithoutDisplay, &preferences);
         EXPECT_EQ(windowSize(app).x, 800);
         EXPECT_EQ(windowSize(app).y, 500);
         // Remembered on a larger screen: too large for this one.
@@ -151,7 +176,7 @@ TEST(SdlAppTest, AWindowOnA1024x768DisplayFitsAndTheNextOneOpensAtThePlayersSize
     }
     {
         Preferences preferences(file, log);
-        SdlApp app("Galewright", 1280, 720, SdlApp::Output::Window, &preferences);
+        SdlApp app("Galewright", 1280, 720, SdlApp::Output::WindowWithoutDisplay, &preferences);
         EXPECT_LE(windowSize(app).x + SdlApp::kFrameAllowance.x, 1024);
     }
     {

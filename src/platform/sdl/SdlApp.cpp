@@ -32,6 +32,10 @@ SDL_Point SdlApp::FitWindow(SDL_Point wanted, std::optional<SDL_Point> remembere
             std::max(1, static_cast<int>(std::floor(wanted.y * scale)))};
 }
 
+bool SdlApp::ShowsNothing(std::string_view videoDriver) {
+    return videoDriver == "offscreen" || videoDriver == "dummy";
+}
+
 std::optional<SDL_Point> SdlApp::RememberedWindowSize(const Preferences& preferences) {
     if (!preferences.HasKey(kWindowWidthKey) || !preferences.HasKey(kWindowHeightKey)) {
         return std::nullopt;
@@ -87,6 +91,14 @@ SdlApp::SdlApp(const std::string& title, int width, int height, Output output,
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    if (output == Output::Window && (driver.empty() || ShowsNothing(driver))) {
+        SDL_Quit();
+        throw NoDisplayError(
+            "needs a display to open its window and found none (SDL's video driver is \"" + driver +
+            "\")");
     }
     // A window larger than the screen hides the toolbar and the turn buttons.
     constexpr int kDisplay = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,12 @@ struct SdlDeleter {
 template <typename T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 
+// Thrown when a window is asked for but SDL found nothing to show it on.
+class NoDisplayError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // SDL itself, its window and renderer: a resizable, high-DPI-aware window with
 // an accelerated renderer, or SDL's software renderer where there is none.
 // The window opens small enough for the display's usable area (a wanted size
@@ -31,9 +38,12 @@ using SdlPtr = std::unique_ptr<T, SdlDeleter>;
 // Offscreen, there is no window at all: SDL's software renderer draws into a
 // picture in memory of exactly the size asked for, which needs no display
 // (screenshots on a server).
+// Without a display SDL quietly picks a video driver that shows nothing (its
+// offscreen one); a game in such a window would run unseen until killed, so a
+// window there is refused unless asked for as WindowWithoutDisplay (tests).
 class SdlApp {
   public:
-    enum class Output { Window, Offscreen };
+    enum class Output { Window, Offscreen, WindowWithoutDisplay };
 
     // The preference keys of the player's last window size (window units).
     static constexpr std::string_view kWindowWidthKey = "WindowWidth";
@@ -45,8 +55,9 @@ class SdlApp {
     static constexpr SDL_Point kSmallestRemembered{480, 270};
 
     // Opens the window (or the offscreen picture); throws std::runtime_error
-    // with SDL's reason on failure. With preferences, the window opens at the
-    // size they remember when it fits, and RememberWindowSize saves it there.
+    // with SDL's reason on failure, and NoDisplayError when a Window would be
+    // shown nowhere. With preferences, the window opens at the size they
+    // remember when it fits, and RememberWindowSize saves it there.
     SdlApp(const std::string& title, int width, int height, Output output = Output::Window,
            Preferences* preferences = nullptr);
     ~SdlApp();
@@ -72,6 +83,9 @@ class SdlApp {
     // shrunk keeping its shape when it does not.
     [[nodiscard]] static SDL_Point FitWindow(SDL_Point wanted, std::optional<SDL_Point> remembered,
                                              const SDL_Rect& usable);
+    // True for SDL's video drivers that draw where nobody sees it ("offscreen",
+    // "dummy").
+    [[nodiscard]] static bool ShowsNothing(std::string_view videoDriver);
     // The window size the preferences remember, when there is a sensible one.
     [[nodiscard]] static std::optional<SDL_Point> RememberedWindowSize(
         const Preferences& preferences);
