@@ -1,7 +1,9 @@
 // The city damage model on one small area, with the storm's numbers set by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "DamageFixture.h"
 
@@ -226,6 +228,134 @@ TEST_F(DamageTest, ACityWithoutInhabitantsPreparesNobody) {
     EXPECT_EQ(city.PreparedLevel, 0.0f);
     EXPECT_EQ(city.PopulationEvacuated, 0.0f);
     EXPECT_EQ(area.AreaDamageTotal().PreparedPercentage(), 0.0f);
+}
+
+// Three steps under a strong storm and three after it, in numbers worked out
+// by hand (in double precision) from the model's rules rather than taken from
+// the code. Each step's damage shrinks with the health already lost, the
+// people exposed grow with it, and the deaths follow the exposed people; the
+// flood recedes once the storm has gone and goes on drowning people while it
+// lasts.
+TEST_F(DamageTest, SeveralStepsOfDamageAndDeathsFollowTheModelStepByStep) {
+    struct Step {
+        bool underTheStorm;
+        float structure, exposedToStructure, structureKilled;
+        float flood, totalFlood, exposedToFlood, floodKilled;
+    };
+    struct Case {
+        const char* name;
+        float perCapitaGdp, height, distance, strength;
+        std::int64_t health;
+        std::vector<Step> steps;
+    };
+    // A: structure only (a city too high to flood) at the centre of a storm
+    // of strength 6 with a health of 1; the first step does
+    // (1 - 0) x (2 x 6) x 0.032 = 0.384, exposes 0.384 x 100,000 people and
+    // kills 1 x 1 x 38,400 x (1 x 0.384) x 0.3 x 0.032 = 141.56 of them; the
+    // exposed then lose those.
+    // B: a low city of half wealth half-way out of a storm of strength 100
+    // (50 at the city), with a health of 200 for structure and flood.
+    const Case cases[] = {
+        {"A",
+         75000.0f,
+         7.5f,
+         0.0f,
+         6.0f,
+         1,
+         {{true, 0.384f, 38258.442f, 141.55776f, 0, 0, 0, 0},
+          {true, 0.620544f, 52709.756f, 261.35447f, 0, 0, 0, 0},
+          {true, 0.7662551f, 59479.304f, 344.45419f, 0, 0, 0, 0}}},
+        {"B",
+         37500.0f,
+         2.5f,
+         0.75f,
+         100.0f,
+         200,
+         {{true, 3.2f, 1575.424f, 24.576f, 14.4f, 14.4f, 7191.7076f, 8.2923616f},
+          {true, 6.3488f, 3077.2986f, 71.785037f, 27.7632f, 27.7632f, 13360.911f, 38.009882f},
+          {true, 9.4472192f, 4509.1366f, 139.78333f, 40.16425f, 40.16425f, 18666.162f, 98.072887f},
+          {false, 9.4472192f, 4509.1366f, 139.78333f, 24.16425f, 40.16425f, 18630.163f, 134.07136f},
+          {false, 9.4472192f, 4509.1366f, 139.78333f, 8.16425f, 40.16425f, 18618.028f, 146.20614f},
+          {false, 9.4472192f, 4509.1366f, 139.78333f, 0.0f, 40.16425f, 18618.027f, 146.20614f}}},
+    };
+    const auto near = [](float expected) {
+        return 1e-4f * std::max(1.0f, std::fabs(expected));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storm->strength = c.strength;
+        storm->radius = 1.5f;
+        storm->deathRate = 1.0f;
+        storm->position.Store({0.0f, 0.0f});
+        PlayerArea& area =
+            MakeArea(c.perCapitaGdp, {City(1, {c.distance, 0.0f}, c.height, 100000, c.health)});
+        const PlayerCity& city = *area.Cities().front();
+        const std::int64_t killedBefore = stats->PopulationKilled;
+        int n = 0;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(++n);
+            if (!step.underTheStorm) storm->position.Store({10.0f, 0.0f});
+            area.Tick();
+            EXPECT_NEAR(city.StructuralDamage, step.structure, near(step.structure));
+            EXPECT_NEAR(city.ExposedStructurePopulation, step.exposedToStructure,
+                        near(step.exposedToStructure));
+            EXPECT_NEAR(city.PopulationStructuralKilled, step.structureKilled,
+                        near(step.structureKilled));
+            EXPECT_NEAR(city.FloodDamage, step.flood, near(step.flood));
+            EXPECT_NEAR(city.TotalFloodDamage, step.totalFlood, near(step.totalFlood));
+            EXPECT_NEAR(city.ExposedFloodPopulation, step.exposedToFlood,
+                        near(step.exposedToFlood));
+            EXPECT_NEAR(city.PopulationFloodKilled, step.floodKilled, near(step.floodKilled));
+            EXPECT_NEAR(city.PopulationKilled, step.structureKilled + step.floodKilled,
+                        near(step.structureKilled + step.floodKilled));
+        }
+        // What the area and the game were credited: whole numbers of each kind.
+        const Step& last = c.steps.back();
+        const auto whole = [](float v) {
+            return static_cast<std::int64_t>(v);
+        };
+        const AreaDamage& total = area.AreaDamageTotal();
+        EXPECT_EQ(total.StructureKilled, whole(last.structureKilled));
+        EXPECT_EQ(total.FloodKilled, whole(last.floodKilled));
+        EXPECT_EQ(total.PopulationKilled, whole(last.structureKilled) + whole(last.floodKilled));
+        EXPECT_EQ(total.StructureDamage, whole(last.structure));
+        EXPECT_EQ(total.FloodDamage, whole(last.totalFlood));
+        EXPECT_EQ(stats->PopulationKilled - killedBefore, total.PopulationKilled);
+    }
+}
+
+// A warned village of 100 in a category 3 storm's path, step by step: it
+// spends its supplies ever more slowly as they run out, prepares with the
+// square of what it has spent, and evacuates with the square of what it has
+// prepared, until everybody is prepared. Worked out by hand as above; the
+// first step spends 1 x 200 x (200 / 200) x 3 x 7 x 0.032 = 134.4 and
+// prepares (1 x 134.4 x (134.4 / 200) x 3 x 3) x 0.032 = 26.011.
+TEST_F(DamageTest, SeveralStepsOfPreparationAndEvacuationFollowTheModelStepByStep) {
+    struct Step {
+        float used, prepared, level, evacuated;
+    };
+    const Step steps[] = {
+        {134.4f, 26.011238f, 0.26011238f, 0.064952114f},
+        {148.85929f, 57.920325f, 0.57920325f, 0.38700947f},
+        {157.64694f, 93.708009f, 0.93708009f, 1.2300038f},
+        {163.67405f, 100.0f, 1.0f, 2.1900038f},  // everybody prepared
+    };
+    storm->category = 3;
+    PlayerArea& area = MakeArea(75000.0f, {City(1, {50.0f, 50.0f}, 7.5f, 100, 1000)});
+    const PlayerCity& city = *area.Cities().front();
+    warnings.warned = {1};
+    int n = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(++n);
+        area.Tick();
+        EXPECT_NEAR(city.UsedSupplies, step.used, 1e-4f * step.used);
+        EXPECT_NEAR(city.PreparedPopulation, step.prepared, 1e-4f * step.prepared);
+        EXPECT_NEAR(city.PreparedLevel, step.level, 1e-4f * step.level);
+        EXPECT_NEAR(city.PopulationEvacuated, step.evacuated, 1e-4f * step.evacuated);
+    }
+    EXPECT_EQ(area.AreaDamageTotal().Prepared, 100);
+    EXPECT_EQ(area.AreaDamageTotal().Evacuated, 2);
+    EXPECT_EQ(stats->Evacuated, 2);
 }
 
 }  // namespace
