@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "damage/AreaDamageInterval.h"
@@ -283,6 +285,68 @@ TEST_F(WorkersTest, ARetryDropsTheOldAreasReportsAndTheNewAreaGetsItsIntervalAtO
         ASSERT_NE(owner, nullptr);
         EXPECT_EQ(&owner->AreaDamage(), r) << r->Name << ": a record of the old map";
     }
+}
+
+// Three areas meet under the storm: a pass counts every city within its
+// radius in each, the total is published, and every pass counts afresh.
+TEST_F(WorkersTest, TheCitiesUnderTheStormAreCountedAcrossAreasAfreshInEveryPass) {
+    const platform::Vector2 centre = World(-85.0f, 31.0f);  // Florida, Alabama and Georgia
+    const float radius = 1.0f;
+    storm->position.Store(centre);
+    storm->velocity.Store({-0.25f, 0.0f});
+    turning->TurningDirection = 180.0f;
+    storm->radius = radius;
+    storm->strength = 2.0f;
+    std::int64_t inside = 0;
+    std::set<std::string> areasUnder;
+    for (const auto& a : world.Areas()) {
+        for (const damage::PlayerCity* city : a->Cities()) {
+            const float dx = city->Position().X - centre.x;
+            const float dy = city->Position().Y - centre.y;
+            if (dx * dx + dy * dy <= radius * radius) {
+                ++inside;
+                areasUnder.insert(a->Name());
+            }
+        }
+    }
+    ASSERT_GE(areasUnder.size(), 3u);
+
+    Ticks(4);  // path, active areas, a pass, its count published
+    EXPECT_EQ(stats->CitiesWithinHurricane, inside);
+    std::int64_t perArea = 0;
+    for (const auto& a : world.Areas()) perArea += a->AreaDamageTotal().CitiesWithinHurricane;
+    EXPECT_EQ(perArea, inside);
+    Ticks(5);
+    EXPECT_EQ(stats->CitiesWithinHurricane, inside);
+
+    // Out at sea, no city is under it, though the flooded areas still play.
+    storm->position.Store(World(-60.0f, 25.0f));
+    Ticks(4);
+    EXPECT_FALSE(active.ActiveAreas()->empty());
+    EXPECT_EQ(stats->CitiesWithinHurricane, 0);
+}
+
+TEST_F(WorkersTest, AnAreaTheForecastLeavesIsOutOfPlayUntilTheForecastReturns) {
+    StormOffMiami();
+    damage::PlayerArea* florida = world.FindArea("Florida");
+    ASSERT_NE(florida, nullptr);
+    const auto playing = [&](const damage::PlayerArea* a) {
+        const auto list = active.ActiveAreas();
+        return std::find(list->begin(), list->end(), a) != list->end();
+    };
+    Ticks(3);
+    ASSERT_TRUE(playing(florida));
+    EXPECT_TRUE(florida->Active);
+
+    // Away over the Indian Ocean: nothing was flooded, so every area goes.
+    storm->position.Store(World(90.0f, -5.0f));
+    Ticks(3);
+    EXPECT_TRUE(active.ActiveAreas()->empty());
+    EXPECT_FALSE(florida->Active);
+
+    StormOffMiami();
+    Ticks(3);
+    EXPECT_TRUE(playing(florida));
 }
 
 }  // namespace
