@@ -10,10 +10,15 @@
 #include "core/SceneLoadMessage.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/QuestSignals.h"
+#include "core/signals/SignalCatalogue.h"
+#include "gamequest/CurrentQuest.h"
+#include "hurricane/HurricaneManager.h"
+#include "map/MapManager.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "platform/Routines.h"
+#include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OrthographicCamera.h"
@@ -257,14 +262,67 @@ TEST_F(QuestScreensTest, AdviceNamesTheSkillThatHelpsAndHowToGetIt) {
     }
 }
 
-TEST_F(QuestScreensTest, MarkersGoWhenTheirGoalIsReached) {
+// The quest tracker on the panel's own rows and markers: reaching a goal
+// ticks its box and takes its marker off the map, the open goal keeps both,
+// and a retry clears the boxes and marks the goal areas again.
+TEST_F(QuestScreensTest, AReachedGoalTicksItsBoxAndTakesItsMarkerOffTheMap) {
+    const auto goal = [](const char* name, GoalType type, std::int32_t value,
+                         const char* place = "") {
+        Goal g;
+        g.name = name;
+        g.type = type;
+        g.value = value;
+        g.textValue = place;
+        return g;
+    };
+    auto& scene = Scene();
+    // The goals come after the scene's own start, and a tracker of its own on
+    // a bus of its own tracks them, so that only it and these screens hear
+    // the game's start and the retry.
+    quest->goals = {goal("Pass over Florida", GoalType::HitArea, 0, "Florida"),
+                    goal("Category 3", GoalType::HurricaneCategory, 3),
+                    goal("Flood Texas", GoalType::FloodArea, 100, "Texas")};
+    platform::SignalBus bus;
+    signals::DeclareAllSignals(bus);
+    galewright::gamequest::CurrentQuest tracker(nullptr);
+    GoalRowFactory rows(prefabs, root.Screen(), bus, scene.GameStatManager(), tracker,
+                        NumberFormat());
     AreaMarkerFactory markers(prefabs, root.Screen(), ui);
-    auto marker = markers.CreateMarker(-90.0f, 33.0f);
-    (void)markers.CreateMarker(-80.0f, 30.0f);
-    markers.Refresh();
-    EXPECT_EQ(markers.Shown(), 2u);
-    marker->Remove();
+    tracker.Init({bus, log, scene.HurricaneManager(), scene.GameStatManager(), scene.MapManager(),
+                  rows, markers});
+    bus.Fire(signals::GameReadySignal{});
+    const auto markersOnTheMap = [this] {
+        int n = 0;
+        for (const auto& child : root.Screen().Children()) {
+            n += child->Name() == "AreaIndicator" && !child->Destroyed() ? 1 : 0;
+        }
+        return n;
+    };
+    const auto& shown = rows.Rows();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(markersOnTheMap(), 2);
+    for (const GoalRow& row : shown) {
+        EXPECT_FALSE(row.CheckBox.IsOn());
+        EXPECT_FALSE(row.CheckBox.interactable);  // only reaching a goal ticks it
+    }
+
+    rows.Refresh();
+    auto& storm = scene.HurricaneManager();
+    storm.CurrentArea = scene.MapManager().FindArea("Florida");
+    storm.category = 3;
+    tracker.Tick();
+    EXPECT_TRUE(shown[0].CheckBox.IsOn());
+    EXPECT_TRUE(shown[1].CheckBox.IsOn());
+    EXPECT_FALSE(shown[2].CheckBox.IsOn());
+    EXPECT_EQ(shown[0].Text.Text(), "Made landfall on Florida");
+    EXPECT_EQ(shown[2].Text.Text(), "0/100 Flood Damage in Texas");
     EXPECT_EQ(markers.Shown(), 1u);
+    EXPECT_EQ(markersOnTheMap(), 1);
+
+    bus.Fire(signals::GameResetSignal{});
+    for (const GoalRow& row : shown) EXPECT_FALSE(row.CheckBox.IsOn());
+    EXPECT_EQ(markersOnTheMap(), 2);
+    storm.CurrentArea = nullptr;
 }
 
 }  // namespace
