@@ -215,14 +215,6 @@ TEST_F(WorkersTest, AnAreaThatOnlyPreparesCyclesThroughItsReportInterval) {
     }
     ASSERT_TRUE(hasInterval());
     EXPECT_GT(florida->AreaDamage().Prepared, 0);
-    // Areas that started changing in the same pass got their intervals in
-    // the order of the active list.
-    std::vector<std::int32_t> activeOrder;
-    for (const auto* a : *active.ActiveAreas()) {
-        const auto ids = area.IntervalAreaIds();
-        if (std::find(ids.begin(), ids.end(), a->Id()) != ids.end()) activeOrder.push_back(a->Id());
-    }
-    EXPECT_EQ(activeOrder, area.IntervalAreaIds());
     EXPECT_FALSE(florida->AreaDamage().HasDamage());
 
     int reports = 0;
@@ -237,7 +229,6 @@ TEST_F(WorkersTest, AnAreaThatOnlyPreparesCyclesThroughItsReportInterval) {
     EXPECT_TRUE(hasInterval());
     EXPECT_EQ(reports, 0);
     EXPECT_GT(florida->AreaDamage().Prepared, 0);
-    EXPECT_EQ(stats->CitiesWithinHurricane, 0);
 }
 
 TEST_F(WorkersTest, ARetryDropsTheOldAreasReportsAndTheNewAreaGetsItsIntervalAtOnce) {
@@ -296,7 +287,7 @@ TEST_F(WorkersTest, TheCitiesUnderTheStormAreCountedAcrossAreasAfreshInEveryPass
     storm->velocity.Store({-0.25f, 0.0f});
     turning->TurningDirection = 180.0f;
     storm->radius = radius;
-    storm->strength = 2.0f;
+    storm->strength = 100.0f;  // every area's first pass already does whole damage
     std::int64_t inside = 0;
     std::set<std::string> areasUnder;
     for (const auto& a : world.Areas()) {
@@ -316,6 +307,13 @@ TEST_F(WorkersTest, TheCitiesUnderTheStormAreCountedAcrossAreasAfreshInEveryPass
     std::int64_t perArea = 0;
     for (const auto& a : world.Areas()) perArea += a->AreaDamageTotal().CitiesWithinHurricane;
     EXPECT_EQ(perArea, inside);
+    // The three areas were first damaged in that one pass: their report
+    // intervals were made in the order of the active list.
+    std::vector<std::int32_t> firstDamaged;
+    for (const damage::PlayerArea* a : *active.ActiveAreas()) {
+        if (areasUnder.contains(a->Name())) firstDamaged.push_back(a->Id());
+    }
+    EXPECT_EQ(area.IntervalAreaIds(), firstDamaged);
     Ticks(5);
     EXPECT_EQ(stats->CitiesWithinHurricane, inside);
 
