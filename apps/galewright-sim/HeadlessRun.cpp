@@ -7,8 +7,11 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <numbers>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/Consts.h"
 #include "core/PlayerGameData.h"
@@ -195,6 +198,92 @@ nlohmann::ordered_json DamageReport(scenes::GameScene& scene, std::int64_t repor
     return out;
 }
 
+// The places the storm has been over, each with the highest category it had
+// there: the run's own record, kept apart from the quest tracker's.
+struct PlacesCrossed {
+    std::map<std::int32_t, std::int32_t> areas;
+    std::map<std::string, std::int32_t> countries;
+    std::map<std::string, std::int32_t> provinces;
+
+    void Observe(scenes::GameScene& scene) {
+        const auto& storm = scene.HurricaneManager();
+        const damage::PlayerArea* area = storm.CurrentArea.Load();
+        if (area == nullptr) return;
+        const std::int32_t category = storm.category.Load();
+        const auto p = storm.position.Load();
+        Keep(areas, area->Id(), category);
+        Keep(countries, area->Country(), category);
+        Keep(provinces, scene.MapManager().GetProvinceByWorldPosition(p.x, p.y), category);
+    }
+    template <typename Key>
+    static void Keep(std::map<Key, std::int32_t>& places, const Key& key, std::int32_t category) {
+        auto [it, added] = places.try_emplace(key, category);
+        if (!added) it->second = std::max(it->second, category);
+    }
+    template <typename Key>
+    static std::int64_t AtLeast(const std::map<Key, std::int32_t>& places, std::int32_t category) {
+        return std::count_if(places.begin(), places.end(),
+                             [category](const auto& place) { return place.second >= category; });
+    }
+};
+
+// Damage, deaths and people of the areas, summed.
+nlohmann::ordered_json Sum(const std::vector<const damage::PlayerArea*>& areas) {
+    std::int64_t deaths = 0, flood = 0, structure = 0, prepared = 0, evacuated = 0;
+    for (const damage::PlayerArea* area : areas) {
+        const damage::AreaDamage& t = area->AreaDamageTotal();
+        deaths += t.PopulationKilled.Load();
+        flood += t.FloodDamage.Load();
+        structure += t.StructureDamage.Load();
+        prepared += t.Prepared.Load();
+        evacuated += t.Evacuated.Load();
+    }
+    return {{"deaths", deaths},
+            {"flood", flood},
+            {"structure", structure},
+            {"prepared", prepared},
+            {"evacuated", evacuated}};
+}
+
+// What the run itself knows at the moment a goal is reached, read from the
+// storm, the game's totals and the areas (not from the quest tracker), so that
+// a content check can see whether the goal was really met: the storm's
+// category and place, the game's totals and landfalls, the clouds drained, the
+// totals of the area and of the country the goal names, and the places
+// crossed at the goal's category.
+nlohmann::ordered_json GoalTotals(scenes::GameScene& scene, const progression::Goal& goal,
+                                  std::int64_t cloudsDrained, const PlacesCrossed& crossed) {
+    const auto& storm = scene.HurricaneManager();
+    const auto& stats = scene.GameStatManager();
+    const damage::PlayerArea* under = storm.CurrentArea.Load();
+    nlohmann::ordered_json t;
+    t["category"] = storm.category.Load();
+    t["tropicalStormCategory"] = storm.tropicalStormCategory.Load();
+    t["area"] = under ? under->Name() : std::string();
+    t["country"] = under ? under->Country() : std::string();
+    t["deaths"] = stats.PopulationKilled.Load();
+    t["flood"] = stats.FloodDamage.Load();
+    t["structure"] = stats.StructureDamage.Load();
+    t["prepared"] = stats.Prepared.Load();
+    t["evacuated"] = stats.Evacuated.Load();
+    t["landfallCountries"] = stats.LandfallCountries().size();
+    t["landfallProvinces"] = stats.LandfallProvinces().size();
+    t["cloudsDrained"] = cloudsDrained;
+    if (!goal.textValue.empty()) {
+        std::vector<const damage::PlayerArea*> area, country;
+        for (const auto& a : scene.MapManager().Areas()) {
+            if (a->Name() == goal.textValue) area.push_back(a.get());
+            if (a->Country() == goal.textValue) country.push_back(a.get());
+        }
+        t["inArea"] = Sum(area);
+        t["inCountry"] = Sum(country);
+    }
+    t["placesHit"] = {{"areas", PlacesCrossed::AtLeast(crossed.areas, goal.value)},
+                      {"countries", PlacesCrossed::AtLeast(crossed.countries, goal.value)},
+                      {"provinces", PlacesCrossed::AtLeast(crossed.provinces, goal.value)}};
+    return t;
+}
+
 bool ParseNumber(std::string_view text, float& value) {
     const auto* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -294,6 +383,17 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     // The areas the storm passed over, in order, each new one when it enters.
     nlohmann::ordered_json areasCrossed = nlohmann::ordered_json::array();
     const damage::PlayerArea* lastArea = nullptr;
+    // Each goal's tick and the run's totals when it was reached; the tracker
+    // tests goals after the storm's step, so this tick's place counts too.
+    PlacesCrossed crossed;
+    std::map<const progression::Goal*, std::pair<std::int64_t, nlohmann::ordered_json>> reached;
+    auto goalDone = app.Signals().Subscribe<signals::GoalCompleteSignal>(
+        [&](const signals::GoalCompleteSignal& signal) {
+            if (signal.Goal == nullptr) return;
+            crossed.Observe(scene);
+            reached[signal.Goal] = {game.SimulationTicks(),
+                                    GoalTotals(scene, *signal.Goal, cloudsDrained, crossed)};
+        });
 
     // One rendered frame of 1/30 s per step: at normal speed that is one
     // simulation tick, so the count is exact; the run ends early if the game
@@ -310,6 +410,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         director.Frame();
         ++frames;
         if (director.Current() != &scene) break;
+        crossed.Observe(scene);
         const damage::PlayerArea* area = storm.CurrentArea.Load();
         if (area && area != lastArea) {
             areasCrossed.push_back({game.SimulationTicks(), area->Name(), area->Country()});
@@ -362,9 +463,17 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         nlohmann::ordered_json goals = nlohmann::ordered_json::array();
         for (const auto& row : scene.GoalRows().Rows()) {
             if (!row.goal) continue;
+            const auto done = reached.find(row.goal);
+            const bool known = done != reached.end();
             goals.push_back({{"name", row.goal->name},
                              {"type", std::string(progression::ToString(row.goal->type))},
-                             {"completed", row.goal->completed}});
+                             {"completed", row.goal->completed},
+                             {"value", row.goal->value},
+                             {"value2", row.goal->value2},
+                             {"textValue", row.goal->textValue},
+                             {"tick", known ? nlohmann::ordered_json(done->second.first)
+                                            : nlohmann::ordered_json()},
+                             {"totals", known ? done->second.second : nlohmann::ordered_json()}});
         }
         result["goals"] = std::move(goals);
         out["quest"]["result"] = std::move(result);
