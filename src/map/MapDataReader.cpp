@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <array>
-#include <cmath>
 #include <limits>
 
 #include "map/MapDataError.h"
@@ -341,7 +340,7 @@ void MapDataReader::Number(double value, bool integer, std::int64_t whole, bool 
     // Checked before the conversion to float, which would turn a huge number
     // into an infinity.
     const auto numberIn = [&](double min, double max) {
-        if (!std::isfinite(value) || value < min || value > max) {
+        if (!(value >= min && value <= max)) {
             FailScalar(fmt::format("expected a number from {} to {}, found {}", min, max, text));
         }
         return static_cast<float>(value);

@@ -1,6 +1,5 @@
 #include "platform/JsonFields.h"
 
-#include <cmath>
 #include <limits>
 
 #include <fmt/format.h>
@@ -126,10 +125,9 @@ std::optional<float> JsonFields::FloatAt(const nlohmann::json& value, const std:
         return std::nullopt;
     }
     // Checked as the double it was read as: a float conversion would turn a
-    // huge number into an infinity that passes any comparison with max.
+    // huge number into an infinity. An infinity or NaN fails a comparison.
     const auto number = value.get<double>();
-    if (std::isfinite(number) && number >= static_cast<double>(min) &&
-        number <= static_cast<double>(max)) {
+    if (number >= static_cast<double>(min) && number <= static_cast<double>(max)) {
         return static_cast<float>(number);
     }
     if (min == std::numeric_limits<float>::lowest() && max == std::numeric_limits<float>::max()) {

@@ -108,6 +108,9 @@ TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
         {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n3 400000 0 200000 0 0 1\n",
          "line 4: expected vertex 1 on the map (from -500000 to 500000 each way), found 600000 "
          "0"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n3 0 -300000 1 -300000 0 1\n",
+         "line 4: expected vertex 1 on the map (from -500000 to 500000 each way), found 1 "
+         "-600000"},
         {"galewright-map-regions 1\n1\n5\tA\tA\t0\t-500001\t0\t0\n",
          "line 3: expected the centre y from -500000 to 500000, found -500001"},
     };

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,7 +37,7 @@ constexpr int kDeepestNesting = 32;
 bool NumberIn(const json& value, double min, double max) {
     if (!value.is_number()) return false;
     const auto number = value.get<double>();
-    return std::isfinite(number) && number >= min && number <= max;
+    return number >= min && number <= max;
 }
 
 // A point whose two numbers are screen coordinates.
