@@ -16,7 +16,9 @@ using CountryAttributes = std::map<std::string, std::string, std::less<>>;
 // and country attributes. Text, so that a scenario can hand the kit a whole
 // world as loaded resources. Coordinates are whole millionths of the map,
 // each ring's vertices after the first stored as differences, which keeps the
-// files small. Readers throw MapKitError naming the file and the line.
+// files small. Readers throw MapKitError naming the file and the line, also
+// for a record count above the lines that follow and for a coordinate off
+// the map.
 class MapKitFormat {
   public:
     // Map units per stored coordinate step.
