@@ -259,7 +259,8 @@ SaveGameFile::LoadResult SaveGameFile::Load() {
         // atomic), but a player may have deleted the file by hand.
         result.problem = _file.filename().string() + " was missing";
     }
-    if (std::filesystem::exists(backup, ec)) {
+    // Only a file there is a backup; anything else is the save's to report.
+    if (std::filesystem::is_regular_file(backup, ec)) {
         const ReadResult read = ReadInto(backup);
         if (read.outcome == Outcome::Read) {
             result.status = LoadStatus::RecoveredFromBackup;

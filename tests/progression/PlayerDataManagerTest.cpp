@@ -250,7 +250,8 @@ TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoadsAndKeepsT
         ASSERT_EQ(reread.Load().status, platform::SaveGameFile::LoadStatus::Loaded) << name;
         const auto record = reread.Get(PlayerDataManager::PlayerDataSaveGameName);
         ASSERT_TRUE(record) << name;
-        EXPECT_EQ((*record)["Badges"].dump(), R"(["gold"])") << name;  // another version's, kept
+        // Another version's property, kept.
+        EXPECT_EQ(record->value("Badges", nlohmann::ordered_json()).dump(), R"(["gold"])") << name;
     }
 }
 
@@ -335,6 +336,7 @@ TEST_F(PlayerDataManagerTest, ABackupThatCannotBeKeptIsToldOnceAndSavingGoesOn) 
     ASSERT_EQ(run.manager->Notices().size(), 1u);
     EXPECT_NE(run.manager->Notices()[0].message.find("progress.sav.bak"), std::string::npos);
     EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 3);
+    EXPECT_TRUE(std::filesystem::exists(Root() / "progress.sav.bak" / "by hand"));  // not ours
 }
 
 // While another game owns the file, this one reads it and changes nothing,

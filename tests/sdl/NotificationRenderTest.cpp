@@ -70,6 +70,12 @@ TEST(NotificationRenderTest, ALongPathWrapsInsideTheBoxAndEndsAboveTheButton) {
 
     // Nothing of the message is lost: only line breaks were put in.
     std::string shown = dialog->MessageText.Text();
+    // The path breaks between its folders, or after a mark within a name.
+    for (std::size_t at = shown.find('\n'); at != std::string::npos;
+         at = shown.find('\n', at + 1)) {
+        EXPECT_NE(std::string_view("/-_.").find(shown[at - 1]), std::string_view::npos)
+            << shown.substr(0, at);
+    }
     std::erase(shown, '\n');
     EXPECT_EQ(shown, message);
 
