@@ -89,6 +89,18 @@ HurricaneManager::HurricaneManager(Collaborators c, platform::Random gustTimerRa
     _subscriptions.Add(bus.Subscribe<GameResetSignal>([this] { Reset(); }));
 }
 
+void HurricaneManager::AddStrength(float amount) {
+    float before = 0.0f;
+    const float after = strength.Update([&before, amount](float s) {
+        before = s;
+        return s + amount;
+    });
+    // The rounding of this one addition, exact in double precision.
+    const double lost =
+        static_cast<double>(before) + static_cast<double>(amount) - static_cast<double>(after);
+    if (lost != 0.0) _strengthNotYetAdded.Add(static_cast<float>(lost));
+}
+
 bool HurricaneManager::Dead() const {
     return strength <= Consts::hurricaneMinStrength;
 }
@@ -145,6 +157,15 @@ void HurricaneManager::UpdateCloudEnergy() {
 }
 
 void HurricaneManager::UpdateStrength() {
+    // The small gains kept since the last step go in first, so that the
+    // ceiling below applies to them; what still does not fit is kept again.
+    float kept = 0.0f;
+    _strengthNotYetAdded.Update([&kept](float k) {
+        kept = k;
+        return 0.0f;
+    });
+    if (kept != 0.0f) AddStrength(kept);
+
     float decay = 0.0f;
     if (isOverLand) {
         decay = Consts::rateOfLandDecay - _skills.LandStrength;
@@ -230,6 +251,7 @@ void HurricaneManager::Reset() {
     category = 0;
     tropicalStormCategory = 0;
     strength = Consts::hurricaneStartStrength;
+    _strengthNotYetAdded = 0.0f;
 
     if (const SpawnPoint* spawn = _spawnManager.StartFor(_quest)) {
         position.Store(spawn->Position);

@@ -75,8 +75,9 @@ class HurricaneManager final : public core::ISimulationStep {
     // Sustained wind plus the current gust, in mph.
     [[nodiscard]] float TotalWindSpeed() const { return windSpeed + gustSpeed; }
     // Adds strength from damage done, as one atomic step; safe on any thread.
-    // The ceiling applies on the next tick.
-    void AddStrength(float amount) { strength.Add(amount); }
+    // The ceiling applies on the next tick. Whatever of the gain the
+    // strength's precision cannot hold is kept and added on the next tick.
+    void AddStrength(float amount);
     // True once strength has fallen to the minimum: the storm no longer moves.
     [[nodiscard]] bool Dead() const;
     // The clouds the storm is touching and draining.
@@ -128,6 +129,10 @@ class HurricaneManager final : public core::ISimulationStep {
     const IQuestRules& _quest;
     HurricaneController& _hurricane;
 
+    // Gains from damage that the strength could not hold yet. A city's gain
+    // in one step is often far below the strength's precision (a few tenths
+    // of a millionth near strength 5), so adding it alone would lose it.
+    platform::RelaxedAtomic<float> _strengthNotYetAdded{0.0f};
     std::vector<Cloud*> _drainingClouds;
     float _averageCloudTemp = 0.0f;
     platform::RelaxedAtomic<std::int32_t> _speed{0};

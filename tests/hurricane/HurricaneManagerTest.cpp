@@ -241,6 +241,21 @@ TEST_F(StormTest, GustsStayWithinTheirShareOfTheWind) {
     EXPECT_GT(highest, 0.0f);
 }
 
+// Near strength 5 a float moves in steps of about 5e-7, so each of these
+// gains would be lost if it were added on its own; together they count.
+TEST_F(StormTest, GainsFromDamageTooSmallForTheStrengthsPrecisionStillAddUp) {
+    Build();  // over warm water without skills: the model's own change is zero
+    storm->strength = 5.0f;
+    for (int i = 0; i < 10000; ++i) storm->AddStrength(1e-7f);
+    Ticks(1);
+    EXPECT_NEAR(storm->strength, 5.001f, 2e-6f);
+    // A retry's storm starts from its own strength, without the old one's gains.
+    for (int i = 0; i < 1000; ++i) storm->AddStrength(1e-7f);
+    bus.Fire(signals::GameResetSignal{});
+    Ticks(1);
+    EXPECT_FLOAT_EQ(storm->strength, 0.3f);
+}
+
 // Runs under ThreadSanitizer too: the damage model adds strength from its own
 // thread, and readers take the shared numbers, while the main thread ticks.
 TEST_F(StormTest, StrengthAddedFromAnotherThreadIsNeverLost) {
