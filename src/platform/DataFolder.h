@@ -31,7 +31,9 @@ class DataFolder {
 
         // A lock that holds nothing.
         Lock() = default;
+        // Takes over the other's hold; the other then holds nothing.
         Lock(Lock&& other) noexcept;
+        // Lets go of this hold and takes over the other's.
         Lock& operator=(Lock&& other) noexcept;
         Lock(const Lock&) = delete;
         Lock& operator=(const Lock&) = delete;
