@@ -2,8 +2,12 @@
 #   make play   installs what is missing, builds and starts the game
 #   make test   installs what is missing, builds and runs every test
 JOBS ?= $(shell nproc)
+# Seconds each fuzz target runs: FUZZ_SECONDS in make fuzz, FUZZ_QUICK_SECONDS in make test.
+FUZZ_SECONDS ?= 60
+FUZZ_QUICK_SECONDS ?= 5
 
-.PHONY: play test deps build build-tsan build-nosdl format-check lint sim bench clean regen-maps
+.PHONY: play test deps build build-tsan build-asan build-fuzz fuzz build-nosdl format-check lint sim \
+	bench clean regen-maps
 
 play: build
 	./build/default/bin/galewright $(ARGS)
@@ -13,6 +17,10 @@ test: build format-check
 	@scripts/run-clang-tidy.sh
 	$(MAKE) build-tsan
 	ctest --preset tsan -j $(JOBS)
+	$(MAKE) build-asan
+	ctest --preset asan -j $(JOBS)
+	$(MAKE) build-fuzz
+	@scripts/run-fuzzers.sh --quick $(FUZZ_QUICK_SECONDS)
 	@scripts/check-layering.sh
 
 deps:
@@ -25,6 +33,20 @@ build: deps
 build-tsan: deps
 	@cmake --preset tsan >/dev/null
 	cmake --build --preset tsan -j $(JOBS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over the game library and all its tests.
+build-asan: deps
+	@cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+# The libFuzzer targets of the file readers, built with clang.
+build-fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS at once; what they find is kept in build/fuzz/.
+fuzz: build-fuzz
+	@scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 
 # The game library and the headless runner must build without any SDL package.
 build-nosdl: deps

@@ -9,6 +9,9 @@ packages=(
   nlohmann-json3-dev libfmt-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev libpng-dev
   clang-format clang-tidy
+  # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, and the
+  # symbolizer that puts file names and lines into their reports.
+  clang libclang-rt-dev llvm
   xvfb xauth
 )
 

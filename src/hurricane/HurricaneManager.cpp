@@ -95,7 +95,7 @@ void HurricaneManager::AddStrength(float amount) {
         before = s;
         return s + amount;
     });
-    // The rounding of this one addition, exact in double precision.
+    // The rounding of this one addition, worked out in double precision.
     const double lost =
         static_cast<double>(before) + static_cast<double>(amount) - static_cast<double>(after);
     if (lost != 0.0) _strengthNotYetAdded.Add(static_cast<float>(lost));

@@ -70,7 +70,8 @@ void JsonFields::ThrowIfProblems() const {
 std::optional<nlohmann::json> JsonFields::Parse(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond even a double (1e400).
         Problem("", std::string("not valid JSON (") + e.what() + ")");
         return std::nullopt;
     }

@@ -118,6 +118,7 @@ TEST(PrefabLoaderTest, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
         {R"({"type": "Slider", "name": "A", "max": 1, "value": 3})",
          "X.json: at /value: expected a number from 0 to 1"},
         {R"({"type": "Rect", "name": "A",)", "X.json: is not valid JSON"},
+        {R"({"type": "Rect", "name": "A", "rect": {"scale": 1e400}})", "X.json: is not valid JSON"},
         // Numbers a float would turn into infinities, and others no screen survives.
         {R"({"type": "Rect", "name": "A", "rect": {"position": [1e300, 0]}})",
          "X.json: at /rect/position: expected an array of two numbers [x, y] from -100000 to "

@@ -143,14 +143,26 @@ TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
             EXPECT_EQ(std::string(e.what()).rfind("cities.txt: " + c.expected, 0), 0u) << e.what();
         }
     }
-    try {
-        (void)MapKitFormat::ReadAttributes("galewright-map-attributes 1\n99999999999\n", "a.txt");
-        ADD_FAILURE() << "accepted a count of countries the file does not hold";
-    } catch (const MapKitError& e) {
-        EXPECT_NE(std::string(e.what()).find("a.txt: line 2: expected the number of countries"),
-                  std::string::npos)
-            << e.what();
+    const std::vector<Case> attributeCases = {
+        {"galewright-map-attributes 1\n99999999999\n", "line 2: expected the number of countries"},
+        // A line may end in CR LF, but a carriage return inside it would be
+        // cut from a value the next time the file is written and read.
+        {"galewright-map-attributes 1\r\n1\r\nX\tgdp=\r\r\n",
+         "line 3: expected a country line, found a carriage return inside the line"},
+    };
+    for (const auto& c : attributeCases) {
+        try {
+            (void)MapKitFormat::ReadAttributes(c.text, "a.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const MapKitError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("a.txt: " + c.expected, 0), 0u) << e.what();
+        }
     }
+    EXPECT_EQ(
+        MapKitFormat::ReadAttributes("galewright-map-attributes 1\r\n1\r\nX\tgdp=1\r\n", "a.txt")
+            .at("X")
+            .at("gdp"),
+        "1");
 }
 
 TEST(RegionGridTest, AgreesWithTheEvenOddRuleInsideNotchesHolesAndAcrossCells) {

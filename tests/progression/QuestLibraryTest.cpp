@@ -73,6 +73,8 @@ TEST(QuestLibraryTest, EveryProblemIsReportedWithFileAndPointer) {
                              {"name": "Flood", "type": "FloodCountry"},
                              {"name": "Flood", "type": "TotalFlood", "value": 10}]})");
     WriteQuest(dir.Path(), "Quests/GlobalWarming/Page1/syntax", "{ \"id\": 102, ");
+    // A number beyond even a double stops the parser as a syntax error does.
+    WriteQuest(dir.Path(), "Quests/GlobalWarming/Page1/vast", "{ \"id\": 1e400 }");
     platform::Resources resources(dir.Path());
     QuestLibrary library(resources);
     try {
@@ -93,6 +95,7 @@ TEST(QuestLibraryTest, EveryProblemIsReportedWithFileAndPointer) {
             "broken.json: /goals/1/textValue: missing",
             "broken.json: /goals/2/name: another goal of this quest is already named \"Flood\"",
             "Quests/GlobalWarming/Page1/syntax.json: /: not valid JSON",
+            "Quests/GlobalWarming/Page1/vast.json: /: not valid JSON",
         };
         for (const char* line : expected)
             EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;

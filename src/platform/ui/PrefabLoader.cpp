@@ -15,7 +15,8 @@ std::string FileName(std::string_view resourcePath) {
 nlohmann::json ParseJson(std::string_view file, std::string_view text) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // A syntax error, or a number beyond even a double (1e400).
         throw PrefabError(file, std::string("is not valid JSON: ") + e.what());
     }
 }

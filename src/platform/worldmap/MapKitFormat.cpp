@@ -44,6 +44,10 @@ class LineReader {
         _pos = stop + 1;
         ++_line;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // One carriage return ends a line written on Windows; another one left
+        // in a name or a value would not survive being written out again.
+        if (line.find('\r') != std::string_view::npos)
+            Fail(fmt::format("expected {}, found a carriage return inside the line", expected));
         return line;
     }
 
