@@ -184,6 +184,9 @@ TEST_F(WorkersTest, WarningsFollowTheForecastAndWithdrawnWarningsRemoveTheirIcon
     Ticks(30);
     const damage::PlayerCity* someCity = world.FindPlayerCity(warned.front());
     EXPECT_GT(someCity->PreparedPopulation, 0.0f);
+    // Flooded, its area stays in play after the storm has gone: its cities go
+    // on ticking, and only the withdrawn warning can stop their preparing.
+    world.FindArea(someCity->Area().Name())->AreaDamageTotal().FloodDamage = 1;
 
     // The storm turns away over the open Atlantic: every warning and icon goes.
     storm->position.Store(World(-40.0f, 35.0f));
@@ -195,6 +198,7 @@ TEST_F(WorkersTest, WarningsFollowTheForecastAndWithdrawnWarningsRemoveTheirIcon
     EXPECT_EQ(cityIcons.ActiveCount(), 0u);
     EXPECT_EQ(areaIcons.ActiveCount(), 0u);
     EXPECT_FALSE(warn.IsCityWarned(warned.front()));
+    ASSERT_TRUE(someCity->Area().Active);
     const float prepared = someCity->PreparedPopulation;
     Ticks(10);
     EXPECT_EQ(someCity->PreparedPopulation, prepared);  // kept, but no longer growing
