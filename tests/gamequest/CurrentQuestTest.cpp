@@ -23,13 +23,9 @@
 #include "damage/PlayerCity.h"
 #include "hurricane/HurricaneManager.h"
 #include "map/MapManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "progression/Quest.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::gamequest {
@@ -51,17 +47,8 @@ Goal MakeGoal(std::string name, GoalType type, std::int32_t value, std::int32_t 
 }
 
 // Public throughout: the goal table's cases reach into it.
-class CurrentQuestTest : public ::testing::Test {
+class CurrentQuestTest : public ::testing::Test, public testing::HeadlessGame {
   public:
-    CurrentQuestTest()
-        : capture(log),
-          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
-    }
-    ~CurrentQuestTest() override { core::PlayerGameData::ResetForNewRun(); }
-
     // Starts a game of a quest with these goals.
     scenes::GameScene& Start(std::vector<Goal> goals) {
         quest = std::make_shared<progression::Quest>();
@@ -70,9 +57,7 @@ class CurrentQuestTest : public ::testing::Test {
         quest->assetName = "TestQuest";
         quest->goals = std::move(goals);
         core::PlayerGameData::CurrentQuest = quest;
-        director.LoadSceneAsync(core::kGameSceneName);
-        director.ApplyPendingLoad();
-        scene = &dynamic_cast<scenes::GameScene&>(*director.Current());
+        scene = &StartGame();
         goalsFired = app.Signals().Subscribe<GoalCompleteSignal>(
             [this](const GoalCompleteSignal& s) { fired.push_back(s.Goal->name); });
         questFired =
@@ -131,13 +116,6 @@ class CurrentQuestTest : public ::testing::Test {
         ASSERT_EQ(static_cast<std::int64_t>((stats.*list)().size()), n);
     }
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    testing::LogCapture capture;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    scenes::AppServices app;
-    scenes::SceneDirector director;
     scenes::GameScene* scene = nullptr;
     std::shared_ptr<progression::Quest> quest;
     std::vector<std::string> fired;
@@ -449,21 +427,11 @@ TEST_F(CurrentQuestTest, ARetryReArmsEveryGoalAndBindsAreaGoalsToTheReloadedMap)
 
 TEST(CurrentQuestFreePlayTest, TheHeaderCountsDownTenMinutesAndEndsTheGame) {
     // Driven directly: free play subscribes nothing and only counts ticks.
-    core::PlayerGameData::ResetForNewRun();
+    testing::HeadlessGame game;
     core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
-    testing::TempDir dataDir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    scenes::AppServices app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-                             platform::DataFolder(dataDir.Path()), platform::Random(1), true,
-                             true});
-    scenes::SceneDirector director(app);
-    director.LoadSceneAsync(core::kGameSceneName);
-    director.ApplyPendingLoad();
-    auto& tracker = dynamic_cast<scenes::GameScene&>(*director.Current()).CurrentQuest();
+    auto& tracker = game.StartGame().CurrentQuest();
     int over = 0;
-    auto s = app.Signals().Subscribe<GameOverSignal>([&] { ++over; });
+    auto s = game.app.Signals().Subscribe<GameOverSignal>([&] { ++over; });
     std::map<std::int64_t, std::string> seen;
     for (std::int64_t tick = 1; tick <= 18000; ++tick) {
         tracker.Tick();
@@ -476,7 +444,6 @@ TEST(CurrentQuestFreePlayTest, TheHeaderCountsDownTenMinutesAndEndsTheGame) {
     EXPECT_EQ(seen[30], "9:59.0");
     EXPECT_EQ(seen[17999], "0:0.33");
     EXPECT_EQ(seen[18000], "0:0.0");
-    core::PlayerGameData::ResetForNewRun();
 }
 
 }  // namespace

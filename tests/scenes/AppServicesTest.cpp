@@ -11,6 +11,7 @@
 #include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "progression/Quest.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::scenes {
@@ -21,9 +22,8 @@ class AppServicesTest : public ::testing::Test {
     AppServicesTest() { log.SetEchoToStderr(false); }
 
     [[nodiscard]] std::unique_ptr<AppServices> Start() {
-        return std::make_unique<AppServices>(AppServices::Platform{
-            log, clock, device, platform::Resources(testing::AssetsFolder()),
-            platform::DataFolder(dataDir.Path()), platform::Random(1), false, true});
+        return std::make_unique<AppServices>(
+            testing::HeadlessPlatform(log, clock, device, dataDir.Path()));
     }
     static const progression::Quest& Quest(AppServices& app, int id) {
         const auto& quests = app.PlayerDataManager().RealisticQuests();

@@ -21,12 +21,8 @@
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
-#include "testing/TestSupport.h"
+#include "testing/HeadlessGame.h"
 
 namespace galewright::scenes {
 namespace {
@@ -48,18 +44,11 @@ struct Report {
     std::string logText;
 };
 
-class DamageScenario : public ::testing::TestWithParam<bool> {
+class DamageScenario : public ::testing::TestWithParam<bool>, public testing::HeadlessGame {
   protected:
-    DamageScenario()
-        : app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(3), false, GetParam()}),
-          director(app) {
-        log.SetEchoToStderr(false);
-        core::PlayerGameData::ResetForNewRun();
+    DamageScenario() : HeadlessGame({.seed = 3, .deterministicWorkers = GetParam()}) {
         core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
-        director.LoadSceneAsync(core::kGameSceneName);
-        EXPECT_TRUE(director.ApplyPendingLoad());
-        scene = dynamic_cast<GameScene*>(director.Current());
+        scene = &StartGame();
         reports = app.Signals().Subscribe<signals::AreaDamageSignal>(
             std::function<void(const signals::AreaDamageSignal&)>(
                 [this](const signals::AreaDamageSignal& s) {
@@ -68,8 +57,6 @@ class DamageScenario : public ::testing::TestWithParam<bool> {
                                     r.FloodDamage, r.LogText()});
                 }));
     }
-    ~DamageScenario() override { core::PlayerGameData::ResetForNewRun(); }
-
     [[nodiscard]] double ClockSeconds() const {
         return platform::SecondsBetween(start, clock.UtcNow());
     }
@@ -120,13 +107,7 @@ class DamageScenario : public ::testing::TestWithParam<bool> {
         return sums;
     }
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    platform::ManualClock clock;
     platform::UtcTime start = clock.UtcNow();
-    platform::NullDevice device;
-    AppServices app;
-    SceneDirector director;
     GameScene* scene = nullptr;
     platform::Subscription reports;
     std::vector<Report> seen;

@@ -36,16 +36,12 @@ enum class Speed { Normal, Fast, Paused };
 
 class GamePanelsTest : public ::testing::Test, public testing::ScreenedApp {
   public:
-    GamePanelsTest() { core::PlayerGameData::ResetForNewRun(); }
-    ~GamePanelsTest() override { core::PlayerGameData::ResetForNewRun(); }
-
+    // A game with its first frame drawn.
     GameScene& Start() {
-        director.LoadSceneAsync(core::kGameSceneName);
-        EXPECT_TRUE(director.ApplyPendingLoad());
+        StartGame();
         Frame();
         return Game();
     }
-    GameScene& Game() { return dynamic_cast<GameScene&>(*director.Current()); }
     Widget& Find(std::string_view name) {
         Widget* widget = root.Root().FindByName(name);
         EXPECT_NE(widget, nullptr) << name;

@@ -13,15 +13,10 @@
 #include "hurricane/HurricaneController.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/TurningManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/PointerTracker.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
-#include "testing/TestSupport.h"
+#include "testing/HeadlessGame.h"
 
 namespace galewright::scenes {
 namespace {
@@ -29,20 +24,12 @@ namespace {
 using platform::input::Key;
 using platform::input::KeyEvent;
 
-class GamePresentationTest : public ::testing::Test {
+class GamePresentationTest : public ::testing::Test, public testing::HeadlessGame {
   protected:
-    GamePresentationTest()
-        : capture(log),
-          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(3), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
+    GamePresentationTest() : HeadlessGame({.seed = 3}) {
         core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
-        director.LoadSceneAsync(core::kGameSceneName);
-        director.ApplyPendingLoad();
-        game = dynamic_cast<GameScene*>(director.Current());
+        game = &StartGame();
     }
-    ~GamePresentationTest() override { core::PlayerGameData::ResetForNewRun(); }
 
     void Frames(GamePresentation& presentation, int n) {
         for (int i = 0; i < n; ++i) {
@@ -53,13 +40,6 @@ class GamePresentationTest : public ::testing::Test {
         }
     }
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    testing::LogCapture capture;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    AppServices app;
-    SceneDirector director;
     GameScene* game = nullptr;
     platform::input::KeyState keys;
 };

@@ -17,12 +17,11 @@
 #include "hurricane/SpawnManager.h"
 #include "hurricane/TurningManager.h"
 #include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneDirector.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::scenes {
@@ -30,14 +29,9 @@ namespace {
 
 using namespace galewright::signals;
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public ::testing::Test, public testing::HeadlessGame {
   protected:
-    GameSceneTest()
-        : capture(log),
-          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
+    GameSceneTest() : HeadlessGame({.writeLogFile = true}) {
         // A quest that no test game finishes, from a random spawn point.
         auto endless = std::make_shared<progression::Quest>();
         endless->questName = "Endless";
@@ -49,15 +43,6 @@ class GameSceneTest : public ::testing::Test {
         endless->goals.push_back(unreachable);
         core::PlayerGameData::CurrentQuest = endless;
     }
-    ~GameSceneTest() override { core::PlayerGameData::ResetForNewRun(); }
-
-    testing::TempDir dataDir;
-    platform::Log log;
-    testing::LogCapture capture;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    AppServices app;
-    SceneDirector director;
 };
 
 TEST_F(GameSceneTest, AppServicesDeclareTheWholeCatalogueAndWriteTheLogFile) {
@@ -120,8 +105,9 @@ TEST_F(GameSceneTest, GameSceneLoadsTheMapAndABrokenMapFileKeepsThePlayerInTheMe
     const auto broken = assets.Path() / "Maps" / "Realistic" / "Realistic.json";
     std::filesystem::remove(broken);
     std::ofstream(broken) << R"([{"Id":1,"Name":"A","Country":"A","PerCapitaGDP":1,"AreaType":1}])";
-    AppServices brokenApp({log, clock, device, platform::Resources(assets.Path()),
-                           platform::DataFolder(dataDir.Path()), platform::Random(1), false});
+    AppServices brokenApp(testing::HeadlessPlatform(
+        log, clock, device, dataDir.Path(),
+        {.deterministicWorkers = false, .writeLogFile = true, .assets = assets.Path()}));
     SceneDirector brokenDirector(brokenApp);
     brokenDirector.LoadSceneAsync(core::kGameSceneName);
     EXPECT_FALSE(brokenDirector.ApplyPendingLoad());
@@ -174,8 +160,7 @@ TEST_F(GameSceneTest, ASeededGameRepeatsExactly) {
 
     testing::TempDir otherDir;
     platform::ManualClock otherClock;
-    AppServices other({log, otherClock, device, platform::Resources(testing::AssetsFolder()),
-                       platform::DataFolder(otherDir.Path()), platform::Random(1), false, true});
+    AppServices other(testing::HeadlessPlatform(log, otherClock, device, otherDir.Path()));
     SceneDirector otherDirector(other);
     const auto second =
         Play(otherDirector, otherClock, 400, 150).HurricaneManager().position.Load();

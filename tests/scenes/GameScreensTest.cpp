@@ -10,9 +10,6 @@
 #include "hurricane/HurricaneManager.h"
 #include "menu/MainMenuController.h"
 #include "menu/quests/QuestUI.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OrthographicCamera.h"
@@ -21,11 +18,10 @@
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
 #include "progression/SkillsManager.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
-#include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
+#include "testing/HeadlessGame.h"
 #include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
 
@@ -34,19 +30,11 @@ namespace {
 
 class GameScreensTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
-    GameScreensTest() { core::PlayerGameData::ResetForNewRun(); }
-    ~GameScreensTest() override { core::PlayerGameData::ResetForNewRun(); }
-
-    GameScene& Start() {
-        director.LoadSceneAsync(core::kGameSceneName);
-        EXPECT_TRUE(director.ApplyPendingLoad());
-        return dynamic_cast<GameScene&>(*director.Current());
-    }
     platform::ui::Widget* Find(std::string_view name) const { return root.Root().FindByName(name); }
 };
 
 TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
-    auto& game = Start();
+    auto& game = StartGame();
     ASSERT_NE(core::PlayerGameData::CurrentQuest, nullptr);
     const auto& quest = *core::PlayerGameData::CurrentQuest;
     auto* header = dynamic_cast<platform::ui::Label*>(Find("QuestName"));
@@ -103,7 +91,7 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
 }
 
 TEST_F(GameScreensTest, TheToolbarOpensTheSkillTreeAndItsCloseButtonShutsIt) {
-    Start();
+    StartGame();
     platform::ui::Widget* tree = Find("SkillTreeUI");
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->Parent(), &root.Dialogs());
@@ -123,7 +111,6 @@ TEST_F(GameScreensTest, TheToolbarOpensTheSkillTreeAndItsCloseButtonShutsIt) {
 class GameScreensBrokenDataTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlayer) {
-    core::PlayerGameData::ResetForNewRun();
     // The game's assets, with a scene layout that lacks everything.
     testing::TempDir assets;
     for (const auto& entry : std::filesystem::directory_iterator(testing::AssetsFolder())) {
@@ -133,29 +120,14 @@ TEST_P(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlaye
     std::filesystem::create_directories(assets.Path() / "Scenes");
     std::ofstream(assets.Path() / "Scenes" / "main.json") << "{}";
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    log.SetEchoToStderr(false);
-    platform::ManualClock clock;
-    platform::NullDevice device;
     platform::ui::UiRoot root;
     platform::ui::OrthographicCamera camera;
     platform::Resources resources(assets.Path());
     platform::ui::PrefabLoader prefabs(resources);
     ScreenHost host{root, prefabs, camera, nullptr};
-    AppServices app({log,
-                     clock,
-                     device,
-                     resources,
-                     platform::DataFolder(dataDir.Path()),
-                     platform::Random(1),
-                     false,
-                     true,
-                     std::nullopt,
-                     {},
-                     &host});
-    SceneDirector director(app);
-    director.SetBackgroundLoading(GetParam());
+    testing::HeadlessGame game(
+        {.assets = assets.Path(), .screens = &host, .backgroundLoading = GetParam()});
+    auto& director = game.director;
     director.LoadSceneAsync(core::kGameSceneName);
     if (GetParam()) {
         // The loader's failure arrives with a later frame.
@@ -169,13 +141,12 @@ TEST_P(GameScreensBrokenDataTest, ABrokenSceneLayoutOpensTheMenuAndTellsThePlaye
     auto* message = dynamic_cast<platform::ui::Label*>(root.Root().FindByName("MessageText"));
     ASSERT_NE(message, nullptr);
     EXPECT_NE(message->Text().find("Scenes/main.json"), std::string::npos) << message->Text();
-    core::PlayerGameData::ResetForNewRun();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLoaders, GameScreensBrokenDataTest, ::testing::Bool());
 
 TEST_F(GameScreensTest, ADeadStormShowsTheFailurePanelAndARetryPlaysAgain) {
-    auto& game = Start();
+    auto& game = StartGame();
     Frame();
     game.HurricaneManager().position.Store({-20.0f, -30.0f});  // the cold South Atlantic
     for (int i = 0; i < 200 && game.GameManager().Playing(); ++i) Frame();

@@ -15,8 +15,6 @@
 #include "menu/MainMenuController.h"
 #include "menu/quests/QuestUI.h"
 #include "menu/scenario/ScenarioUI.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/ui/Button.h"
@@ -31,9 +29,7 @@
 #include "progression/QuestLibrary.h"
 #include "progression/SkillCatalogue.h"
 #include "progression/SkillsManager.h"
-#include "scenes/AppServices.h"
 #include "scenes/MenuScene.h"
-#include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
 #include "services/FeatureLogger.h"
 #include "testing/ScreenedApp.h"
@@ -53,9 +49,6 @@ constexpr float kWidth = MainMenuController::kWidth;
 
 class MenuSceneTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
-    MenuSceneTest() { PlayerGameData::ResetForNewRun(); }
-    ~MenuSceneTest() override { PlayerGameData::ResetForNewRun(); }
-
     MenuScene& OpenMenu() {
         director.LoadSceneAsync(core::kMenuSceneName);
         EXPECT_TRUE(director.ApplyPendingLoad());

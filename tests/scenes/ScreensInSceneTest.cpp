@@ -6,17 +6,13 @@
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "hurricane/HurricaneManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 #include "ui/UiContext.h"
 #include "ui/hud/GameSpeedButtonGraphic.h"
@@ -26,33 +22,16 @@
 namespace galewright::scenes {
 namespace {
 
-class ScreensInSceneTest : public ::testing::Test {
+class ScreensInSceneTest : public ::testing::Test, public testing::HeadlessGame {
   protected:
-    ScreensInSceneTest()
-        : capture(log),
-          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
-        director.LoadSceneAsync(core::kGameSceneName);
-        director.ApplyPendingLoad();
-        game = dynamic_cast<GameScene*>(director.Current());
-    }
-    ~ScreensInSceneTest() override { core::PlayerGameData::ResetForNewRun(); }
+    ScreensInSceneTest() { game = &StartGame(); }
 
+    // One frame, with the screens' tree laid out after it.
     void Frame() {
-        clock.Advance();
-        director.Frame();
+        HeadlessGame::Frame();
         ui.Update();
     }
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    testing::LogCapture capture;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    AppServices app;
-    SceneDirector director;
     GameScene* game = nullptr;
     platform::ui::UiRoot ui;
     platform::ui::OrthographicCamera camera;

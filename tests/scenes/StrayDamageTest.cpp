@@ -25,13 +25,9 @@
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/SpawnManager.h"
 #include "hurricane/TurningManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "progression/Quest.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::scenes {
@@ -57,31 +53,21 @@ std::shared_ptr<progression::Quest> QuestFromCapeVerde() {
     return quest;
 }
 
-class StrayDamage : public ::testing::TestWithParam<bool> {
+class StrayDamage : public ::testing::TestWithParam<bool>, public testing::HeadlessGame {
   protected:
     StrayDamage()
-        : app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(5), false, GetParam()}),
-          director(app) {
-        log.SetEchoToStderr(false);
-        core::PlayerGameData::ResetForNewRun();
-        director.SetBackgroundLoading(true);
+        : HeadlessGame({.seed = 5, .deterministicWorkers = GetParam(), .backgroundLoading = true}) {
         reports = app.Signals().Subscribe<signals::AreaDamageSignal>(
             std::function<void(const signals::AreaDamageSignal&)>(
                 [this](const signals::AreaDamageSignal& s) { CheckReport(*s.AreaDamage); }));
     }
-    ~StrayDamage() override { core::PlayerGameData::ResetForNewRun(); }
-
-    // The game in play; throws while another scene is.
-    [[nodiscard]] GameScene& Game() { return dynamic_cast<GameScene&>(*director.Current()); }
 
     // Starts a game of the quest, its files read on the loader thread as in
     // the window.
-    void StartGame() {
+    void StartQuestGame() {
         core::PlayerGameData::GameScenario = core::GameScenario::GlobalWarming;
         core::PlayerGameData::CurrentQuest = QuestFromCapeVerde();
-        director.LoadSceneAsync(core::kGameSceneName);
-        ASSERT_TRUE(director.ApplyPendingLoad());  // waits for the loader
+        StartGame();  // waits for the loader
         Watch();
     }
 
@@ -95,8 +81,7 @@ class StrayDamage : public ::testing::TestWithParam<bool> {
     // One rendered frame; threaded passes are let end, so that the checks
     // see every pass the frame started.
     void Frame() {
-        clock.Advance();
-        director.Frame();
+        HeadlessGame::Frame();
         if (auto* game = dynamic_cast<GameScene*>(director.Current()); game && !GetParam()) {
             game->WorkerManager().WaitUntilAllParked();
         }
@@ -171,19 +156,13 @@ class StrayDamage : public ::testing::TestWithParam<bool> {
         float flood;
     };
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    AppServices app;
-    SceneDirector director;
     platform::Subscription reports;
     std::vector<Watched> watched;
     int reportCount = 0;
 };
 
 TEST_P(StrayDamage, OnlyTheStormDamagesCitiesAndOnlyTheGameInPlayReportsDamage) {
-    StartGame();
+    StartQuestGame();
     GameScene& game = Game();
     auto& storm = game.HurricaneManager();
     ASSERT_NE(game.SpawnManager().HistoricalSpawn(), nullptr);
@@ -217,7 +196,7 @@ TEST_P(StrayDamage, OnlyTheStormDamagesCitiesAndOnlyTheGameInPlayReportsDamage) 
     app.Signals().Fire(signals::MainMenuSignal{});
     Frame();
     ASSERT_EQ(director.Current()->Name(), core::kMenuSceneName);
-    StartGame();
+    StartQuestGame();
     SendTowardTheIslands();
     const int reportsBeforeNewGame = reportCount;
     Play(300, 6.0f);

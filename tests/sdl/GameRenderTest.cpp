@@ -16,9 +16,6 @@
 #include "damage/PlayerArea.h"
 #include "hurricane/HurricaneManager.h"
 #include "map/MapManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
@@ -31,12 +28,11 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/worldmap/WorldMapKit.h"
-#include "scenes/AppServices.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
 #include "scenes/SceneLayout.h"
 #include "scenes/ScreenHost.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 #include "view/GameRenderer.h"
 #include "view/MapLayer.h"
@@ -56,20 +52,12 @@ struct Rgb {
     double r = 0, g = 0, b = 0;
 };
 
-class GameRenderTest : public ::testing::Test {
+class GameRenderTest : public ::testing::Test, public testing::HeadlessGame {
   protected:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
 
-    GameRenderTest()
-        : capture(log),
-          app({log, clock, device, platform::Resources(testing::AssetsFolder()),
-               platform::DataFolder(dataDir.Path()), platform::Random(1), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
-        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
-    }
-    ~GameRenderTest() override { core::PlayerGameData::ResetForNewRun(); }
+    GameRenderTest() { core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay; }
 
     void SetUp() override {
         surface.reset(
@@ -95,13 +83,6 @@ class GameRenderTest : public ::testing::Test {
         return {sum.r / n, sum.g / n, sum.b / n};
     }
 
-    testing::TempDir dataDir;
-    platform::Log log;
-    testing::LogCapture capture;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    scenes::AppServices app;
-    scenes::SceneDirector director;
     SdlPtr<SDL_Surface> surface;
     SdlPtr<SDL_Renderer> renderer;
 };
@@ -315,32 +296,15 @@ namespace {
 TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
     constexpr int kWidth = 1280;
     constexpr int kHeight = 720;
-    core::PlayerGameData::ResetForNewRun();
-    testing::TempDir dataDir;
-    platform::Log log;
-    log.SetEchoToStderr(false);
-    platform::ManualClock clock;
-    platform::NullDevice device;
     const platform::Resources resources(testing::AssetsFolder());
     platform::ui::UiRoot ui;
     platform::ui::PrefabLoader prefabs(resources);
     platform::ui::OrthographicCamera camera;
     scenes::ScreenHost host{ui, prefabs, camera, nullptr};
-    scenes::AppServices app({log,
-                             clock,
-                             device,
-                             resources,
-                             platform::DataFolder(dataDir.Path()),
-                             platform::Random(1),
-                             false,
-                             true,
-                             std::nullopt,
-                             {},
-                             &host});
-    scenes::SceneDirector director(app);
-    director.LoadSceneAsync(core::kGameSceneName);
-    ASSERT_TRUE(director.ApplyPendingLoad());
-    auto* game = dynamic_cast<scenes::GameScene*>(director.Current());
+    testing::HeadlessGame run({.screens = &host});
+    run.director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(run.director.ApplyPendingLoad());
+    auto* game = dynamic_cast<scenes::GameScene*>(run.director.Current());
     ASSERT_NE(game, nullptr);
 
     SdlPtr<SDL_Surface> surface(
@@ -348,12 +312,12 @@ TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
     ASSERT_TRUE(surface) << SDL_GetError();
     SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
     ASSERT_TRUE(renderer) << SDL_GetError();
-    platform::sdl::FontCache fonts(log, resources);
-    platform::sdl::TextureCache textures(renderer.get(), log, resources);
+    platform::sdl::FontCache fonts(run.log, resources);
+    platform::sdl::TextureCache textures(renderer.get(), run.log, resources);
     textures.Put("Sprites/Generated/Disc", ProceduralArt::Disc(renderer.get(), 128));
     platform::sdl::UiRenderer uiRenderer(renderer.get(), fonts, textures);
-    scenes::GamePresentation presentation(*game, clock, &camera);
-    GameRenderer gameRenderer(renderer.get(), resources, log, fonts, presentation,
+    scenes::GamePresentation presentation(*game, run.clock, &camera);
+    GameRenderer gameRenderer(renderer.get(), resources, run.log, fonts, presentation,
                               scenes::SceneLayout::Load(resources).waterZone);
 
     // Off the Florida coast and heading for it, so its cities are warned.
@@ -361,30 +325,28 @@ TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
     game->HurricaneManager().velocity.Store({-0.4f, 0.0f});
     platform::input::KeyState keys;
     for (int frame = 0; frame < 90; ++frame) {
-        clock.Advance();
-        director.Frame();
+        run.Frame();
         presentation.Frame({}, keys);
     }
     // A damage report of Florida, as the area worker would send it.
     damage::AreaDamage report(1, World(-81.5f, 28.0f), "Florida");
     report.StructureDamage.Store(1234);
     report.PopulationKilled.Store(12);
-    app.Signals().Fire(signals::AreaDamageSignal{&report});
+    run.app.Signals().Fire(signals::AreaDamageSignal{&report});
     for (int frame = 0; frame < 3; ++frame) {
-        clock.Advance();
-        director.Frame();
+        run.Frame();
         presentation.Frame({}, keys);
     }
     ui.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     ui.Update();
     SDL_SetRenderDrawColor(renderer.get(), 255, 0, 255, 255);
     SDL_RenderClear(renderer.get());
-    gameRenderer.Draw({kWidth, kHeight}, static_cast<float>(clock.DeltaTime()));
+    gameRenderer.Draw({kWidth, kHeight}, static_cast<float>(run.clock.DeltaTime()));
     uiRenderer.Draw(ui);
     SDL_RenderFlush(renderer.get());
     const auto file = std::filesystem::path(std::getenv("GALEWRIGHT_DATA_DIR") != nullptr
                                                 ? std::getenv("GALEWRIGHT_DATA_DIR")
-                                                : dataDir.Path().c_str()) /
+                                                : run.dataDir.Path().c_str()) /
                       "game-in-progress.png";
     std::filesystem::create_directories(file.parent_path());
     EXPECT_FALSE(platform::sdl::SaveScreenshot(renderer.get(), file.string()));
@@ -428,7 +390,6 @@ TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
         }
     }
     EXPECT_TRUE(logged);
-    core::PlayerGameData::ResetForNewRun();
 }
 
 }  // namespace

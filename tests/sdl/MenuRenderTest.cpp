@@ -12,9 +12,6 @@
 #include "core/SceneLoadMessage.h"
 #include "menu/MainMenuController.h"
 #include "menu/quests/QuestUI.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/TextureCache.h"
@@ -26,9 +23,7 @@
 #include "platform/ui/UiRoot.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
-#include "scenes/AppServices.h"
 #include "scenes/MenuScene.h"
-#include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
 #include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
@@ -44,9 +39,6 @@ using testing::Pixel;
 
 class MenuRenderTest : public ::testing::Test, public galewright::testing::ScreenedApp {
   protected:
-    MenuRenderTest() { core::PlayerGameData::ResetForNewRun(); }
-    ~MenuRenderTest() override { core::PlayerGameData::ResetForNewRun(); }
-
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer));
         textures = std::make_unique<TextureCache>(renderer.get(), log, resources);

@@ -196,9 +196,6 @@ TEST_F(ScreensRenderTest, SettingsAndANotificationAreDrawnOverTheScreen) {
 // warned areas' cards, while the damage reports come in.
 class HispaniolaRenderTest : public ::testing::Test, public galewright::testing::ScreenedApp {
   protected:
-    HispaniolaRenderTest() { core::PlayerGameData::ResetForNewRun(); }
-    ~HispaniolaRenderTest() override { core::PlayerGameData::ResetForNewRun(); }
-
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(testing::OpenCanvas(surface, renderer)); }
 
     // The shown widgets of a name that hold some text.

@@ -8,9 +8,6 @@
 #include "core/SceneLoadMessage.h"
 #include "menu/MainMenuController.h"
 #include "menu/quests/QuestUI.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/input/KeyState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -19,10 +16,8 @@
 #include "platform/ui/UiRoot.h"
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
-#include "scenes/SceneDirector.h"
 #include "scenes/ScreenHost.h"
 #include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
@@ -34,9 +29,6 @@ using platform::ui::Button;
 
 class MenuJourneyTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
-    MenuJourneyTest() { core::PlayerGameData::ResetForNewRun(); }
-    ~MenuJourneyTest() override { core::PlayerGameData::ResetForNewRun(); }
-
     scenes::MenuScene& Menu() { return dynamic_cast<scenes::MenuScene&>(*director.Current()); }
     Button* Find(std::string_view name) {
         return dynamic_cast<Button*>(root.Root().FindByName(name));

@@ -14,9 +14,6 @@
 #include "gamequest/CurrentQuest.h"
 #include "hurricane/HurricaneManager.h"
 #include "map/MapManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/Routines.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
@@ -31,7 +28,7 @@
 #include "progression/SkillsManager.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 #include "ui/UiContext.h"
 #include "ui/gamequest/GoalRow.h"
@@ -45,26 +42,15 @@ namespace {
 using progression::Goal;
 using progression::GoalType;
 
-class QuestScreensTest : public ::testing::Test {
+class QuestScreensTest : public ::testing::Test, public galewright::testing::HeadlessGame {
   protected:
-    QuestScreensTest()
-        : app({log, clock, device, platform::Resources(galewright::testing::AssetsFolder()),
-               platform::DataFolder(dir.Path()), platform::Random(1), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
+    QuestScreensTest() {
         quest = std::make_shared<progression::Quest>();
         quest->id = 3;
         quest->questName = "Windward Passage";
         quest->skillPoints = 15;
         quest->maxstrength = 5;
         core::PlayerGameData::CurrentQuest = quest;
-    }
-    ~QuestScreensTest() override { core::PlayerGameData::ResetForNewRun(); }
-
-    scenes::GameScene& Scene() {
-        director.LoadSceneAsync(core::kGameSceneName);
-        director.ApplyPendingLoad();
-        return dynamic_cast<scenes::GameScene&>(*director.Current());
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -74,12 +60,6 @@ class QuestScreensTest : public ::testing::Test {
         }
     }
 
-    galewright::testing::TempDir dir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    scenes::AppServices app;
-    scenes::SceneDirector director;
     std::shared_ptr<progression::Quest> quest;
     platform::RoutineRunner routines;
     platform::ui::UiRoot root;
@@ -90,7 +70,7 @@ class QuestScreensTest : public ::testing::Test {
 };
 
 TEST_F(QuestScreensTest, RowsShowProgressThenTheResultAndPlaceGoalsKeepTheirName) {
-    auto& scene = Scene();
+    auto& scene = StartGame();
     GoalRowFactory rows(prefabs, root.Screen(), app.Signals(), scene.GameStatManager(),
                         scene.CurrentQuest(), NumberFormat());
     Goal areas;
@@ -134,7 +114,7 @@ TEST_F(QuestScreensTest, RowsShowProgressThenTheResultAndPlaceGoalsKeepTheirName
 // A goal without a progress line whose name is too long for one line: the
 // name wraps and the row grows to hold it.
 TEST_F(QuestScreensTest, ALongGoalNameWrapsAndItsRowGrows) {
-    auto& scene = Scene();
+    auto& scene = StartGame();
     GoalRowFactory rows(prefabs, root.Screen(), app.Signals(), scene.GameStatManager(),
                         scene.CurrentQuest(), NumberFormat());
     Goal near;
@@ -155,7 +135,7 @@ TEST_F(QuestScreensTest, ALongGoalNameWrapsAndItsRowGrows) {
 }
 
 TEST_F(QuestScreensTest, CompletingPaysTheFirstTimeOnlyAndShowsWhatItPaid) {
-    auto& scene = Scene();
+    auto& scene = StartGame();
     auto& progress = app.PlayerDataManager();
     const auto points = progress.SkillPoints();
     QuestCompleted first(prefabs.Instantiate(QuestCompleted::kPrefab, root.Dialogs()));
@@ -180,7 +160,7 @@ TEST_F(QuestScreensTest, CompletingPaysTheFirstTimeOnlyAndShowsWhatItPaid) {
 }
 
 TEST_F(QuestScreensTest, RetryWorksOnceAndTheFailedPanelFadesIn) {
-    auto& scene = Scene();
+    auto& scene = StartGame();
     QuestFailed failed(prefabs.Instantiate(QuestFailed::kPrefab, root.Dialogs()));
     failed.Init(app.Signals(), scene.GameManager(), "Hurricane has died.", ui);
     EXPECT_EQ(failed.QuestTest.Text(), "Quest Windward Passage Failed.  Hurricane has died.");
@@ -244,8 +224,7 @@ TEST_F(QuestScreensTest, AdviceNamesTheSkillThatHelpsAndHowToGetIt) {
     for (const Case& c : cases) {
         galewright::testing::TempDir fresh;
         scenes::AppServices run(
-            {log, clock, device, platform::Resources(galewright::testing::AssetsFolder()),
-             platform::DataFolder(fresh.Path()), platform::Random(1), true, true});
+            galewright::testing::HeadlessPlatform(log, clock, device, fresh.Path()));
         auto& progress = run.PlayerDataManager();
         for (const auto& done : quests) {
             if (done->id <= c.questsDone) progress.CompleteQuest(*done);
@@ -275,7 +254,7 @@ TEST_F(QuestScreensTest, AReachedGoalTicksItsBoxAndTakesItsMarkerOffTheMap) {
         g.textValue = place;
         return g;
     };
-    auto& scene = Scene();
+    auto& scene = StartGame();
     // The goals come after the scene's own start, and a tracker of its own on
     // a bus of its own tracks them, so that only it and these screens hear
     // the game's start and the retry.

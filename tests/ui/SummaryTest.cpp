@@ -10,36 +10,24 @@
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
 #include "map/MapManager.h"
-#include "platform/Clock.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
-#include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 #include "ui/summary/SummaryUI.h"
 
 namespace galewright::ui::summary {
 namespace {
 
-class SummaryTest : public ::testing::Test {
+class SummaryTest : public ::testing::Test, public galewright::testing::HeadlessGame {
   protected:
-    SummaryTest()
-        : app({log, clock, device, platform::Resources(galewright::testing::AssetsFolder()),
-               platform::DataFolder(dir.Path()), platform::Random(1), true, true}),
-          director(app) {
-        core::PlayerGameData::ResetForNewRun();
-        log.SetEchoToStderr(false);
+    SummaryTest() {
         core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
-        director.LoadSceneAsync(core::kGameSceneName);
-        director.ApplyPendingLoad();
-        scene = &dynamic_cast<scenes::GameScene&>(*director.Current());
+        scene = &StartGame();
     }
-    ~SummaryTest() override { core::PlayerGameData::ResetForNewRun(); }
 
     std::unique_ptr<SummaryUI> Panel(bool signedIn) {
         auto panel =
@@ -51,12 +39,6 @@ class SummaryTest : public ::testing::Test {
     }
     damage::PlayerArea& Area(const char* name) { return *scene->MapManager().FindArea(name); }
 
-    galewright::testing::TempDir dir;
-    platform::Log log;
-    platform::ManualClock clock;
-    platform::NullDevice device;
-    scenes::AppServices app;
-    scenes::SceneDirector director;
     scenes::GameScene* scene = nullptr;
     platform::ui::UiRoot root;
     platform::Resources resources{galewright::testing::AssetsFolder()};
