@@ -61,6 +61,16 @@ class PixelCanvas {
                (static_cast<std::uint32_t>(color.g) << 8) | color.b;
     }
 
+    // Two opaque ARGB values mixed by a fraction f of 256 (0 gives a, 256 b),
+    // red and blue in one step.
+    [[nodiscard]] static std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+        const std::uint32_t rb =
+            (((a & 0x00FF00FFu) * (256u - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+        const std::uint32_t g =
+            (((a & 0x0000FF00u) * (256u - f) + (b & 0x0000FF00u) * f) >> 8) & 0x0000FF00u;
+        return 0xFF000000u | rb | g;
+    }
+
   private:
     int _width = 0;
     int _height = 0;
