@@ -8,12 +8,16 @@
 
 #include "platform/Collider.h"
 #include "progression/GoalType.h"
+#include "progression/GoalTypeRow.h"
 #include "progression/Quest.h"
 
 namespace galewright::sim {
 
 using platform::Vector2;
 using progression::Goal;
+using progression::GoalGroup;
+using progression::GoalMeasure;
+using progression::GoalScope;
 using progression::GoalType;
 
 namespace {
@@ -89,60 +93,54 @@ std::int32_t CategoryNeeded(const Goal& goal) {
     return progression::AsksForCategory(goal.type) ? goal.value : 0;
 }
 
+// What the goal type's row says; false for a number that is no goal type.
+template <typename Test>
+bool RowSays(GoalType type, Test test) {
+    const progression::GoalTypeRow* row = progression::FindRow(type);
+    return row != nullptr && test(*row);
+}
+
 // Goals met by what the storm does to people and cities, and the least
 // strength that does it: deaths and evacuations need a category 2 storm,
 // preparation a tropical storm.
 std::optional<float> ImpactStrength(GoalType type) {
-    using enum GoalType;
-    switch (type) {
-        case TotalDeaths:
-        case TotalKillsCountry:
-        case TotalKillsArea:
-        case EvacuateArea:
-        case EvacuateCountry:
-        case TotalEvacuated:
+    const progression::GoalTypeRow* row = progression::FindRow(type);
+    switch (row != nullptr ? row->group : GoalGroup::Passage) {
+        case GoalGroup::People:
             return 3.2f;
-        case PrepareArea:
-        case PrepareCountry:
-        case TotalPrepared:
+        case GoalGroup::Preparation:
             return 1.3f;
-        case TotalStructure:
-        case TotalFlood:
-        case TotalDamageCountry:
-        case TotalDamageArea:
-        case TotalDamage:
-        case FloodArea:
-        case FloodCountry:
-        case DamageArea:
-        case DamageCountry:
+        case GoalGroup::Damage:
             return 1.6f;
         default:
             return std::nullopt;
     }
 }
 
-// Goals counting places crossed.
+// Goals met by growing, and goals counting places crossed.
+bool GrowthGoal(GoalType type) {
+    return RowSays(type, [](const auto& row) { return row.group == GoalGroup::Growth; });
+}
 bool CountGoal(GoalType type) {
-    using enum GoalType;
-    return type == CountryLandfall || type == ProvinceLandfall || type == HitAreasWithCategory ||
-           type == HitCountriesWithCategory || type == HitProvincesWithCategory;
+    return RowSays(type, [](const auto& row) { return row.group == GoalGroup::PlaceCount; });
 }
 bool CountsCountries(GoalType type) {
-    return type == GoalType::CountryLandfall || type == GoalType::HitCountriesWithCategory;
+    return RowSays(type, [](const auto& row) {
+        return row.measure == GoalMeasure::CountriesLandfall ||
+               row.measure == GoalMeasure::CountriesHit;
+    });
+}
+bool CountsTropicalCategory(GoalType type) {
+    return RowSays(type,
+                   [](const auto& row) { return row.measure == GoalMeasure::TropicalCategory; });
 }
 
 // Goals whose place is one area, and goals whose place is one country.
 bool AreaPlace(GoalType type) {
-    using enum GoalType;
-    return type == HitAreaWithCategory || type == EvacuateArea || type == TotalDamageArea ||
-           type == TotalKillsArea || type == PrepareArea || type == FloodArea ||
-           type == DamageArea || type == HitArea;
+    return RowSays(type, [](const auto& row) { return row.scope == GoalScope::Area; });
 }
 bool CountryPlace(GoalType type) {
-    using enum GoalType;
-    return type == HitCountryWithCategory || type == EvacuateCountry ||
-           type == TotalDamageCountry || type == TotalKillsCountry || type == PrepareCountry ||
-           type == FloodCountry || type == DamageCountry || type == HitCountry;
+    return RowSays(type, [](const auto& row) { return row.scope == GoalScope::Country; });
 }
 
 // A cheap first guess of where a place is: its nearest city, else its centre.
@@ -456,13 +454,10 @@ std::optional<Vector2> QuestBot::ChooseTarget(const progression::Quest& quest,
         if (goal.completed) continue;
         const std::int32_t category = CategoryNeeded(goal);
         if (category > 0) needed = std::max(needed, static_cast<float>(category) + 1.0f);
-        if (goal.type == GoalType::TropicalCategory) {
+        if (CountsTropicalCategory(goal.type)) {
             needed = std::max(needed, static_cast<float>(goal.value) - 1.0f);
-            growOn = true;
         }
-        if (goal.type == GoalType::HurricaneCategory || goal.type == GoalType::CollectWaterVapor) {
-            growOn = true;
-        }
+        if (GrowthGoal(goal.type)) growOn = true;
         if (const auto least = ImpactStrength(goal.type)) {
             needed = std::max(needed, *least);
             impact = true;

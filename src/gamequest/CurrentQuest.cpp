@@ -9,6 +9,7 @@
 #include "core/signals/GameSignals.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
+#include "damage/AreaDamage.h"
 #include "damage/GameStatManager.h"
 #include "damage/PlayerArea.h"
 #include "gamequest/GoalRows.h"
@@ -17,12 +18,14 @@
 #include "platform/Log.h"
 #include "platform/SignalBus.h"
 #include "progression/Goal.h"
+#include "progression/GoalTypeRow.h"
 #include "progression/Quest.h"
 
 namespace galewright::gamequest {
 
 using progression::Goal;
-using progression::GoalType;
+using progression::GoalMeasure;
+using progression::GoalScope;
 
 namespace {
 
@@ -41,6 +44,27 @@ std::int64_t Read(const T& value) {
 
 bool AtLeast(std::int64_t measure, std::int32_t target) {
     return measure >= static_cast<std::int64_t>(target);
+}
+
+// What an area has suffered, of the measure an area goal counts.
+std::int64_t AreaMeasure(const damage::AreaDamage& total, progression::GoalMeasure measure) {
+    using progression::GoalMeasure;
+    switch (measure) {
+        case GoalMeasure::StructureDamage:
+            return Read(total.StructureDamage);
+        case GoalMeasure::FloodDamage:
+            return Read(total.FloodDamage);
+        case GoalMeasure::Damage:
+            return Read(total.FloodDamage) + Read(total.StructureDamage);
+        case GoalMeasure::Deaths:
+            return Read(total.PopulationKilled);
+        case GoalMeasure::Evacuated:
+            return Read(total.Evacuated);
+        case GoalMeasure::Prepared:
+            return Read(total.Prepared);
+        default:
+            return 0;  // no area goal counts it
+    }
 }
 
 }  // namespace
@@ -201,112 +225,111 @@ void CurrentQuest::TickFreePlay() {
     if (remaining <= 0.0f) _c->signalBus.Fire(signals::GameOverSignal{});
 }
 
-bool CurrentQuest::StormOverArea(const Goal& goal) const {
+bool CurrentQuest::StormOver(const Goal& goal, GoalScope scope) const {
+    if (scope == GoalScope::Game) return true;
     const damage::PlayerArea* area = _c->hurricaneManager.CurrentArea.Load();
-    return area != nullptr && area->Name() == goal.textValue;
+    if (area == nullptr) return false;
+    return (scope == GoalScope::Area ? area->Name() : area->Country()) == goal.textValue;
 }
 
-bool CurrentQuest::StormOverCountry(const Goal& goal) const {
-    const damage::PlayerArea* area = _c->hurricaneManager.CurrentArea.Load();
-    return area != nullptr && area->Country() == goal.textValue;
+std::int64_t CurrentQuest::GameMeasure(GoalMeasure measure) const {
+    const auto& storm = _c->hurricaneManager;
+    const auto& stats = _c->gameStatManager;
+    switch (measure) {
+        case GoalMeasure::Category:
+            return storm.category.Load();
+        case GoalMeasure::TropicalCategory:
+            return storm.tropicalStormCategory.Load();
+        case GoalMeasure::CountriesLandfall:
+            return static_cast<std::int64_t>(stats.LandfallCountries().size());
+        case GoalMeasure::ProvincesLandfall:
+            return static_cast<std::int64_t>(stats.LandfallProvinces().size());
+        case GoalMeasure::StructureDamage:
+            return Read(stats.StructureDamage);
+        case GoalMeasure::FloodDamage:
+            return Read(stats.FloodDamage);
+        case GoalMeasure::Damage:
+            return Read(stats.FloodDamage) + Read(stats.StructureDamage);
+        case GoalMeasure::Deaths:
+            return Read(stats.PopulationKilled);
+        case GoalMeasure::Evacuated:
+            return Read(stats.Evacuated);
+        case GoalMeasure::Prepared:
+            return Read(stats.Prepared);
+        case GoalMeasure::CloudsDrained:
+            return WaterVaporDrained;
+        case GoalMeasure::Over:
+        case GoalMeasure::AreasHit:
+        case GoalMeasure::CountriesHit:
+        case GoalMeasure::ProvincesHit:
+            break;
+    }
+    return 0;  // tested apart in Test
+}
+
+std::int64_t CurrentQuest::CountryMeasure(GoalMeasure measure) const {
+    switch (measure) {
+        case GoalMeasure::StructureDamage:
+            return TotalCountryStructureDamage;
+        case GoalMeasure::FloodDamage:
+            return TotalCountryFloodDamage;
+        case GoalMeasure::Damage:
+            return TotalCountryDamage;
+        case GoalMeasure::Deaths:
+            return TotalCountryKilled;
+        case GoalMeasure::Evacuated:
+            return TotalCountryEvacuated;
+        case GoalMeasure::Prepared:
+            return TotalCountryPrepared;
+        default:
+            return 0;  // no country goal counts it
+    }
+}
+
+bool CurrentQuest::CountHit(Goal& goal, GoalMeasure measure) const {
+    const auto& storm = _c->hurricaneManager;
+    damage::PlayerArea* current = storm.CurrentArea.Load();
+    if (current != nullptr && AtLeast(storm.category.Load(), goal.value)) {
+        if (measure == GoalMeasure::AreasHit) {
+            goal.areasHit.try_emplace(current->Id(), current->Name());
+        } else if (measure == GoalMeasure::CountriesHit) {
+            goal.countriesHit.try_emplace(current->Country(), current->Name());
+        } else {
+            const auto position = storm.position.Load();
+            const std::string province =
+                _c->mapManager.GetProvinceByWorldPosition(position.x, position.y);
+            goal.provincesHit.try_emplace(province, province);
+        }
+    }
+    const std::size_t hit = measure == GoalMeasure::AreasHit       ? goal.areasHit.size()
+                            : measure == GoalMeasure::CountriesHit ? goal.countriesHit.size()
+                                                                   : goal.provincesHit.size();
+    return AtLeast(static_cast<std::int64_t>(hit), goal.value2);
 }
 
 bool CurrentQuest::Test(Goal& goal) {
-    const auto& storm = _c->hurricaneManager;
-    const auto& stats = _c->gameStatManager;
-    const std::int32_t category = storm.category.Load();
-    // The area tests measure the goal's area; one that the map lacks is never
-    // reached and shows no progress.
-    const auto areaMeasure = [&goal](auto measure, std::int64_t Goal::*progress) {
-        if (goal.goalArea == nullptr) return false;
-        const std::int64_t value = measure(goal.goalArea->AreaDamageTotal());
-        goal.*progress = value;
-        return AtLeast(value, goal.value);
-    };
-    damage::PlayerArea* current = storm.CurrentArea.Load();
-
-    switch (goal.type) {
-        case GoalType::HurricaneCategory:
-            return AtLeast(category, goal.value);
-        case GoalType::TropicalCategory:
-            return AtLeast(storm.tropicalStormCategory.Load(), goal.value);
-        case GoalType::CountryLandfall:
-            return AtLeast(static_cast<std::int64_t>(stats.LandfallCountries().size()), goal.value);
-        case GoalType::TotalStructure:
-            return AtLeast(Read(stats.StructureDamage), goal.value);
-        case GoalType::TotalFlood:
-            return AtLeast(Read(stats.FloodDamage), goal.value);
-        case GoalType::TotalDeaths:
-            return AtLeast(Read(stats.PopulationKilled), goal.value);
-        case GoalType::ProvinceLandfall:
-            return AtLeast(static_cast<std::int64_t>(stats.LandfallProvinces().size()), goal.value);
-        case GoalType::HitCountryWithCategory:
-            return AtLeast(category, goal.value) && StormOverCountry(goal);
-        case GoalType::HitAreaWithCategory:
-            return AtLeast(category, goal.value) && StormOverArea(goal);
-        case GoalType::CollectWaterVapor:
-            return AtLeast(WaterVaporDrained, goal.value);
-        case GoalType::EvacuateArea:
-            return areaMeasure([](const auto& t) { return Read(t.Evacuated); },
-                               &Goal::totalAreaEvacuated);
-        case GoalType::EvacuateCountry:
-            return AtLeast(TotalCountryEvacuated, goal.value);
-        case GoalType::TotalDamageCountry:
-            return AtLeast(TotalCountryDamage, goal.value);
-        case GoalType::TotalDamageArea:
-            return areaMeasure(
-                [](const auto& t) { return Read(t.FloodDamage) + Read(t.StructureDamage); },
-                &Goal::totalAreaDamage);
-        case GoalType::TotalKillsCountry:
-            return AtLeast(TotalCountryKilled, goal.value);
-        case GoalType::TotalKillsArea:
-            return areaMeasure([](const auto& t) { return Read(t.PopulationKilled); },
-                               &Goal::totalAreaKills);
-        case GoalType::TotalDamage:
-            return AtLeast(Read(stats.FloodDamage) + Read(stats.StructureDamage), goal.value);
-        case GoalType::PrepareArea:
-            return areaMeasure([](const auto& t) { return Read(t.Prepared); },
-                               &Goal::totalAreaPrepared);
-        case GoalType::PrepareCountry:
-            return AtLeast(TotalCountryPrepared, goal.value);
-        case GoalType::HitAreasWithCategory:
-            if (current != nullptr && AtLeast(category, goal.value)) {
-                goal.areasHit.try_emplace(current->Id(), current->Name());
-            }
-            return AtLeast(static_cast<std::int64_t>(goal.areasHit.size()), goal.value2);
-        case GoalType::HitCountriesWithCategory:
-            if (current != nullptr && AtLeast(category, goal.value)) {
-                goal.countriesHit.try_emplace(current->Country(), current->Name());
-            }
-            return AtLeast(static_cast<std::int64_t>(goal.countriesHit.size()), goal.value2);
-        case GoalType::HitProvincesWithCategory:
-            if (current != nullptr && AtLeast(category, goal.value)) {
-                const auto position = storm.position.Load();
-                const std::string province =
-                    _c->mapManager.GetProvinceByWorldPosition(position.x, position.y);
-                goal.provincesHit.try_emplace(province, province);
-            }
-            return AtLeast(static_cast<std::int64_t>(goal.provincesHit.size()), goal.value2);
-        case GoalType::TotalPrepared:
-            return AtLeast(Read(stats.Prepared), goal.value);
-        case GoalType::TotalEvacuated:
-            return AtLeast(Read(stats.Evacuated), goal.value);
-        case GoalType::FloodArea:
-            return areaMeasure([](const auto& t) { return Read(t.FloodDamage); },
-                               &Goal::totalFloodDamage);
-        case GoalType::FloodCountry:
-            return AtLeast(TotalCountryFloodDamage, goal.value);
-        case GoalType::DamageArea:
-            return areaMeasure([](const auto& t) { return Read(t.StructureDamage); },
-                               &Goal::totalStructureDamage);
-        case GoalType::DamageCountry:
-            return AtLeast(TotalCountryStructureDamage, goal.value);
-        case GoalType::HitArea:
-            return StormOverArea(goal);
-        case GoalType::HitCountry:
-            return StormOverCountry(goal);
+    const progression::GoalTypeRow* row = progression::FindRow(goal.type);
+    if (row == nullptr) return false;  // not one of the thirty: never reached
+    const GoalMeasure measure = row->measure;
+    if (measure == GoalMeasure::Over) return StormOver(goal, row->scope);
+    if (progression::CountsPlacesHit(measure)) return CountHit(goal, measure);
+    if (measure == GoalMeasure::Category) {
+        return AtLeast(GameMeasure(measure), goal.value) && StormOver(goal, row->scope);
     }
-    return false;  // not one of the thirty: never reached
+    switch (row->scope) {
+        case GoalScope::Game:
+            return AtLeast(GameMeasure(measure), goal.value);
+        case GoalScope::Country:
+            return AtLeast(CountryMeasure(measure), goal.value);
+        case GoalScope::Area: {
+            // An area the map lacks is never reached and shows no progress.
+            std::int64_t Goal::*progress = Goal::AreaProgress(measure);
+            if (goal.goalArea == nullptr || progress == nullptr) return false;
+            goal.*progress = AreaMeasure(goal.goalArea->AreaDamageTotal(), measure);
+            return AtLeast(goal.*progress, goal.value);
+        }
+    }
+    return false;
 }
 
 }  // namespace galewright::gamequest

@@ -27,6 +27,8 @@ class SignalBus;
 namespace galewright::progression {
 class Goal;
 class Quest;
+enum class GoalMeasure : std::uint8_t;
+enum class GoalScope : std::uint8_t;
 }  // namespace galewright::progression
 
 namespace galewright::gamequest {
@@ -96,8 +98,14 @@ class CurrentQuest final : public core::ISimulationStep {
     void TickFreePlay();
     void SumCountryTotals();
     [[nodiscard]] bool Test(progression::Goal& goal);
-    [[nodiscard]] bool StormOverArea(const progression::Goal& goal) const;
-    [[nodiscard]] bool StormOverCountry(const progression::Goal& goal) const;
+    // Whether the storm is over the goal's place; always, for the whole map.
+    [[nodiscard]] bool StormOver(const progression::Goal& goal, progression::GoalScope scope) const;
+    // The game-wide figure of a measure.
+    [[nodiscard]] std::int64_t GameMeasure(progression::GoalMeasure measure) const;
+    // The tracked country's total of a measure.
+    [[nodiscard]] std::int64_t CountryMeasure(progression::GoalMeasure measure) const;
+    // Records the place under a storm of the goal's category; true once enough are hit.
+    [[nodiscard]] bool CountHit(progression::Goal& goal, progression::GoalMeasure measure) const;
 
     std::unique_ptr<Collaborators> _c;
     bool _questMode = false;

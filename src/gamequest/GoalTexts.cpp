@@ -3,178 +3,132 @@
 #include <fmt/format.h>
 
 #include "progression/Goal.h"
+#include "progression/GoalTypeRow.h"
 #include "ui/NumberFormat.h"
 
 namespace galewright::gamequest {
 
 namespace {
 
+using progression::GoalMeasure;
+using progression::GoalScope;
+using progression::GoalTypeRow;
+
 std::int64_t Count(const auto& set) {
     return static_cast<std::int64_t>(set.size());
 }
 
-// A counted noun agrees with its count: "1 Country", "2 Countries".
-std::string_view Noun(std::int64_t count, std::string_view one, std::string_view many) {
-    return count == 1 ? one : many;
+// The target a row's noun agrees with: the places to hit, else the value.
+std::int32_t Target(const progression::Goal& goal, const GoalTypeRow& row) {
+    return progression::CountsPlacesHit(row.measure) ? goal.value2 : goal.value;
+}
+
+// A counted noun agrees with the goal's target: "1 Country", "2 Countries".
+std::string_view Noun(const progression::Goal& goal, const GoalTypeRow& row,
+                      const progression::GoalWords& words) {
+    return Target(goal, row) == 1 ? words.one : words.many;
+}
+
+std::int64_t GameFigure(GoalMeasure measure, const GoalMeasures& m) {
+    switch (measure) {
+        case GoalMeasure::CountriesLandfall:
+            return m.landfallCountries;
+        case GoalMeasure::ProvincesLandfall:
+            return m.landfallProvinces;
+        case GoalMeasure::StructureDamage:
+            return m.structureDamage;
+        case GoalMeasure::FloodDamage:
+            return m.floodDamage;
+        case GoalMeasure::Damage:
+            return m.floodDamage + m.structureDamage;
+        case GoalMeasure::Deaths:
+            return m.populationKilled;
+        case GoalMeasure::Evacuated:
+            return m.evacuated;
+        case GoalMeasure::Prepared:
+            return m.prepared;
+        case GoalMeasure::CloudsDrained:
+            return m.waterVaporDrained;
+        default:
+            return 0;  // no row counts it
+    }
+}
+
+std::int64_t CountryFigure(GoalMeasure measure, const GoalMeasures& m) {
+    switch (measure) {
+        case GoalMeasure::StructureDamage:
+            return m.countryStructureDamage;
+        case GoalMeasure::FloodDamage:
+            return m.countryFloodDamage;
+        case GoalMeasure::Damage:
+            return m.countryDamage;
+        case GoalMeasure::Deaths:
+            return m.countryKilled;
+        case GoalMeasure::Evacuated:
+            return m.countryEvacuated;
+        case GoalMeasure::Prepared:
+            return m.countryPrepared;
+        default:
+            return 0;  // no country goal counts it
+    }
+}
+
+// What the row counts so far: places hit, the goal's own area progress, or
+// the game's and the tracked country's figures.
+std::int64_t Shown(const progression::Goal& goal, const GoalTypeRow& row, const GoalMeasures& m) {
+    switch (row.measure) {
+        case GoalMeasure::AreasHit:
+            return Count(goal.areasHit);
+        case GoalMeasure::CountriesHit:
+            return Count(goal.countriesHit);
+        case GoalMeasure::ProvincesHit:
+            return Count(goal.provincesHit);
+        default:
+            break;
+    }
+    switch (row.scope) {
+        case GoalScope::Game:
+            return GameFigure(row.measure, m);
+        case GoalScope::Country:
+            return CountryFigure(row.measure, m);
+        case GoalScope::Area: {
+            const auto progress = progression::Goal::AreaProgress(row.measure);
+            return progress != nullptr ? goal.*progress : 0;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
 
 std::optional<std::string> GoalProgressText(const progression::Goal& goal, const GoalMeasures& m,
                                             const ui::NumberFormat& numbers) {
-    using enum progression::GoalType;
-    // Both numbers are grouped as the goal's own name writes them
-    // ("0/2,000"); a counted noun agrees with the target.
-    const auto progress = [&](std::int64_t measure, std::string_view what) {
-        return fmt::format("{}/{} {}", numbers.Grouped(measure), numbers.Grouped(goal.value), what);
-    };
-    const auto counted = [&](std::int64_t measure, std::string_view one, std::string_view many) {
-        return progress(measure, Noun(goal.value, one, many));
-    };
-    const auto place = [&](std::int64_t measure, std::string_view what) {
-        return fmt::format("{} {}", progress(measure, what), goal.textValue);
-    };
-    const auto countedPlace = [&](std::int64_t measure, std::string_view one,
-                                  std::string_view many) {
-        return place(measure, Noun(goal.value, one, many));
-    };
-    const auto hits = [&](std::int64_t count, std::string_view one, std::string_view many) {
-        return fmt::format("{}/{} {} hit with Category {}", numbers.Grouped(count),
-                           numbers.Grouped(goal.value2), Noun(goal.value2, one, many), goal.value);
-    };
-    switch (goal.type) {
-        case CountryLandfall:
-            return counted(m.landfallCountries, "Country Landfall", "Countries Landfall");
-        case TotalStructure:
-            return progress(m.structureDamage, "Damage");
-        case TotalFlood:
-            return progress(m.floodDamage, "Flood");
-        case TotalDeaths:
-            return counted(m.populationKilled, "Death", "Deaths");
-        case ProvinceLandfall:
-            return counted(m.landfallProvinces, "Province Landfall", "Provinces Landfall");
-        case CollectWaterVapor:
-            return counted(m.waterVaporDrained, "Water Vapour Cloud Drained",
-                           "Water Vapour Clouds Drained");
-        case EvacuateArea:
-            return place(goal.totalAreaEvacuated, "Evacuated from");
-        case EvacuateCountry:
-            return place(m.countryEvacuated, "Evacuated from");
-        case TotalDamageCountry:
-            return place(m.countryDamage, "Damage to");
-        case TotalDamageArea:
-            return place(goal.totalAreaDamage, "Damage to");
-        case TotalKillsCountry:
-            return countedPlace(m.countryKilled, "Death in", "Deaths in");
-        case TotalKillsArea:
-            return countedPlace(goal.totalAreaKills, "Death in", "Deaths in");
-        case TotalDamage:
-            return progress(m.floodDamage + m.structureDamage, "Total Damage");
-        case PrepareArea:
-            return place(goal.totalAreaPrepared, "Prepared in");
-        case PrepareCountry:
-            return place(m.countryPrepared, "Prepared in");
-        case HitAreasWithCategory:
-            return hits(Count(goal.areasHit), "Area", "Areas");
-        case HitCountriesWithCategory:
-            return hits(Count(goal.countriesHit), "Country", "Countries");
-        case HitProvincesWithCategory:
-            return hits(Count(goal.provincesHit), "Province", "Provinces");
-        case TotalPrepared:
-            return progress(m.prepared, "Total Prepared");
-        case TotalEvacuated:
-            return progress(m.evacuated, "Total Evacuated");
-        case FloodArea:
-            return place(goal.totalFloodDamage, "Flood Damage in");
-        case FloodCountry:
-            return place(m.countryFloodDamage, "Flood Damage in");
-        case DamageArea:
-            return place(goal.totalStructureDamage, "Structure Damage in");
-        case DamageCountry:
-            return place(m.countryStructureDamage, "Structure Damage in");
-        case HurricaneCategory:
-        case TropicalCategory:
-        case HitCountryWithCategory:
-        case HitAreaWithCategory:
-        case HitArea:
-        case HitCountry:
-            return std::nullopt;
+    const GoalTypeRow* row = progression::FindRow(goal.type);
+    if (row == nullptr || row->progress.one.empty()) return std::nullopt;
+    // Both numbers are grouped as the goal's own name writes them ("0/2,000").
+    const std::string counted =
+        fmt::format("{}/{} {}", numbers.Grouped(Shown(goal, *row, m)),
+                    numbers.Grouped(Target(goal, *row)), Noun(goal, *row, row->progress));
+    if (progression::CountsPlacesHit(row->measure)) {
+        return fmt::format("{} hit with Category {}", counted, goal.value);
     }
-    return std::nullopt;
+    if (row->scope != GoalScope::Game) return fmt::format("{} {}", counted, goal.textValue);
+    return counted;
 }
 
 std::optional<std::string> GoalResultText(const progression::Goal& goal,
                                           const ui::NumberFormat& numbers) {
-    using enum progression::GoalType;
-    const auto value = [&](std::string_view what) {
-        return fmt::format("{} {}", numbers.Grouped(goal.value), what);
-    };
-    const auto counted = [&](std::string_view one, std::string_view many) {
-        return value(Noun(goal.value, one, many));
-    };
-    const auto place = [&](std::string_view what) {
-        return fmt::format("{} {}", value(what), goal.textValue);
-    };
-    const auto countedPlace = [&](std::string_view one, std::string_view many) {
-        return place(Noun(goal.value, one, many));
-    };
-    const auto hits = [&](std::string_view one, std::string_view many) {
-        return fmt::format("{} {} hit with Category {}", numbers.Grouped(goal.value2),
-                           Noun(goal.value2, one, many), goal.value);
-    };
-    switch (goal.type) {
-        case CountryLandfall:
-            return counted("Country Landfall", "Countries Landfall");
-        case TotalStructure:
-            return value("Damage");
-        case TotalFlood:
-            return value("Flood");
-        case TotalDeaths:
-            return counted("Death", "Deaths");
-        case ProvinceLandfall:
-            return counted("Province Landfall", "Provinces Landfall");
-        case CollectWaterVapor:
-            return counted("Water Vapour Cloud Drained", "Water Vapour Clouds Drained");
-        case EvacuateArea:
-        case EvacuateCountry:
-            return place("Evacuated from");
-        case TotalDamageCountry:
-        case TotalDamageArea:
-            return place("Total Damage to");
-        case TotalKillsCountry:
-        case TotalKillsArea:
-            return countedPlace("Total Death in", "Total Deaths in");
-        case TotalDamage:
-            return value("Total Damage");
-        case PrepareArea:
-        case PrepareCountry:
-            return place("Prepared from");
-        case HitAreasWithCategory:
-            return hits("Area", "Areas");
-        case HitCountriesWithCategory:
-            return hits("Country", "Countries");
-        case HitProvincesWithCategory:
-            return hits("Province", "Provinces");
-        case TotalPrepared:
-            return value("Total Prepared");
-        case TotalEvacuated:
-            return value("Total Evacuated");
-        case FloodArea:
-        case FloodCountry:
-            return place("Flood Damage in");
-        case DamageArea:
-        case DamageCountry:
-            return place("Structure Damage in");
-        case HitArea:
-        case HitCountry:
-            return "Made landfall on " + goal.textValue;
-        case HurricaneCategory:
-        case TropicalCategory:
-        case HitCountryWithCategory:
-        case HitAreaWithCategory:
-            return std::nullopt;
+    const GoalTypeRow* row = progression::FindRow(goal.type);
+    if (row == nullptr || row->result.one.empty()) return std::nullopt;
+    if (row->measure == GoalMeasure::Over)
+        return fmt::format("{} {}", row->result.one, goal.textValue);
+    const std::string counted =
+        fmt::format("{} {}", numbers.Grouped(Target(goal, *row)), Noun(goal, *row, row->result));
+    if (progression::CountsPlacesHit(row->measure)) {
+        return fmt::format("{} hit with Category {}", counted, goal.value);
     }
-    return std::nullopt;
+    if (row->scope != GoalScope::Game) return fmt::format("{} {}", counted, goal.textValue);
+    return counted;
 }
 
 }  // namespace galewright::gamequest

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "progression/GoalType.h"
+#include "progression/GoalTypeRow.h"
 #include "progression/IAreaMarker.h"
 
 namespace galewright::damage {
@@ -25,6 +26,27 @@ class Goal {
 
     // Hook for goals with effects of their own; none has any yet.
     virtual void Apply() {}
+
+    // The field an area goal of the measure keeps its progress in; nothing
+    // for a measure no area goal counts.
+    static std::int64_t Goal::*AreaProgress(GoalMeasure measure) {
+        switch (measure) {
+            case GoalMeasure::StructureDamage:
+                return &Goal::totalStructureDamage;
+            case GoalMeasure::FloodDamage:
+                return &Goal::totalFloodDamage;
+            case GoalMeasure::Damage:
+                return &Goal::totalAreaDamage;
+            case GoalMeasure::Deaths:
+                return &Goal::totalAreaKills;
+            case GoalMeasure::Evacuated:
+                return &Goal::totalAreaEvacuated;
+            case GoalMeasure::Prepared:
+                return &Goal::totalAreaPrepared;
+            default:
+                return nullptr;
+        }
+    }
 
     // Authored.
     std::string name;  // display text, unique within its quest

@@ -1,91 +1,64 @@
 #include "progression/GoalType.h"
 
-#include <array>
+#include "progression/GoalTypeRow.h"
 
 namespace galewright::progression {
 
 namespace {
 
-constexpr std::array<std::string_view, kGoalTypeCount> kNames{
-    "HurricaneCategory",
-    "TropicalCategory",
-    "CountryLandfall",
-    "TotalStructure",
-    "TotalFlood",
-    "TotalDeaths",
-    "ProvinceLandfall",
-    "HitCountryWithCategory",
-    "HitAreaWithCategory",
-    "CollectWaterVapor",
-    "EvacuateArea",
-    "EvacuateCountry",
-    "TotalDamageCountry",
-    "TotalDamageArea",
-    "TotalKillsCountry",
-    "TotalKillsArea",
-    "TotalDamage",
-    "PrepareArea",
-    "PrepareCountry",
-    "HitAreasWithCategory",
-    "HitCountriesWithCategory",
-    "HitProvincesWithCategory",
-    "TotalPrepared",
-    "TotalEvacuated",
-    "FloodArea",
-    "FloodCountry",
-    "DamageArea",
-    "DamageCountry",
-    "HitArea",
-    "HitCountry",
-};
-
-bool In(GoalType type, std::initializer_list<GoalType> group) {
-    for (const GoalType t : group) {
-        if (t == type) return true;
-    }
-    return false;
+// The row's answer, or false for a number that is no goal type.
+template <typename Test>
+bool RowSays(GoalType type, Test test) {
+    const GoalTypeRow* row = FindRow(type);
+    return row != nullptr && test(*row);
 }
 
 }  // namespace
 
 std::string_view ToString(GoalType type) {
-    const auto index = static_cast<std::size_t>(type);
-    return index < kNames.size() ? kNames[index] : std::string_view("Unknown");
+    const GoalTypeRow* row = FindRow(type);
+    return row != nullptr ? row->name : std::string_view("Unknown");
 }
 
 std::optional<GoalType> ParseGoalType(std::string_view name) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        if (kNames[i] == name) return static_cast<GoalType>(i);
+    for (const GoalTypeRow& row : GoalTypeRows()) {
+        if (row.name == name) return row.type;
     }
     return std::nullopt;
 }
 
 bool IsAreaGoal(GoalType type) {
-    using enum GoalType;
-    return In(type, {HitAreaWithCategory, EvacuateArea, TotalDamageArea, TotalKillsArea,
-                     PrepareArea, FloodArea, DamageArea, HitArea});
+    return RowSays(type, [](const GoalTypeRow& row) { return row.scope == GoalScope::Area; });
 }
 
 bool IsCountryGoal(GoalType type) {
-    using enum GoalType;
-    return In(type, {EvacuateCountry, TotalDamageCountry, TotalKillsCountry, PrepareCountry,
-                     FloodCountry, DamageCountry, HitCountry});
+    // A category goal over a country compares the storm's country by name and
+    // sums nothing.
+    return RowSays(type, [](const GoalTypeRow& row) {
+        return row.scope == GoalScope::Country && row.measure != GoalMeasure::Category;
+    });
 }
 
 bool HasNoProgressText(GoalType type) {
-    using enum GoalType;
-    return In(type, {HurricaneCategory, TropicalCategory, HitCountryWithCategory,
-                     HitAreaWithCategory, HitArea, HitCountry});
+    return RowSays(type, [](const GoalTypeRow& row) { return row.progress.one.empty(); });
 }
 
 bool NeedsPlace(GoalType type) {
-    return IsAreaGoal(type) || IsCountryGoal(type) || type == GoalType::HitCountryWithCategory;
+    return RowSays(type, [](const GoalTypeRow& row) { return row.scope != GoalScope::Game; });
 }
 
 bool AsksForCategory(GoalType type) {
-    using enum GoalType;
-    return In(type, {HurricaneCategory, HitCountryWithCategory, HitAreaWithCategory,
-                     HitAreasWithCategory, HitCountriesWithCategory, HitProvincesWithCategory});
+    return RowSays(type, [](const GoalTypeRow& row) {
+        return row.measure == GoalMeasure::Category || CountsPlacesHit(row.measure);
+    });
+}
+
+bool HasValue(GoalType type) {
+    return RowSays(type, [](const GoalTypeRow& row) { return row.measure != GoalMeasure::Over; });
+}
+
+bool HasValue2(GoalType type) {
+    return RowSays(type, [](const GoalTypeRow& row) { return CountsPlacesHit(row.measure); });
 }
 
 }  // namespace galewright::progression

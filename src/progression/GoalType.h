@@ -6,7 +6,8 @@
 
 namespace galewright::progression {
 
-// What a quest goal measures (the numbers are part of the data format).
+// What a quest goal measures (the numbers are part of the data format); what
+// each one means is its row in GoalTypeRow.h.
 enum class GoalType : std::int32_t {
     HurricaneCategory = 0,
     TropicalCategory = 1,
@@ -58,5 +59,9 @@ bool HasNoProgressText(GoalType type);
 bool NeedsPlace(GoalType type);
 // Goals whose value is a hurricane category the storm must have when tested.
 bool AsksForCategory(GoalType type);
+// Goals with a threshold in value (all but passing over a place).
+bool HasValue(GoalType type);
+// Goals with a count of places in value2 (those hitting places at a category).
+bool HasValue2(GoalType type);
 
 }  // namespace galewright::progression

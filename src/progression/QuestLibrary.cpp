@@ -45,21 +45,12 @@ std::string Stem(std::string_view resourcePath) {
                                                        : resourcePath.substr(slash + 1));
 }
 
-bool UsesValue(GoalType type) {
-    return type != GoalType::HitArea && type != GoalType::HitCountry;
-}
-
-bool UsesValue2(GoalType type) {
-    return type == GoalType::HitAreasWithCategory || type == GoalType::HitCountriesWithCategory ||
-           type == GoalType::HitProvincesWithCategory;
-}
-
 // The keys a goal of the type reads; any other is a mistake, such as a
 // place given to a goal that measures the whole map.
 std::vector<std::string_view> GoalKeys(std::optional<GoalType> type) {
     std::vector<std::string_view> keys{"name", "type"};
-    if (!type || UsesValue(*type)) keys.emplace_back("value");
-    if (!type || UsesValue2(*type)) keys.emplace_back("value2");
+    if (!type || HasValue(*type)) keys.emplace_back("value");
+    if (!type || HasValue2(*type)) keys.emplace_back("value2");
     if (!type || NeedsPlace(*type)) keys.emplace_back("textValue");
     return keys;
 }
@@ -102,12 +93,12 @@ void ReadGoals(platform::JsonFields& fields, const Json& goals, Quest& quest, bo
         if (!type) continue;
         goal.type = *type;
         bool valueKnown = true;
-        if (UsesValue(goal.type)) {
+        if (HasValue(goal.type)) {
             const auto value = fields.RequireInt(g, at, "value", 0, HighestValue(goal.type));
             valueKnown = value.has_value();
             goal.value = value.value_or(0);
         }
-        if (UsesValue2(goal.type)) {
+        if (HasValue2(goal.type)) {
             goal.value2 = fields.RequireInt(g, at, "value2", 0, kMostInt).value_or(0);
         }
         if (NeedsPlace(goal.type)) {

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <iterator>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "platform/Resources.h"
 #include "progression/CampaignSkills.h"
 #include "progression/GoalType.h"
+#include "progression/GoalTypeRow.h"
 #include "progression/QuestLibrary.h"
 #include "testing/TestSupport.h"
 
@@ -67,93 +67,73 @@ constexpr std::int64_t kGameTicks = 18000;
 
 using Json = nlohmann::ordered_json;
 
-// What a goal of each type measures, read from the run's own totals at the
-// tick it was reached, and the goal's threshold for it: "value", "value2", or
-// 1 for the storm being over the place the goal names.
-struct GoalMeasure {
-    const char* type;
-    std::int64_t (*measure)(const Json& totals, const Json& goal);
-    const char* threshold;
-};
-
 std::int64_t N(const Json& value) {
     return value.get<std::int64_t>();
 }
-// The storm's category while it is over the place, else -1.
-std::int64_t CategoryOver(const Json& t, const Json& g, const char* place) {
-    return t[place] == g["textValue"] ? N(t["category"]) : -1;
-}
-std::int64_t Over(const Json& t, const Json& g, const char* place) {
-    return t[place] == g["textValue"] ? 1 : 0;
+
+// The run's own totals at the tick a goal was reached, of the goal's measure
+// and scope as its type's row names them: the whole map's, the goal area's
+// ("inArea") or the goal country's ("inCountry").
+std::int64_t Measured(const Json& t, const Json& goal, const progression::GoalTypeRow& row) {
+    using progression::GoalMeasure;
+    using progression::GoalScope;
+    const char* place = row.scope == GoalScope::Area ? "area" : "country";
+    const auto in = [&](const char* key) {
+        if (row.scope == GoalScope::Game) return N(t[key]);
+        return N(t[row.scope == GoalScope::Area ? "inArea" : "inCountry"][key]);
+    };
+    const bool over = row.scope == GoalScope::Game || t[place] == goal["textValue"];
+    switch (row.measure) {
+        case GoalMeasure::Category:
+            return over ? N(t["category"]) : -1;
+        case GoalMeasure::TropicalCategory:
+            return N(t["tropicalStormCategory"]);
+        case GoalMeasure::CountriesLandfall:
+            return N(t["landfallCountries"]);
+        case GoalMeasure::ProvincesLandfall:
+            return N(t["landfallProvinces"]);
+        case GoalMeasure::StructureDamage:
+            return in("structure");
+        case GoalMeasure::FloodDamage:
+            return in("flood");
+        case GoalMeasure::Damage:
+            return in("flood") + in("structure");
+        case GoalMeasure::Deaths:
+            return in("deaths");
+        case GoalMeasure::Evacuated:
+            return in("evacuated");
+        case GoalMeasure::Prepared:
+            return in("prepared");
+        case GoalMeasure::CloudsDrained:
+            return N(t["cloudsDrained"]);
+        case GoalMeasure::Over:
+            return over ? 1 : 0;
+        case GoalMeasure::AreasHit:
+            return N(t["placesHit"]["areas"]);
+        case GoalMeasure::CountriesHit:
+            return N(t["placesHit"]["countries"]);
+        case GoalMeasure::ProvincesHit:
+            return N(t["placesHit"]["provinces"]);
+    }
+    return -1;
 }
 
-const GoalMeasure kGoalMeasures[] = {
-    {"HurricaneCategory", [](const Json& t, const Json&) { return N(t["category"]); }, "value"},
-    {"TropicalCategory", [](const Json& t, const Json&) { return N(t["tropicalStormCategory"]); },
-     "value"},
-    {"CountryLandfall", [](const Json& t, const Json&) { return N(t["landfallCountries"]); },
-     "value"},
-    {"TotalStructure", [](const Json& t, const Json&) { return N(t["structure"]); }, "value"},
-    {"TotalFlood", [](const Json& t, const Json&) { return N(t["flood"]); }, "value"},
-    {"TotalDeaths", [](const Json& t, const Json&) { return N(t["deaths"]); }, "value"},
-    {"ProvinceLandfall", [](const Json& t, const Json&) { return N(t["landfallProvinces"]); },
-     "value"},
-    {"HitCountryWithCategory",
-     [](const Json& t, const Json& g) { return CategoryOver(t, g, "country"); }, "value"},
-    {"HitAreaWithCategory", [](const Json& t, const Json& g) { return CategoryOver(t, g, "area"); },
-     "value"},
-    {"CollectWaterVapor", [](const Json& t, const Json&) { return N(t["cloudsDrained"]); },
-     "value"},
-    {"EvacuateArea", [](const Json& t, const Json&) { return N(t["inArea"]["evacuated"]); },
-     "value"},
-    {"EvacuateCountry", [](const Json& t, const Json&) { return N(t["inCountry"]["evacuated"]); },
-     "value"},
-    {"TotalDamageCountry",
-     [](const Json& t, const Json&) {
-         return N(t["inCountry"]["flood"]) + N(t["inCountry"]["structure"]);
-     },
-     "value"},
-    {"TotalDamageArea",
-     [](const Json& t, const Json&) {
-         return N(t["inArea"]["flood"]) + N(t["inArea"]["structure"]);
-     },
-     "value"},
-    {"TotalKillsCountry", [](const Json& t, const Json&) { return N(t["inCountry"]["deaths"]); },
-     "value"},
-    {"TotalKillsArea", [](const Json& t, const Json&) { return N(t["inArea"]["deaths"]); },
-     "value"},
-    {"TotalDamage", [](const Json& t, const Json&) { return N(t["flood"]) + N(t["structure"]); },
-     "value"},
-    {"PrepareArea", [](const Json& t, const Json&) { return N(t["inArea"]["prepared"]); }, "value"},
-    {"PrepareCountry", [](const Json& t, const Json&) { return N(t["inCountry"]["prepared"]); },
-     "value"},
-    {"HitAreasWithCategory", [](const Json& t, const Json&) { return N(t["placesHit"]["areas"]); },
-     "value2"},
-    {"HitCountriesWithCategory",
-     [](const Json& t, const Json&) { return N(t["placesHit"]["countries"]); }, "value2"},
-    {"HitProvincesWithCategory",
-     [](const Json& t, const Json&) { return N(t["placesHit"]["provinces"]); }, "value2"},
-    {"TotalPrepared", [](const Json& t, const Json&) { return N(t["prepared"]); }, "value"},
-    {"TotalEvacuated", [](const Json& t, const Json&) { return N(t["evacuated"]); }, "value"},
-    {"FloodArea", [](const Json& t, const Json&) { return N(t["inArea"]["flood"]); }, "value"},
-    {"FloodCountry", [](const Json& t, const Json&) { return N(t["inCountry"]["flood"]); },
-     "value"},
-    {"DamageArea", [](const Json& t, const Json&) { return N(t["inArea"]["structure"]); }, "value"},
-    {"DamageCountry", [](const Json& t, const Json&) { return N(t["inCountry"]["structure"]); },
-     "value"},
-    {"HitArea", [](const Json& t, const Json& g) { return Over(t, g, "area"); }, nullptr},
-    {"HitCountry", [](const Json& t, const Json& g) { return Over(t, g, "country"); }, nullptr},
-};
+// The goal's threshold: "value", "value2" for places hit, or 1 for the storm
+// being over the place the goal names.
+std::int64_t Threshold(const Json& goal, const progression::GoalTypeRow& row) {
+    if (row.measure == progression::GoalMeasure::Over) return 1;
+    return N(goal[progression::CountsPlacesHit(row.measure) ? "value2" : "value"]);
+}
 
 // Why the run's own totals say a reached goal was not met, or nothing.
 std::string NotMet(const Json& goal) {
-    const auto* m = std::find_if(std::begin(kGoalMeasures), std::end(kGoalMeasures),
-                                 [&](const GoalMeasure& g) { return goal["type"] == g.type; });
-    if (m == std::end(kGoalMeasures)) return "a goal type the check does not know";
+    const auto type = progression::ParseGoalType(goal["type"].get<std::string>());
+    if (!type) return "a goal type the check does not know";
+    const progression::GoalTypeRow& row = *progression::FindRow(*type);
     const Json& totals = goal["totals"];
     if (!totals.is_object()) return "reached without a record of the run's totals";
-    const std::int64_t measure = m->measure(totals, goal);
-    const std::int64_t threshold = m->threshold ? N(goal[m->threshold]) : 1;
+    const std::int64_t measure = Measured(totals, goal, row);
+    const std::int64_t threshold = Threshold(goal, row);
     if (measure >= threshold) return {};
     return "reached at tick " + goal["tick"].dump() + " with " + std::to_string(measure) +
            " where it needs " + std::to_string(threshold) + " (" + totals.dump() + ")";
@@ -198,13 +178,32 @@ TEST_P(CampaignContentTest, TheBotCompletesTheQuestWithinOneGame) {
     EXPECT_EQ(result["goals"].size(), out["quest"]["goals"]);
 }
 
+// The check reads every goal type's measure: a goal is met by totals of five
+// everywhere with the storm over its place, and not by totals of nothing.
 TEST(CampaignGoalMeasuresTest, KnowEveryGoalType) {
-    std::set<std::string> types;
-    for (const GoalMeasure& m : kGoalMeasures) EXPECT_TRUE(types.insert(m.type).second) << m.type;
-    EXPECT_EQ(types.size(), static_cast<std::size_t>(progression::kGoalTypeCount));
-    for (int i = 0; i < progression::kGoalTypeCount; ++i) {
-        EXPECT_TRUE(types.contains(
-            std::string(progression::ToString(static_cast<progression::GoalType>(i)))));
+    const auto totals = [](std::int64_t n, const char* place) {
+        const Json sums{
+            {"deaths", n}, {"flood", n}, {"structure", n}, {"prepared", n}, {"evacuated", n}};
+        Json t = sums;
+        t.update(Json{{"category", n},
+                      {"tropicalStormCategory", n},
+                      {"area", place},
+                      {"country", place},
+                      {"landfallCountries", n},
+                      {"landfallProvinces", n},
+                      {"cloudsDrained", n},
+                      {"inArea", sums},
+                      {"inCountry", sums},
+                      {"placesHit", {{"areas", n}, {"countries", n}, {"provinces", n}}}});
+        return t;
+    };
+    for (const auto& row : progression::GoalTypeRows()) {
+        Json goal{
+            {"type", row.name}, {"value", 1}, {"value2", 1}, {"textValue", "Cuba"}, {"tick", 9}};
+        goal["totals"] = totals(5, "Cuba");
+        EXPECT_EQ(NotMet(goal), "") << row.name;
+        goal["totals"] = totals(0, "");
+        EXPECT_TRUE(NotMet(goal).starts_with("reached at tick 9 with ")) << row.name;
     }
 }
 
