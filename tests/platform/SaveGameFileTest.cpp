@@ -125,6 +125,8 @@ TEST(SaveGameFileTest, WrongPasswordIsDetectedNotMisread) {
     const auto result = other.Load();
     EXPECT_EQ(result.status, Status::Damaged);
     EXPECT_FALSE(other.Get("player-save-2.0.0"));
+    // Set aside, out of the way of the next save, where the result says.
+    ASSERT_FALSE(result.movedTo.empty());
     EXPECT_EQ(FindMovedAside(dir.Path()), result.movedTo);
 }
 
