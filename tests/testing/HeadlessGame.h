@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
@@ -66,6 +67,7 @@ inline scenes::AppServices::Platform HeadlessPlatform(platform::Log& log,
 // again when it goes, so a test sets what it needs after construction.
 class HeadlessGame {
   public:
+    // A game on a fresh data folder, set apart from the plain one by the options.
     explicit HeadlessGame(const HeadlessGameOptions& options = {})
         : app(HeadlessPlatform(log, clock, device, dataDir.Path(), options)), director(app) {
         director.SetBackgroundLoading(options.backgroundLoading);
@@ -83,8 +85,9 @@ class HeadlessGame {
         EXPECT_TRUE(director.ApplyPendingLoad());
         return Game();
     }
-    // The scene in play as a game; throws while another scene is.
+    // The scene in play as a game; throws while another scene, or none, is.
     [[nodiscard]] scenes::GameScene& Game() {
+        if (director.Current() == nullptr) throw std::logic_error("no scene is in play");
         return dynamic_cast<scenes::GameScene&>(*director.Current());
     }
     // One frame: time moves on by a thirtieth of a second and the scene runs.
