@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_QUICK_SECONDS ?= 5
 
 .PHONY: play test deps build build-tsan build-asan build-fuzz fuzz build-nosdl format-check lint sim \
-	bench clean regen-maps
+	bench clean regen-maps regen-sounds
 
 play: build
 	./build/default/bin/galewright $(ARGS)
@@ -69,6 +69,10 @@ bench: build
 # Rebuilds assets/Maps from the pinned geography packages (not needed to build or test).
 regen-maps:
 	@scripts/regen-maps.sh
+
+# The music, the storm's loops and the effects, made from code (tools/sounds).
+regen-sounds:
+	@scripts/regen-sounds.sh
 
 clean:
 	rm -rf build

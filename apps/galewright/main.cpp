@@ -273,6 +273,7 @@ int main(int argc, char** argv) {
         } else {
             audio = std::make_unique<gw::platform::sdl::SdlAudio>(log, resources);
         }
+        app.UseAudio(*audio);
 
         gw::platform::sdl::FontCache fonts(log, resources);
         gw::platform::sdl::TextureCache textures(window.Renderer(), log, resources);

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
+#include "platform/IAudio.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
 #include "platform/MessageChannel.h"
@@ -63,6 +64,11 @@ class AppServices {
     [[nodiscard]] platform::Log& Log() { return _log; }
     [[nodiscard]] const platform::IClock& Clock() const { return _clock; }
     [[nodiscard]] platform::IDevice& Device() { return _device; }
+    // The sound output: silent until the window layer hands in its device.
+    [[nodiscard]] platform::IAudio& Audio() { return *_audio; }
+    // Plays the scenes' sound on this output from the next scene on; it must
+    // outlive every scene.
+    void UseAudio(platform::IAudio& audio) { _audio = &audio; }
     [[nodiscard]] const platform::Resources& Resources() const { return _resources; }
     [[nodiscard]] const platform::DataFolder& DataFolder() const { return _dataFolder; }
     // True when another running game holds the data folder (or the folder of
@@ -104,6 +110,8 @@ class AppServices {
     platform::Log& _log;
     const platform::IClock& _clock;
     platform::IDevice& _device;
+    platform::NullAudio _silence;
+    platform::IAudio* _audio = &_silence;
     platform::Resources _resources;
     platform::DataFolder _dataFolder;
     // Held for the whole run, so that a second game on the same folder never

@@ -114,6 +114,10 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
                                                     *_worldMap, app.Resources(), app.Log());
     _mapManager->UsePreloadedMap(std::move(files.areas));
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
+    _soundManager = std::make_unique<services::SoundManager>(
+        app.Audio(), app.Preferences(), app.Clock(),
+        app.Screens() ? &app.Screens()->camera : nullptr, services::SoundManager::GameClips());
+    _soundManager->Init(bus);
     if (ScreenHost* host = app.Screens()) {
         _screens = std::make_unique<GameScreens>(
             *host, ui::UiContext{_routines, app.Clock(), host->root, host->camera}, bus,
@@ -247,7 +251,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     if (_screens) {
         _screens->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
                            app.PlayerDataManager(), _playPauseButton, _fastForwardButton,
-                           app.Preferences(), app.Dialogs()});
+                           *_soundManager, app.Dialogs()});
     }
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
@@ -271,6 +275,7 @@ void GameScene::Frame() {
     _fastForwardButton.Update();
     _playPauseButton.Update();
     _routines.Tick(_app.Clock().DeltaTime());
+    _soundManager->Frame();
 }
 
 bool GameScene::HandleQuitRequest() {

@@ -26,6 +26,7 @@
 #include "scenes/GameSceneData.h"
 #include "scenes/GameScreens.h"
 #include "scenes/IScene.h"
+#include "services/SoundManager.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/AreaWorker.h"
 #include "workers/CityWarnWorker.h"
@@ -76,6 +77,8 @@ class GameScene final : public IScene {
     [[nodiscard]] platform::RoutineRunner& Routines() { return _routines; }
     // The screens of a windowed run, or null without screens.
     [[nodiscard]] GameScreens* Screens() { return _screens.get(); }
+    // The music, the storm's loops and the effects, and the player's volumes.
+    [[nodiscard]] services::SoundManager& SoundManager() { return *_soundManager; }
 
     // The storm, its steering and the weather, for the screens, the headless
     // runner and tests.
@@ -150,6 +153,8 @@ class GameScene final : public IScene {
     gamequest::PlainGoalRows _goalRows;
     gamequest::PlainAreaMarkers _areaMarkers;
     std::unique_ptr<gamequest::CurrentQuest> _questTracker;
+    // Before the screens, whose settings panel holds on to it.
+    std::unique_ptr<services::SoundManager> _soundManager;
     // The screens of a windowed run; made before the workers that spawn its
     // icons, so it outlives them.
     std::unique_ptr<GameScreens> _screens;

@@ -8,7 +8,6 @@
 #include "core/signals/QuestSignals.h"
 #include "gamequest/CurrentQuest.h"
 #include "hurricane/HurricaneManager.h"
-#include "platform/Preferences.h"
 #include "platform/SignalBus.h"
 #include "platform/input/KeyState.h"
 #include "platform/ui/Button.h"
@@ -32,7 +31,6 @@
 #include "ui/notification/NotificationDialogFactory.h"
 #include "ui/scores/ScoreBubblePool.h"
 #include "ui/scores/ScoreBubbleSpawner.h"
-#include "ui/settings/PreferenceSoundSettings.h"
 #include "ui/settings/SettingsUI.h"
 #include "ui/skilltree/SkillTreeUI.h"
 #include "ui/summary/SummaryUI.h"
@@ -87,7 +85,6 @@ struct GameScreens::Parts {
     // Shown while the player has paused the game with no panel open.
     Widget* pauseBanner = nullptr;
 
-    std::unique_ptr<ui::settings::PreferenceSoundSettings> sound;
     std::unique_ptr<ui::settings::SettingsUI> settings;
     std::unique_ptr<ui::summary::SummaryUI> summary;
     std::unique_ptr<ui::skilltree::SkillTreeUI> skillTree;
@@ -184,10 +181,9 @@ void GameScreens::CreatePanels() {
     if (_game == nullptr) return;
     auto& p = *_parts;
     auto& dialogs = _host.root.Dialogs();
-    p.sound = std::make_unique<ui::settings::PreferenceSoundSettings>(_game->preferences);
     p.settings = std::make_unique<ui::settings::SettingsUI>(
         _host.prefabs.Instantiate(ui::settings::SettingsUI::kPrefab, dialogs), _signalBus,
-        *p.sound);
+        _game->sound);
     p.settings->Hide();
     p.summary = std::make_unique<ui::summary::SummaryUI>(
         _host.prefabs.Instantiate(ui::summary::SummaryUI::kPrefab, dialogs));

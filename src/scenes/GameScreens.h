@@ -27,9 +27,8 @@ namespace galewright::map {
 class MapManager;
 }
 namespace galewright::platform {
-class Preferences;
 class SignalBus;
-}  // namespace galewright::platform
+}
 namespace galewright::platform::ui {
 class Widget;
 }
@@ -37,6 +36,9 @@ namespace galewright::progression {
 class PlayerDataManager;
 class SkillsManager;
 }  // namespace galewright::progression
+namespace galewright::services {
+class ISoundSettings;
+}
 namespace galewright::ui::notification {
 class NotificationDialogFactory;
 }
@@ -87,7 +89,8 @@ class GameScreens {
         progression::PlayerDataManager& playerData;
         core::GameSpeedButton& playPauseButton;
         core::GameSpeedButton& fastForwardButton;
-        platform::Preferences& preferences;
+        // The volumes the settings panel shows and sets.
+        services::ISoundSettings& sound;
         // The application's notification dialogs, which the back key closes
         // too (may be null).
         ui::notification::NotificationDialogFactory* notifications = nullptr;

@@ -22,7 +22,7 @@
 #include "platform/ui/UiRoot.h"
 #include "scenes/AppServices.h"
 #include "services/LeaderboardButton.h"
-#include "ui/settings/PreferenceSoundSettings.h"
+#include "services/SoundManager.h"
 #include "ui/settings/SettingsUI.h"
 #include "ui/skilltree/SkillTreeUI.h"
 
@@ -109,7 +109,9 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     _controller->Start();
 
     // Settings last among the panels: the back key closes the top one first.
-    _sound = std::make_unique<ui::settings::PreferenceSoundSettings>(app.Preferences());
+    _sound = std::make_unique<services::SoundManager>(app.Audio(), app.Preferences(), app.Clock(),
+                                                      nullptr, services::SoundManager::MenuClips());
+    _sound->Init(bus);
     _settings = std::make_unique<ui::settings::SettingsUI>(
         prefabs.Instantiate(ui::settings::SettingsUI::kPrefab, pages), bus, *_sound);
     // There is no game to save and leave in the menu.
@@ -227,6 +229,7 @@ void MenuScene::Frame() {
     _controller->Update(dt, keys && keys->PressedThisFrame(platform::input::Key::Escape));
     _spinner->Update(dt);
     if (auto* tutorial = Tutorial()) tutorial->Frame(dt);
+    _sound->Frame();
 }
 
 bool MenuScene::HandleQuitRequest() {

@@ -31,9 +31,9 @@ class TutorialUI;
 }  // namespace galewright::menu::tutorial
 namespace galewright::services {
 class LeaderboardButton;
-}
+class SoundManager;
+}  // namespace galewright::services
 namespace galewright::ui::settings {
-class PreferenceSoundSettings;
 class SettingsUI;
 }  // namespace galewright::ui::settings
 
@@ -97,7 +97,8 @@ class MenuScene final : public IScene {
     std::unique_ptr<ui::UIPrefabFactory> _uiPrefabFactory;
     std::unique_ptr<Factories> _factories;
     std::unique_ptr<ui::BaseUI> _mainUI;
-    std::unique_ptr<ui::settings::PreferenceSoundSettings> _sound;
+    // The menu's music and the skill tree's effects, and the player's volumes.
+    std::unique_ptr<services::SoundManager> _sound;
     std::unique_ptr<ui::settings::SettingsUI> _settings;
     std::unique_ptr<menu::MainMenuController> _controller;
     std::unique_ptr<menu::tutorial::TutorialButton> _tutorialButton;

@@ -33,6 +33,7 @@
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneLayout.h"
+#include "services/ISoundSettings.h"
 #include "testing/ScreenedApp.h"
 #include "testing/TestSupport.h"
 #include "ui/hud/GameSpeedButtonGraphic.h"
@@ -42,7 +43,6 @@
 #include "ui/log/FadingLogger.h"
 #include "ui/notification/NotificationDialogFactory.h"
 #include "ui/scores/ScoreBubblePool.h"
-#include "ui/settings/ISoundSettings.h"
 #include "ui/settings/SettingsUI.h"
 #include "view/GameRenderer.h"
 #include "view/ProceduralArt.h"
@@ -52,7 +52,7 @@ namespace {
 
 using testing::Pixel;
 
-class FixedVolumes final : public galewright::ui::settings::ISoundSettings {
+class FixedVolumes final : public galewright::services::ISoundSettings {
   public:
     [[nodiscard]] float MusicVolume() const override { return 0.7f; }
     [[nodiscard]] float SoundVolume() const override { return 0.4f; }

@@ -4,12 +4,15 @@
 
 #include "core/signals/GameSignals.h"
 #include "core/signals/SettingsSignals.h"
+#include "platform/Clock.h"
+#include "platform/IAudio.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabError.h"
 #include "platform/ui/Slider.h"
+#include "services/SoundManager.h"
 #include "testing/TestSupport.h"
 #include "ui/NumberFormat.h"
 #include "ui/UiFixture.h"
@@ -17,7 +20,6 @@
 #include "ui/panels/BaseUI.h"
 #include "ui/panels/NoCanvasBaseUI.h"
 #include "ui/panels/UIPrefabFactory.h"
-#include "ui/settings/PreferenceSoundSettings.h"
 #include "ui/settings/SettingsUI.h"
 
 namespace galewright::ui {
@@ -31,14 +33,22 @@ class PanelsTest : public ::testing::Test, protected testing::ScreenWorld {
 
     // A settings panel on fresh preferences in the test's folder.
     std::unique_ptr<settings::SettingsUI> Settings(platform::Preferences& preferences) {
-        sound = std::make_unique<settings::PreferenceSoundSettings>(preferences);
+        sound = Volumes(preferences);
         return std::make_unique<settings::SettingsUI>(
             prefabs.Instantiate(settings::SettingsUI::kPrefab, root.Screen()), bus, *sound);
     }
 
+    // The volumes the panel shows and sets, on a device that plays nothing.
+    std::unique_ptr<services::SoundManager> Volumes(platform::Preferences& preferences) {
+        return std::make_unique<services::SoundManager>(audio, preferences, clock, nullptr,
+                                                        services::SoundManager::Clips{});
+    }
+
     platform::Log log;
     galewright::testing::TempDir dir;
-    std::unique_ptr<settings::PreferenceSoundSettings> sound;
+    platform::NullAudio audio;
+    platform::ManualClock clock;
+    std::unique_ptr<services::SoundManager> sound;
 };
 
 TEST_F(PanelsTest, TogglingAHiddenPanelTwiceLeavesItHidden) {
@@ -86,15 +96,6 @@ TEST_F(PanelsTest, SettingsShowTheStoredVolumesAndSliderChangesPersist) {
     auto panel = Settings(reread);
     EXPECT_FLOAT_EQ(panel->MusicVolumeSlider.Value(), 0.25f);
     EXPECT_FLOAT_EQ(panel->SoundVolumeSlider.Value(), 0.6f);
-}
-
-TEST_F(PanelsTest, VolumesAreClampedWhenStored) {
-    platform::Preferences preferences(dir.Path() / "preferences.json", log);
-    settings::PreferenceSoundSettings volumes(preferences);
-    volumes.SetSoundVolume(1.4f);
-    volumes.SetMusicVolume(-0.5f);
-    EXPECT_FLOAT_EQ(preferences.GetFloat("SoundVolume", -1.0f), 1.0f);
-    EXPECT_FLOAT_EQ(preferences.GetFloat("MusicVolume", -1.0f), 0.0f);
 }
 
 TEST_F(PanelsTest, SettingsButtonsAndSignalToggleAndSaveExitAsksForTheMenuOnce) {
@@ -177,14 +178,14 @@ TEST_F(PanelsTest, ADialogThatCannotBeMadeLeavesItsMessageInTheLog) {
 
 TEST_F(PanelsTest, ThePanelFactoryMakesTheBoundPanelClassForAPath) {
     platform::Preferences preferences(dir.Path() / "preferences.json", log);
-    settings::PreferenceSoundSettings volumes(preferences);
+    auto volumes = Volumes(preferences);
     UIPrefabFactory panels(prefabs, root.Screen());
     panels.Bind(settings::SettingsUI::kPrefab, [&](platform::ui::PrefabInstance panel) {
-        return std::make_unique<settings::SettingsUI>(std::move(panel), bus, volumes);
+        return std::make_unique<settings::SettingsUI>(std::move(panel), bus, *volumes);
     });
     // A class that binds a widget its prefab lacks.
     panels.Bind(notification::NotificationDialog::kPrefab, [&](platform::ui::PrefabInstance panel) {
-        return std::make_unique<settings::SettingsUI>(std::move(panel), bus, volumes);
+        return std::make_unique<settings::SettingsUI>(std::move(panel), bus, *volumes);
     });
 
     auto settingsPanel = panels.Create(settings::SettingsUI::kPrefab);

@@ -5,7 +5,7 @@
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
-#include "ui/settings/ISoundSettings.h"
+#include "services/ISoundSettings.h"
 
 namespace galewright::ui::settings {
 
@@ -13,7 +13,7 @@ using platform::ui::Button;
 using platform::ui::Slider;
 
 SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& signalBus,
-                       ISoundSettings& soundManager)
+                       services::ISoundSettings& soundManager)
     : BaseUI(std::move(panel)),
       MusicVolumeSlider(Panel().Bind<Slider>("MusicVolumeSlider")),
       SoundVolumeSlider(Panel().Bind<Slider>("SoundVolumeSlider")),

@@ -11,9 +11,11 @@ class Button;
 class Slider;
 }  // namespace galewright::platform::ui
 
-namespace galewright::ui::settings {
-
+namespace galewright::services {
 class ISoundSettings;
+}
+
+namespace galewright::ui::settings {
 
 // The settings panel ("Prefabs/UI/SettingsUI"): the music and effects volume
 // sliders, two buttons that close it and one that leaves the game for the
@@ -27,7 +29,7 @@ class SettingsUI final : public BaseUI {
     // stored volumes on the sliders and wires the buttons, the sliders and
     // the toggle signal.
     SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& signalBus,
-               ISoundSettings& soundManager);
+               services::ISoundSettings& soundManager);
 
     platform::ui::Slider& MusicVolumeSlider;
     platform::ui::Slider& SoundVolumeSlider;
@@ -37,7 +39,7 @@ class SettingsUI final : public BaseUI {
 
   private:
     platform::SignalBus& _signalBus;
-    ISoundSettings& _soundManager;
+    services::ISoundSettings& _soundManager;
     platform::SubscriptionSet _subscriptions;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-namespace galewright::ui::settings {
+namespace galewright::services {
 
-// The player's two volumes as the settings panel sees them. The sound
-// manager keeps and applies them; until it exists they are only stored.
+// The player's two volumes as the settings panel sees them: the sound
+// manager keeps, stores and applies them.
 class ISoundSettings {
   public:
     virtual ~ISoundSettings() = default;
@@ -17,4 +17,4 @@ class ISoundSettings {
     virtual void SetSoundVolume(float volume) = 0;
 };
 
-}  // namespace galewright::ui::settings
+}  // namespace galewright::services
