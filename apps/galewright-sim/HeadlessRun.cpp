@@ -40,6 +40,7 @@
 #include "progression/SkillCatalogue.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameStartOptions.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/SceneLayout.h"
 #include "workers/CityWarnWorker.h"
@@ -81,19 +82,10 @@ class ScriptedSteering {
 
 std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app, core::GameScenario scenario,
                                               std::int64_t id) {
-    const auto quests = app.Quests().LoadScenario(scenario);
-    for (const auto& quest : quests) {
-        if (quest->id == id) return quest;
-    }
-    std::string known;
-    if (!quests.empty()) {
-        known = " (the " + std::string(core::ToString(scenario)) + " quests are " +
-                std::to_string(quests.front()->id) + " to " + std::to_string(quests.back()->id) +
-                ")";
-    } else {
-        known = " (" + std::string(core::ToString(scenario)) + " has no quests)";
-    }
-    throw HeadlessOptionError("unknown quest id " + std::to_string(id) + " for --quest" + known);
+    std::string error;
+    auto quest = scenes::GameStartOptions::FindQuest(app.Quests(), scenario, id, error);
+    if (!quest) throw HeadlessOptionError(error);
+    return quest;
 }
 
 // What the campaign's bot owns when it starts the quest.

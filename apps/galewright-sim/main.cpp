@@ -16,6 +16,7 @@
 #include "platform/JsonFields.h"
 #include "platform/Resources.h"
 #include "scenes/GameSceneData.h"
+#include "scenes/GameStartOptions.h"
 
 using galewright::platform::CommandLine;
 
@@ -65,12 +66,10 @@ std::optional<std::string> DataProblem(galewright::core::GameScenario scenario) 
 int main(int argc, char** argv) {
     CommandLine cli(
         "galewright-sim",
-        "Plays Galewright headless on the manual clock and prints one JSON object.",
-        {
+        "Plays Galewright headless on the manual clock and prints one JSON object. Without "
+        "--scenario it plays Realistic, without --seed seed 1.",
+        galewright::scenes::GameStartOptions::With({
             {"ticks", CommandLine::Kind::Count, "N", "simulation ticks to run (default 300)"},
-            {"seed", CommandLine::Kind::Seed, "S", "seed of the random generators (default 1)"},
-            {"scenario", CommandLine::Kind::Text, "NAME",
-             "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay"},
             {"data-dir", CommandLine::Kind::Text, "DIR",
              "data folder to use (default: a scratch folder removed afterwards)"},
             {"skills", CommandLine::Kind::Text, "NAME,NAME",
@@ -81,8 +80,6 @@ int main(int argc, char** argv) {
             {"start", CommandLine::Kind::Text, "LON,LAT,HEADING",
              "start the storm there instead of at a spawn point, heading in degrees "
              "(0 east, 90 north): -65,20,160"},
-            {"quest", CommandLine::Kind::Count, "ID",
-             "play the quest of the scenario with this id, with its spawn and strength ceiling"},
             {"campaign-skills", CommandLine::Kind::Flag, "",
              "give the storm the skills the quests before --quest give and pay for, bought by "
              "the --buyer"},
@@ -95,7 +92,7 @@ int main(int argc, char** argv) {
              "let a simple player steer: toward the places of the quest's goals, or toward "
              "warm water and clouds while the storm must grow"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
-        });
+        }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (auto error = cli.Parse(args)) {
         std::cerr << *error << '\n';
@@ -106,33 +103,26 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    galewright::scenes::GameStartOptions game;
+    if (auto error = galewright::scenes::GameStartOptions::Read(cli, game)) {
+        std::cerr << *error << '\n';
+        return 2;
+    }
     galewright::sim::HeadlessOptions options;
     options.ticks = cli.Count("ticks", options.ticks);
-    options.seed = cli.Seed("seed", options.seed);
+    options.seed = game.seed.value_or(options.seed);
     options.verbose = cli.Has("verbose");
-    if (cli.Has("scenario")) {
-        const std::string name = cli.Text("scenario");
-        const auto scenario = galewright::core::ParseGameScenario(name);
-        if (!scenario) {
-            std::cerr
-                << "galewright-sim: invalid value '" << name
-                << "' for --scenario (expected Realistic, GlobalWarming, RealisticFreeplay or "
-                   "GlobalWarmingFreeplay)\n";
-            return 2;
-        }
-        options.scenario = *scenario;
-    }
-
-    if (cli.Has("quest")) options.quest = cli.Count("quest", 0);
+    options.scenario = game.scenario.value_or(options.scenario);
+    options.quest = game.quest;
     options.campaignSkills = cli.Has("campaign-skills");
     if (options.campaignSkills && cli.Has("skills")) {
-        std::cerr << "galewright-sim: --campaign-skills and --skills cannot be used together\n";
+        std::cerr << cli.Conflict("campaign-skills", "skills") << '\n';
         return 2;
     }
     if (cli.Has("buyer")) {
         const std::string name = cli.Text("buyer");
         if (!options.campaignSkills) {
-            std::cerr << "galewright-sim: --buyer needs --campaign-skills\n";
+            std::cerr << cli.Needs("buyer", "--campaign-skills") << '\n';
             return 2;
         }
         if (name == "useful") {
@@ -140,15 +130,14 @@ int main(int argc, char** argv) {
         } else if (name == "adversarial") {
             options.campaignBuyer = galewright::progression::CampaignBuyer::Adversarial;
         } else {
-            std::cerr << "galewright-sim: invalid value '" << name
-                      << "' for --buyer (expected useful or adversarial)\n";
+            std::cerr << cli.InvalidValue("buyer", name, "useful or adversarial") << '\n';
             return 2;
         }
     }
     if (cli.Has("progress")) {
         options.progressFile = cli.Text("progress");
         if (options.progressFile.empty()) {
-            std::cerr << "galewright-sim: invalid value '' for --progress (expected a file)\n";
+            std::cerr << cli.InvalidValue("progress", "", "a file") << '\n';
             return 2;
         }
     }
@@ -161,8 +150,8 @@ int main(int argc, char** argv) {
             const std::size_t comma = std::min(list.find(',', start), list.size());
             const std::string name = list.substr(start, comma - start);
             if (name.empty()) {
-                std::cerr << "galewright-sim: invalid value '" << list
-                          << "' for --skills (expected skill names separated by commas)\n";
+                std::cerr << cli.InvalidValue("skills", list, "skill names separated by commas")
+                          << '\n';
                 return 2;
             }
             options.skills->push_back(name);
@@ -173,7 +162,7 @@ int main(int argc, char** argv) {
         std::string error;
         auto script = galewright::sim::SteerScript::Parse(cli.Text("steer"), error);
         if (!script) {
-            std::cerr << "galewright-sim: invalid value for --steer: " << error << '\n';
+            std::cerr << cli.Program() << ": invalid value for --steer: " << error << '\n';
             return 2;
         }
         options.steer = std::move(*script);
@@ -181,7 +170,7 @@ int main(int argc, char** argv) {
 
     options.bot = cli.Has("bot");
     if (options.bot && cli.Has("steer")) {
-        std::cerr << "galewright-sim: --bot and --steer cannot be used together\n";
+        std::cerr << cli.Conflict("bot", "steer") << '\n';
         return 2;
     }
 
@@ -189,7 +178,7 @@ int main(int argc, char** argv) {
         std::string error;
         auto start = galewright::sim::ParseStart(cli.Text("start"), error);
         if (!start) {
-            std::cerr << "galewright-sim: invalid value for --start: " << error << '\n';
+            std::cerr << cli.Program() << ": invalid value for --start: " << error << '\n';
             return 2;
         }
         options.start = *start;
@@ -199,7 +188,7 @@ int main(int argc, char** argv) {
     if (cli.Has("data-dir")) {
         options.dataFolder = cli.Text("data-dir");
     } else if (scratch.Path().empty()) {
-        std::cerr << "galewright-sim: cannot create a scratch data folder\n";
+        std::cerr << cli.Program() << ": cannot create a scratch data folder\n";
         return 1;
     } else {
         options.dataFolder = scratch.Path();
@@ -208,16 +197,17 @@ int main(int argc, char** argv) {
     try {
         std::cout << galewright::sim::RunHeadless(options).dump(2) << '\n';
     } catch (const galewright::sim::HeadlessOptionError& e) {
-        std::cerr << "galewright-sim: " << e.what() << '\n';
+        std::cerr << cli.Program() << ": " << e.what() << '\n';
         return 2;
     } catch (const galewright::platform::DataLoadError& e) {
-        std::cerr << "galewright-sim: " << e.what() << '\n';
+        std::cerr << cli.Program() << ": " << e.what() << '\n';
         return 1;
     } catch (const galewright::platform::ResourceError& e) {
-        std::cerr << "galewright-sim: " << e.what() << '\n';
+        std::cerr << cli.Program() << ": " << e.what() << '\n';
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << "galewright-sim: " << DataProblem(options.scenario).value_or(e.what()) << '\n';
+        std::cerr << cli.Program() << ": " << DataProblem(options.scenario).value_or(e.what())
+                  << '\n';
         return 1;
     }
     return 0;

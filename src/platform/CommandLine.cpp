@@ -83,21 +83,18 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view
         }
         if (option->kind == Kind::Count) {
             const auto n = ParseNumber<std::int64_t>(value);
-            if (!n || *n < 0) {
-                return _program + ": invalid value '" + std::string(value) + "' for --" +
-                       option->name + " (expected a whole number, 0 or more)";
-            }
+            if (!n || *n < 0) return InvalidValue(option->name, value, "a whole number, 0 or more");
         } else if (option->kind == Kind::Seed) {
             if (!ParseNumber<std::uint64_t>(value)) {
-                return _program + ": invalid value '" + std::string(value) + "' for --" +
-                       option->name + " (expected a whole number from 0 to 18446744073709551615)";
+                return InvalidValue(option->name, value,
+                                    "a whole number from 0 to 18446744073709551615");
             }
         } else if (option->kind == Kind::Number) {
             const auto n = ParseDecimal(value);
             if (!n || *n < option->min || *n > option->max) {
-                return _program + ": invalid value '" + std::string(value) + "' for --" +
-                       option->name + " (expected a number from " + ShortText(option->min) +
-                       " to " + ShortText(option->max) + ")";
+                return InvalidValue(
+                    option->name, value,
+                    "a number from " + ShortText(option->min) + " to " + ShortText(option->max));
             }
         } else if (value.empty()) {
             return _program + ": option '--" + option->name + "' needs a non-empty value";
@@ -132,6 +129,21 @@ double CommandLine::Number(std::string_view name, double fallback) const {
     const auto it = _values.find(name);
     if (it == _values.end()) return fallback;
     return ParseDecimal(it->second).value_or(fallback);
+}
+
+std::string CommandLine::InvalidValue(std::string_view option, std::string_view value,
+                                      std::string_view expected) const {
+    return _program + ": invalid value '" + std::string(value) + "' for --" + std::string(option) +
+           " (expected " + std::string(expected) + ")";
+}
+
+std::string CommandLine::Conflict(std::string_view option, std::string_view other) const {
+    return _program + ": --" + std::string(option) + " and --" + std::string(other) +
+           " cannot be used together";
+}
+
+std::string CommandLine::Needs(std::string_view option, std::string_view what) const {
+    return _program + ": --" + std::string(option) + " needs " + std::string(what);
 }
 
 std::string CommandLine::HelpText() const {

@@ -49,6 +49,18 @@ class CommandLine {
     [[nodiscard]] double Number(std::string_view name, double fallback) const;
     // The --help text.
     [[nodiscard]] std::string HelpText() const;
+    // The executable's name, which starts every error line.
+    [[nodiscard]] const std::string& Program() const { return _program; }
+
+    // The error lines every executable words the same way, for the checks
+    // it makes beyond one option's form.
+    // A value the option does not take; expected says what it takes.
+    [[nodiscard]] std::string InvalidValue(std::string_view option, std::string_view value,
+                                           std::string_view expected) const;
+    // Two options that exclude each other.
+    [[nodiscard]] std::string Conflict(std::string_view option, std::string_view other) const;
+    // An option that only works with something else (another option, a value).
+    [[nodiscard]] std::string Needs(std::string_view option, std::string_view what) const;
 
   private:
     [[nodiscard]] const Option* Find(std::string_view name) const;

@@ -62,5 +62,14 @@ TEST(CommandLineTest, AnOptionGivenTwiceIsAnErrorNamingIt) {
         Tool().Parse({"--verbose", "--zoom=2", "--ticks", "5", "--seed", "1", "--name", "a"}));
 }
 
+TEST(CommandLineTest, TheChecksBeyondOneOptionAreWordedAsItsOwnErrors) {
+    const CommandLine cli = Tool();
+    EXPECT_EQ(cli.InvalidValue("name", "x", "a name"),
+              "tool: invalid value 'x' for --name (expected a name)");
+    EXPECT_EQ(cli.Conflict("verbose", "name"),
+              "tool: --verbose and --name cannot be used together");
+    EXPECT_EQ(cli.Needs("name", "--verbose"), "tool: --name needs --verbose");
+}
+
 }  // namespace
 }  // namespace galewright::platform

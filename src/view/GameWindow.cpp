@@ -1,0 +1,332 @@
+#include "view/GameWindow.h"
+
+#include <SDL.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
+#include "platform/IAudio.h"
+#include "platform/input/InputRouter.h"
+#include "platform/input/PointerTracker.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/Button.h"
+#include "scenes/GamePresentation.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneDirector.h"
+#include "scenes/SceneLayout.h"
+#include "view/GameRenderer.h"
+#include "view/ProceduralArt.h"
+
+namespace galewright::view {
+
+namespace {
+
+// The frame time the loop keeps to when nothing else paces it (60 frames a second).
+constexpr Uint64 kFrameMilliseconds = 16;
+// The benchmark's view: the North Atlantic from the Gulf of Mexico to Europe's
+// coast (world units; x = longitude x 400/360, y = latitude x 200/180).
+constexpr platform::ui::Vec2 kAtlanticCentre{-58.0f, 31.0f};
+constexpr float kAtlanticOrthoSize = 32.0f;
+// How fast the benchmark's view drifts east, so that the cached map layer is
+// drawn anew from time to time as in play (world units per second).
+constexpr float kBenchDrift = 4.0f;
+
+// The keys of a game: pause and fast-forward. The scenes read their back key
+// themselves, so that it closes their panels first and never quits unasked.
+class AppKeys final : public platform::input::IInputListener {
+  public:
+    AppKeys(scenes::AppServices& app, scenes::SceneDirector& director)
+        : _app(app), _director(director) {}
+
+    bool OnKey(const platform::input::KeyEvent& event) override {
+        using platform::input::Key;
+        if (!event.down || event.repeat) return false;
+        if (dynamic_cast<scenes::GameScene*>(_director.Current()) == nullptr) return false;
+        switch (event.key) {
+            case Key::Space:
+                _app.Signals().Fire(signals::GamePauseToggleSignal{});
+                return true;
+            case Key::F:
+                _app.Signals().Fire(signals::GameFastForwardSignal{});
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    scenes::AppServices& _app;
+    scenes::SceneDirector& _director;
+};
+
+// Where the frames go: offscreen for a screenshot or the benchmark, else a
+// window on the display. A run that drives the windowed game where there is
+// no display (a test on SDL's dummy driver) says so with
+// GALEWRIGHT_ALLOW_NO_DISPLAY=1; a player without a display is told instead
+// of getting a game nobody sees.
+platform::sdl::SdlApp::Output ChooseOutput(bool offscreen) {
+    using Output = platform::sdl::SdlApp::Output;
+    if (offscreen) return Output::Offscreen;
+    const char* allow = std::getenv("GALEWRIGHT_ALLOW_NO_DISPLAY");
+    return allow != nullptr && std::string_view(allow) == "1" ? Output::WindowWithoutDisplay
+                                                              : Output::Window;
+}
+
+// Sound in a window, handed to the services that play it; none offscreen,
+// where nobody listens.
+std::unique_ptr<platform::IAudio> MakeAudio(bool offscreen, scenes::AppServices& app,
+                                            platform::Log& log,
+                                            const platform::Resources& resources) {
+    std::unique_ptr<platform::IAudio> audio;
+    if (offscreen) {
+        audio = std::make_unique<platform::NullAudio>();
+    } else {
+        audio = std::make_unique<platform::sdl::SdlAudio>(log, resources);
+    }
+    app.UseAudio(*audio);
+    return audio;
+}
+
+// The textures with the interface's sprites drawn in code added.
+platform::sdl::TextureCache& WithInterfaceSprites(SDL_Renderer* renderer,
+                                                  platform::sdl::TextureCache& textures) {
+    ProceduralArt::AddInterfaceSprites(renderer, textures);
+    return textures;
+}
+
+// Frame-time figures of a benchmark run, in milliseconds.
+void PrintBenchmark(std::ostream& out, std::vector<double> frameMs, const MapLayer* map) {
+    std::sort(frameMs.begin(), frameMs.end());
+    const auto at = [&frameMs](double q) {
+        const auto index = static_cast<std::size_t>(q * static_cast<double>(frameMs.size() - 1));
+        return frameMs[index];
+    };
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const std::int64_t redraws = map ? map->CacheRenders() : 0;
+    out << fmt::format(
+        "frames {}  median {:.2f} ms  p90 {:.2f} ms  p99 {:.2f} ms  max {:.2f} ms  map layer "
+        "redrawn {} times ({:.2f} ms each)  peak memory {:.1f} MB\n",
+        frameMs.size(), at(0.5), at(0.9), at(0.99), frameMs.back(), redraws,
+        redraws > 0 ? map->CacheRenderMs() / static_cast<double>(redraws) : 0.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
+    out.flush();
+}
+
+}  // namespace
+
+// Everything that lives while the window is open, in the order it is built.
+struct GameWindow::Session {
+    Session(GameWindow& owner, bool offscreen)
+        : window("Galewright", 1280, 720, ChooseOutput(offscreen), &owner._app->Preferences()),
+          audio(MakeAudio(offscreen, *owner._app, owner._log, owner._resources)),
+          fonts(owner._log, owner._resources),
+          textures(window.Renderer(), owner._log, owner._resources),
+          uiRenderer(window.Renderer(), fonts, WithInterfaceSprites(window.Renderer(), textures)),
+          turnButtons(owner._prefabs.Instantiate("Prefabs/UI/TurnButtons", owner._ui.Screen())),
+          warmWater(scenes::SceneLayout::Load(owner._resources).waterZone),
+          translator(window.Window()),
+          director(*owner._app),
+          appKeys(*owner._app, director) {
+        // Widgets see input first, so a finger on a button never drags the map.
+        pointers.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
+        input.Add(owner._ui);
+        input.Add(owner._keys);
+        input.Add(appKeys);
+        input.Add(pointers);
+    }
+
+    // A screenshot is drawn offscreen by the software renderer, so it needs
+    // no display and comes out the same on every machine. The window fits
+    // the display, or opens at the player's last size.
+    platform::sdl::SdlApp window;
+    std::unique_ptr<platform::IAudio> audio;
+    platform::sdl::FontCache fonts;
+    platform::sdl::TextureCache textures;
+    platform::sdl::UiRenderer uiRenderer;
+    platform::ui::PrefabInstance turnButtons;
+    std::vector<platform::Vector2> warmWater;
+    platform::sdl::SdlInput translator;
+    scenes::SceneDirector director;
+    AppKeys appKeys;
+    platform::input::PointerTracker pointers;
+    platform::input::InputRouter input;
+    // The game as drawn: the presentation of the running game scene and its
+    // renderer, rebuilt whenever the director swaps in a new game scene.
+    scenes::GameScene* scene = nullptr;
+    std::unique_ptr<scenes::GamePresentation> presentation;
+    std::unique_ptr<GameRenderer> renderer;
+    // The benchmark's frame times (milliseconds).
+    std::vector<double> benchMs;
+};
+
+GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
+                       platform::DataFolder dataFolder, Options options, std::ostream& out)
+    : _log(log),
+      _options(std::move(options)),
+      _out(out),
+      _resources(std::move(resources)),
+      _prefabs(_resources),
+      _screens{_ui, _prefabs, _camera, &_keys} {
+    _app = std::make_unique<scenes::AppServices>(scenes::AppServices::Platform{
+        _log,
+        _clock,
+        _device,
+        _resources,
+        std::move(dataFolder),
+        _options.seed ? platform::Random(*_options.seed) : platform::Random::FromEntropy(),
+        true,
+        false,
+        std::nullopt,
+        {},
+        &_screens});
+}
+
+GameWindow::~GameWindow() = default;
+
+bool GameWindow::Offscreen() const {
+    return _options.benchFrames.has_value() || !_options.screenshot.empty();
+}
+
+int GameWindow::Run(bool startGame) {
+    const bool offscreen = Offscreen();
+    Session session(*this, offscreen);
+    _log.Info(std::string("renderer: ") + (session.window.Software() ? "software" : "accelerated"));
+    // In the window the game's files load behind the menu's loading bar;
+    // offscreen runs load at once, so their frames repeat.
+    session.director.SetBackgroundLoading(!offscreen);
+    session.director.LoadSceneAsync(startGame ? core::kGameSceneName : core::kMenuSceneName);
+    session.director.ApplyPendingLoad();
+
+    int exitCode = 0;
+    while (!_device.QuitRequested() && Frame(session, exitCode)) {
+    }
+    if (exitCode == 0) session.window.RememberWindowSize();
+    return exitCode;
+}
+
+void GameWindow::BuildView(Session& session) {
+    auto& presentation = *session.presentation;
+    presentation.Steering().BindWidgets(
+        &session.turnButtons.Bind<platform::ui::Button>("TurnLeft"),
+        &session.turnButtons.Bind<platform::ui::Button>("TurnRight"),
+        &session.turnButtons.Bind<platform::ui::Image>("TurnLeft/Fill"),
+        &session.turnButtons.Bind<platform::ui::Image>("TurnRight/Fill"));
+    session.renderer =
+        std::make_unique<GameRenderer>(session.window.Renderer(), _resources, _log, session.fonts,
+                                       presentation, session.warmWater);
+    if (_options.zoom) {
+        auto& controller = presentation.CameraController();
+        controller.startOrthoSize = *_options.zoom;
+        controller.Reset();
+    }
+    if (_options.benchFrames) {
+        presentation.cameraFollows = false;
+        presentation.Camera().SetPosition(kAtlanticCentre);
+        presentation.Camera().SetOrthographicSize(_options.zoom ? *_options.zoom
+                                                                : kAtlanticOrthoSize);
+    }
+}
+
+bool GameWindow::Frame(Session& session, int& exitCode) {
+    const Uint64 frameStart = SDL_GetTicks64();
+    const auto benchStart = std::chrono::steady_clock::now();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        // The window's close button: the scene may ask first.
+        auto* current = session.director.Current();
+        if (event.type == SDL_QUIT && (current == nullptr || !current->HandleQuitRequest())) {
+            _device.Quit();
+        }
+        session.translator.Translate(event, session.input);
+    }
+    _clock.BeginFrame();
+    session.director.Frame();
+
+    auto* game = dynamic_cast<scenes::GameScene*>(session.director.Current());
+    const bool viewBuilt = game != session.scene;
+    if (viewBuilt) {
+        // A retry keeps the scene; a new scene gets a new presentation.
+        session.renderer.reset();
+        session.presentation.reset();
+        session.scene = game;
+        if (game) {
+            session.presentation =
+                std::make_unique<scenes::GamePresentation>(*game, _clock, &_camera);
+            BuildView(session);
+        }
+    }
+    session.turnButtons.Root().SetActive(game != nullptr);
+
+    SDL_Renderer* renderer = session.window.Renderer();
+    const SDL_Point size = session.window.OutputSize();
+    session.pointers.SetScreenHeight(static_cast<float>(size.y));
+    if (session.presentation) {
+        session.presentation->Frame(session.pointers.Frame(), _keys);
+        if (_options.benchFrames) {
+            // As if at 60 frames a second, however fast the frames come.
+            _camera.SetPosition(_camera.Position() + platform::ui::Vec2{kBenchDrift / 60.0f, 0.0f});
+        }
+    }
+    session.pointers.EndFrame();
+    _ui.SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
+    _ui.Update();
+    SDL_SetRenderDrawColor(renderer, 8, 22, 44, 255);
+    SDL_RenderClear(renderer);
+    _drewGame = session.renderer != nullptr;
+    if (session.renderer) session.renderer->Draw(size, _clock.DeltaTime());
+    session.uiRenderer.Draw(_ui);
+    _keys.EndFrame();
+    ++_frames;
+    if (!_options.screenshot.empty() && _frames >= _options.screenshotFrames) {
+        if (auto error = platform::sdl::SaveScreenshot(renderer, _options.screenshot)) {
+            _log.Error(*error);
+            exitCode = 1;
+            return false;
+        }
+        _log.Info("screenshot saved to " + _options.screenshot);
+        return false;
+    }
+    SDL_RenderPresent(renderer);
+    if (_options.benchFrames) {
+        // The frame that built the view is loading, not play.
+        if (!viewBuilt) {
+            session.benchMs.push_back(std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - benchStart)
+                                          .count());
+        }
+        if (_frames >= *_options.benchFrames) {
+            if (session.benchMs.empty()) session.benchMs.push_back(0.0);
+            PrintBenchmark(_out, session.benchMs,
+                           session.renderer ? &session.renderer->Map() : nullptr);
+            return false;
+        }
+        return true;
+    }
+    // Without vsync (the software renderer) the loop would spin and drain a
+    // laptop's or a phone's battery for frames nobody sees.
+    if (session.window.Software()) {
+        const Uint64 elapsed = SDL_GetTicks64() - frameStart;
+        if (elapsed < kFrameMilliseconds) {
+            SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - elapsed));
+        }
+    }
+    return true;
+}
+
+}  // namespace galewright::view

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/input/KeyState.h"
+#include "platform/sdl/SdlDevice.h"
+#include "platform/ui/OrthographicCamera.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
+#include "scenes/AppServices.h"
+#include "scenes/ScreenHost.h"
+
+namespace galewright::view {
+
+// The game in its window: the run's services, the frame loop and its pacing,
+// what each frame draws (the menu, or a game scene's map and storm under the
+// widgets), the screenshot and the frame benchmark. The executable only reads
+// its command line into Options, picks the game and calls Run.
+class GameWindow {
+  public:
+    // What a run is asked for beyond play.
+    struct Options {
+        // Save the last frame as this PNG file and stop; empty to play on.
+        std::string screenshot;
+        // Frames played before the screenshot.
+        std::int64_t screenshotFrames = 60;
+        // The frame benchmark: play this many frames over the Atlantic, print
+        // their times and stop.
+        std::optional<std::int64_t> benchFrames;
+        // The camera's view size when a game opens; the game's own without it.
+        std::optional<float> zoom;
+        // The seed of the run's random numbers; one from entropy without it.
+        std::optional<std::uint64_t> seed;
+    };
+
+    // Builds the run's services on the folders (throws platform::DataLoadError
+    // when the game's data is broken); the benchmark prints its line to out.
+    GameWindow(platform::Log& log, platform::Resources resources, platform::DataFolder dataFolder,
+               Options options, std::ostream& out);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // True for a screenshot or the benchmark: drawn offscreen by the software
+    // renderer, needing no display, without sound.
+    [[nodiscard]] bool Offscreen() const;
+    // The run's services, to choose the game from before it runs.
+    [[nodiscard]] scenes::AppServices& App() { return *_app; }
+
+    // Opens the window and plays frames, starting with the game scene when
+    // startGame, else the menu, until the player quits, the screenshot is
+    // saved or the benchmark is done. Returns the exit code (1 when the
+    // screenshot cannot be saved). Throws platform::sdl::NoDisplayError when a
+    // window has nowhere to be shown, std::runtime_error when SDL fails.
+    [[nodiscard]] int Run(bool startGame);
+
+    // The frames played so far.
+    [[nodiscard]] std::int64_t Frames() const { return _frames; }
+    // True when the last frame drew a game scene (its map, its storm and the
+    // turn buttons) rather than the menu alone.
+    [[nodiscard]] bool DrewGame() const { return _drewGame; }
+
+  private:
+    struct Session;
+
+    // One frame: input, the scenes' step, the view and the drawing. Returns
+    // false when the run ends with this frame.
+    bool Frame(Session& session, int& exitCode);
+    // Builds the presentation and renderer of a newly swapped-in game scene.
+    void BuildView(Session& session);
+
+    platform::Log& _log;
+    Options _options;
+    std::ostream& _out;
+    // Kept here for the prefab loader, which reads through it.
+    platform::Resources _resources;
+    platform::RealClock _clock;
+    platform::sdl::SdlDevice _device;
+    // The widget tree, its prefabs and the main camera: the scenes build
+    // their screens on them, and the camera follows the storm.
+    platform::ui::UiRoot _ui;
+    platform::ui::PrefabLoader _prefabs;
+    platform::ui::OrthographicCamera _camera;
+    platform::input::KeyState _keys;
+    scenes::ScreenHost _screens;
+    std::unique_ptr<scenes::AppServices> _app;
+    std::int64_t _frames = 0;
+    bool _drewGame = false;
+};
+
+}  // namespace galewright::view
