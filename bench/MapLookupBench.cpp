@@ -14,9 +14,9 @@
 
 #include "core/PlayerGameData.h"
 #include "core/signals/SignalCatalogue.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "map/MapHelper.h"
-#include "map/MapManager.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SignalBus.h"
@@ -33,10 +33,10 @@ struct World {
     platform::SignalBus bus;
     platform::WorldMapKit kit;
     map::MapHelper helper{resources};
-    map::MapManager::AreaFactory factory{[](const map::AreaFileData& d) {
+    damage::MapManager::AreaFactory factory{[](const map::AreaFileData& d) {
         return std::make_unique<damage::PlayerArea>(d);
     }};
-    std::unique_ptr<map::MapManager> manager;
+    std::unique_ptr<damage::MapManager> manager;
     std::vector<std::array<float, 2>> points;
 
     World() {
@@ -44,7 +44,7 @@ struct World {
         signals::DeclareAllSignals(bus);
         core::PlayerGameData::ResetForNewRun();
         kit.LoadDefaultWorld(resources);
-        manager = std::make_unique<map::MapManager>(bus, factory, helper, kit, resources, log);
+        manager = std::make_unique<damage::MapManager>(bus, factory, helper, kit, resources, log);
         manager->LoadMap();
         // Random points of the Atlantic basin, where the storms are.
         std::mt19937 random(7);

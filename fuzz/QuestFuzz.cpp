@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "gamequest/GoalTexts.h"
 #include "platform/JsonFields.h"
 #include "progression/QuestLibrary.h"
 #include "ui/NumberFormat.h"
+#include "ui/gamequest/GoalTexts.h"
 
 using galewright::fuzz::Check;
 using galewright::platform::DataLoadError;
@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(quest != nullptr, "a quest that loads is there");
     const galewright::ui::NumberFormat numbers;
     for (const auto& goal : quest->goals) {
-        (void)galewright::gamequest::GoalProgressText(goal, {}, numbers);
-        (void)galewright::gamequest::GoalResultText(goal, numbers);
+        (void)galewright::ui::gamequest::GoalProgressText(goal, {}, numbers);
+        (void)galewright::ui::gamequest::GoalResultText(goal, numbers);
     }
     return 0;
 }

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/PlayerGameData.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
 #include "hurricane/Cloud.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/HurricaneManager.h"
 #include "hurricane/TurningManager.h"
-#include "map/MapManager.h"
 #include "platform/PointerButton.h"
 #include "progression/Quest.h"
 #include "scenes/GameScene.h"
@@ -68,7 +68,7 @@ QuestBot BotSteering::MakeBot(scenes::GameScene& scene, const scenes::SceneLayou
     }
     std::vector<platform::Vector2> loiter;
     for (const auto& spawner : layout.cloudSpawners) loiter.push_back(spawner.position);
-    const map::MapManager& map = scene.MapManager();
+    const damage::MapManager& map = scene.MapManager();
     return QuestBot(std::move(places), layout.waterZone, std::move(loiter),
                     [&map](platform::Vector2 p) -> std::string_view {
                         const damage::PlayerArea* area = map.GetCurrentArea(p.x, p.y);

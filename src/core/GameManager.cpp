@@ -6,6 +6,7 @@
 #include "core/signals/QuestSignals.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
+#include "platform/ISceneLoader.h"
 #include "platform/MessageChannel.h"
 #include "platform/SignalBus.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/signals/GameSignals.h"
+#include "damage/MapManager.h"
 #include "hurricane/HurricaneManager.h"
-#include "map/MapManager.h"
 #include "platform/SignalBus.h"
 
 namespace galewright::damage {
@@ -18,7 +18,7 @@ void AppendOnce(std::vector<std::string>& list, std::string name) {
 
 }  // namespace
 
-GameStatManager::GameStatManager(platform::SignalBus& signalBus, const map::MapManager& mapManager,
+GameStatManager::GameStatManager(platform::SignalBus& signalBus, const MapManager& mapManager,
                                  hurricane::HurricaneManager& hurricaneManager)
     : _mapManager(mapManager), _hurricaneManager(hurricaneManager) {
     _resetSubscription = signalBus.Subscribe<signals::GameResetSignal>([this] { OnGameReset(); });

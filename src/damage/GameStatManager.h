@@ -12,7 +12,7 @@
 namespace galewright::hurricane {
 class HurricaneManager;
 }
-namespace galewright::map {
+namespace galewright::damage {
 class MapManager;
 }
 namespace galewright::platform {
@@ -34,7 +34,7 @@ class GameStatManager final : public core::ISimulationStep {
     using Counter = platform::RelaxedAtomic<std::int64_t>;
 
     // Empty lists and zero totals; subscribes the reset handler.
-    GameStatManager(platform::SignalBus& signalBus, const map::MapManager& mapManager,
+    GameStatManager(platform::SignalBus& signalBus, const MapManager& mapManager,
                     hurricane::HurricaneManager& hurricaneManager);
     GameStatManager(const GameStatManager&) = delete;
     GameStatManager& operator=(const GameStatManager&) = delete;
@@ -70,7 +70,7 @@ class GameStatManager final : public core::ISimulationStep {
   private:
     void OnGameReset();
 
-    const map::MapManager& _mapManager;
+    const MapManager& _mapManager;
     hurricane::HurricaneManager& _hurricaneManager;
     std::vector<std::string> _landfallCountries;
     std::vector<std::string> _landfallProvinces;

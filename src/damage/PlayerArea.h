@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "damage/AreaDamage.h"
-#include "damage/PlayerAreaType.h"
 #include "damage/PlayerCity.h"
 #include "map/AreaFileData.h"
+#include "map/PlayerAreaType.h"
 #include "platform/Factory.h"
 
 namespace galewright::damage {
@@ -51,7 +51,7 @@ class PlayerArea {
     // 1 - GdpMagnitude: how many die per unit of damage.
     [[nodiscard]] float GdpDamageMagnitude() const { return _gdpDamageMagnitude; }
     [[nodiscard]] const map::Position2& Position() const { return _position; }
-    [[nodiscard]] PlayerAreaType AreaType() const { return _areaType; }
+    [[nodiscard]] map::PlayerAreaType AreaType() const { return _areaType; }
     [[nodiscard]] const map::AreaRect& AreaRect() const { return _areaRect; }
     // The cities in the order they were added.
     [[nodiscard]] const std::vector<PlayerCity*>& Cities() const { return _cityOrder; }
@@ -86,7 +86,7 @@ class PlayerArea {
     float _gdpMagnitude;
     float _gdpDamageMagnitude;
     map::Position2 _position;
-    PlayerAreaType _areaType;
+    map::PlayerAreaType _areaType;
     map::AreaRect _areaRect;
     std::map<std::int32_t, std::unique_ptr<PlayerCity>> _cities;
     std::vector<PlayerCity*> _cityOrder;

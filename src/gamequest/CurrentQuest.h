@@ -12,13 +12,11 @@
 
 namespace galewright::damage {
 class GameStatManager;
+class MapManager;
 class PlayerArea;
 }  // namespace galewright::damage
 namespace galewright::hurricane {
 class HurricaneManager;
-}
-namespace galewright::map {
-class MapManager;
 }
 namespace galewright::platform {
 class Log;
@@ -59,7 +57,7 @@ class CurrentQuest final : public core::ISimulationStep {
         platform::Log& log;
         const hurricane::HurricaneManager& hurricaneManager;
         const damage::GameStatManager& gameStatManager;
-        const map::MapManager& mapManager;
+        const damage::MapManager& mapManager;
         IGoalRowFactory& goalFactory;
         IAreaMarkerFactory& areaIndicatorFactory;
     };

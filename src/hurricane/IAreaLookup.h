@@ -9,8 +9,7 @@ class PlayerArea;
 namespace galewright::hurricane {
 
 // What the storm and the clouds need of the map: the area under a world
-// position. The map implements it; OpenSeaAreaLookup stands in until a map is
-// connected.
+// position. The map implements it.
 class IAreaLookup {
   public:
     virtual ~IAreaLookup() = default;

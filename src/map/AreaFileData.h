@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "damage/PlayerAreaType.h"
 #include "map/AreaRect.h"
 #include "map/CityFileData.h"
+#include "map/PlayerAreaType.h"
 #include "map/Position2.h"
 
 namespace galewright::map {
@@ -20,7 +20,7 @@ struct AreaFileData {
     std::string Country;
     float PerCapitaGDP = 0.0f;
     Position2 Position;
-    damage::PlayerAreaType AreaType = damage::PlayerAreaType::Country;
+    PlayerAreaType AreaType = PlayerAreaType::Country;
     map::AreaRect AreaRect;
     std::vector<CityFileData> Cities;
 };

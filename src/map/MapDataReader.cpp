@@ -354,7 +354,7 @@ void MapDataReader::Number(double value, bool integer, std::int64_t whole, bool 
         } else if (key == "AreaType") {
             const std::int32_t type = int32();
             if (type != 0 && type != 1) FailScalar("expected 0 (Province) or 1 (Country)");
-            area.AreaType = static_cast<damage::PlayerAreaType>(type);
+            area.AreaType = static_cast<PlayerAreaType>(type);
         } else {
             FailScalar("expected a string");
         }

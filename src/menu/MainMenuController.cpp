@@ -7,6 +7,7 @@
 #include "core/SceneLoadMessage.h"
 #include "core/signals/MenuSignals.h"
 #include "platform/IDevice.h"
+#include "platform/ISceneLoader.h"
 #include "platform/MessageChannel.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Label.h"

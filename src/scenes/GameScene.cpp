@@ -53,13 +53,13 @@ class GameScene::PathLineSource final : public hurricane::IPathLineSource {
 // The storm and the clouds ask the map which area lies under them.
 class GameScene::MapAreaLookup final : public hurricane::IAreaLookup {
   public:
-    explicit MapAreaLookup(const map::MapManager& map) : _map(map) {}
+    explicit MapAreaLookup(const damage::MapManager& map) : _map(map) {}
     [[nodiscard]] damage::PlayerArea* GetCurrentArea(platform::Vector2 position) const override {
         return _map.GetCurrentArea(position.x, position.y);
     }
 
   private:
-    const map::MapManager& _map;
+    const damage::MapManager& _map;
 };
 
 namespace {
@@ -107,11 +107,11 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
             return std::make_unique<damage::PlayerCity>(area, data, _cityCollaborators.get());
         });
     _playerAreaFactory =
-        std::make_unique<map::MapManager::AreaFactory>([this](const map::AreaFileData& data) {
+        std::make_unique<damage::MapManager::AreaFactory>([this](const map::AreaFileData& data) {
             return std::make_unique<damage::PlayerArea>(data, _playerCityFactory.get());
         });
-    _mapManager = std::make_unique<map::MapManager>(app.Signals(), *_playerAreaFactory, *_mapHelper,
-                                                    *_worldMap, app.Resources(), app.Log());
+    _mapManager = std::make_unique<damage::MapManager>(
+        app.Signals(), *_playerAreaFactory, *_mapHelper, *_worldMap, app.Resources(), app.Log());
     _mapManager->UsePreloadedMap(std::move(files.areas));
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
     _soundManager = std::make_unique<services::SoundManager>(

@@ -11,13 +11,13 @@
 #include "damage/DamageManager.h"
 #include "damage/GameStatManager.h"
 #include "damage/IScoreBubblePool.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "gamequest/CurrentQuest.h"
 #include "gamequest/PlainGoalRows.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
 #include "map/MapHelper.h"
-#include "map/MapManager.h"
 #include "platform/ContactWorld.h"
 #include "platform/PointerButton.h"
 #include "platform/Random.h"
@@ -69,7 +69,7 @@ class GameScene final : public IScene {
 
     [[nodiscard]] core::GameManager& GameManager() { return *_gameManager; }
     [[nodiscard]] workers::WorkerManager& WorkerManager() { return *_workerManager; }
-    [[nodiscard]] map::MapManager& MapManager() { return *_mapManager; }
+    [[nodiscard]] damage::MapManager& MapManager() { return *_mapManager; }
     [[nodiscard]] platform::WorldMapKit& WorldMap() { return *_worldMap; }
     [[nodiscard]] core::GameSpeedButton& FastForwardButton() { return _fastForwardButton; }
     [[nodiscard]] core::GameSpeedButton& PlayPauseButton() { return _playPauseButton; }
@@ -124,8 +124,8 @@ class GameScene final : public IScene {
     std::unique_ptr<platform::WorldMapKit> _worldMap;
     std::unique_ptr<map::MapHelper> _mapHelper;
     std::unique_ptr<damage::PlayerArea::CityFactory> _playerCityFactory;
-    std::unique_ptr<map::MapManager::AreaFactory> _playerAreaFactory;
-    std::unique_ptr<map::MapManager> _mapManager;
+    std::unique_ptr<damage::MapManager::AreaFactory> _playerAreaFactory;
+    std::unique_ptr<damage::MapManager> _mapManager;
     // Declared before every collider so that it outlives them all.
     platform::ContactWorld _contacts;
     // The map's answer to "which area is under this position".

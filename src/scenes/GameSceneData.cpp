@@ -1,6 +1,6 @@
 #include "scenes/GameSceneData.h"
 
-#include "map/MapManager.h"
+#include "damage/MapManager.h"
 #include "platform/Resources.h"
 
 namespace galewright::scenes {
@@ -26,9 +26,9 @@ GameSceneData GameSceneData::Load(const platform::Resources& resources, core::Ga
     data.worldMap->LoadDefaultWorld(resources,
                                     [&](float share) { report(0.02f + worldShare * share); });
     const std::string mapData =
-        map::MapManager::LoadScenarioWorld(*data.worldMap, resources, globalWarming);
+        damage::MapManager::LoadScenarioWorld(*data.worldMap, resources, globalWarming);
     report(0.02f + worldShare + floodedShare);
-    data.areas = map::MapManager::ReadMapData(resources, mapData);
+    data.areas = damage::MapManager::ReadMapData(resources, mapData);
     report(1.0f);
     return data;
 }

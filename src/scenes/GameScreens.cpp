@@ -92,7 +92,7 @@ struct GameScreens::Parts {
     platform::SubscriptionSet panelEvents;
     std::vector<std::unique_ptr<ui::BaseUI>> results;
 
-    Parts(ScreenHost& host, const ui::UiContext& ui, const map::MapManager& map,
+    Parts(ScreenHost& host, const ui::UiContext& ui, const damage::MapManager& map,
           platform::ui::PrefabInstance instance)
         : screens(std::move(instance)),
           areaIcons(screens.Bind<Widget>("AreaIconContainer")),
@@ -109,7 +109,7 @@ struct GameScreens::Parts {
 };
 
 GameScreens::GameScreens(ScreenHost& host, const ui::UiContext& ui, platform::SignalBus& signalBus,
-                         const map::MapManager& mapManager)
+                         const damage::MapManager& mapManager)
     : _host(host), _ui(ui), _signalBus(signalBus), _mapManager(mapManager) {
     _parts = std::make_unique<Parts>(
         host, ui, mapManager,

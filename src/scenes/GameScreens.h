@@ -14,6 +14,7 @@ class GameSpeedButton;
 namespace galewright::damage {
 class GameStatManager;
 class IScoreBubblePool;
+class MapManager;
 }  // namespace galewright::damage
 namespace galewright::gamequest {
 class CurrentQuest;
@@ -22,9 +23,6 @@ class IGoalRowFactory;
 }  // namespace galewright::gamequest
 namespace galewright::hurricane {
 class HurricaneManager;
-}
-namespace galewright::map {
-class MapManager;
 }
 namespace galewright::platform {
 class SignalBus;
@@ -65,7 +63,7 @@ class GameScreens {
   public:
     // The containers and the pools the workers and the damage report use.
     GameScreens(ScreenHost& host, const ui::UiContext& ui, platform::SignalBus& signalBus,
-                const map::MapManager& mapManager);
+                const damage::MapManager& mapManager);
     ~GameScreens();
     GameScreens(const GameScreens&) = delete;
     GameScreens& operator=(const GameScreens&) = delete;
@@ -135,7 +133,7 @@ class GameScreens {
     ScreenHost& _host;
     ui::UiContext _ui;
     platform::SignalBus& _signalBus;
-    const map::MapManager& _mapManager;
+    const damage::MapManager& _mapManager;
     std::unique_ptr<const Game> _game;
     std::unique_ptr<Parts> _parts;
 };

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/GameScenario.h"
-#include "platform/IDevice.h"
+#include "platform/ISceneLoader.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/IScene.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
-#include "map/MapManager.h"
 #include "workers/HurricanePathWorker.h"
 
 namespace galewright::workers {
 
-ActiveAreaWorker::ActiveAreaWorker(const map::MapManager& mapManager,
+ActiveAreaWorker::ActiveAreaWorker(const damage::MapManager& mapManager,
                                    const HurricanePathWorker& hurricanePathWorker)
     : _mapManager(mapManager), _hurricanePathWorker(hurricanePathWorker) {}
 

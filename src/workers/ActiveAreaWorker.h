@@ -10,11 +10,9 @@
 #include "workers/Published.h"
 
 namespace galewright::damage {
-class PlayerArea;
-}
-namespace galewright::map {
 class MapManager;
-}
+class PlayerArea;
+}  // namespace galewright::damage
 
 namespace galewright::workers {
 
@@ -29,7 +27,7 @@ using ActiveAreaList = std::vector<damage::PlayerArea*>;
 // storm has gone. Publishes the list whole in Complete.
 class ActiveAreaWorker final : public BaseWorker {
   public:
-    ActiveAreaWorker(const map::MapManager& mapManager,
+    ActiveAreaWorker(const damage::MapManager& mapManager,
                      const HurricanePathWorker& hurricanePathWorker);
     ~ActiveAreaWorker() override;
     ActiveAreaWorker(const ActiveAreaWorker&) = delete;
@@ -59,7 +57,7 @@ class ActiveAreaWorker final : public BaseWorker {
     // Keeps the active set in step with the area's Active flag.
     void AddActiveAreas(damage::PlayerArea& pa);
 
-    const map::MapManager& _mapManager;
+    const damage::MapManager& _mapManager;
     const HurricanePathWorker& _hurricanePathWorker;
     Published<ActiveAreaList> _published;
     std::unordered_map<std::int32_t, damage::PlayerArea*> _activeAreas;

@@ -9,7 +9,8 @@
 
 namespace galewright::workers {
 
-AreaWorker::AreaWorker(const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker,
+AreaWorker::AreaWorker(const damage::MapManager& mapManager,
+                       const ActiveAreaWorker& activeAreaWorker,
                        damage::AreaDamageInterval::Pool& areaDamageIntervalPool,
                        damage::GameStatManager& gameStatManager)
     : _mapManager(mapManager),

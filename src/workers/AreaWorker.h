@@ -11,10 +11,8 @@
 namespace galewright::damage {
 class AreaDamage;
 class GameStatManager;
-}  // namespace galewright::damage
-namespace galewright::map {
 class MapManager;
-}
+}  // namespace galewright::damage
 
 namespace galewright::workers {
 
@@ -31,7 +29,7 @@ class ActiveAreaWorker;
 // area with the same id gets its own interval after its first damaged pass.
 class AreaWorker final : public BaseWorker {
   public:
-    AreaWorker(const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker,
+    AreaWorker(const damage::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker,
                damage::AreaDamageInterval::Pool& areaDamageIntervalPool,
                damage::GameStatManager& gameStatManager);
     ~AreaWorker() override;
@@ -52,7 +50,7 @@ class AreaWorker final : public BaseWorker {
     void AddAreaDamage(const std::shared_ptr<damage::AreaDamage>& ad);
     [[nodiscard]] bool HasInterval(std::int32_t areaId) const;
 
-    const map::MapManager& _mapManager;
+    const damage::MapManager& _mapManager;
     const ActiveAreaWorker& _activeAreaWorker;
     damage::AreaDamageInterval::Pool& _areaDamageIntervalPool;
     damage::GameStatManager& _gameStatManager;

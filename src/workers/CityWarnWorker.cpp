@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
-#include "map/MapManager.h"
 #include "map/Utility.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/HurricanePathWorker.h"
@@ -15,7 +15,7 @@ namespace galewright::workers {
 CityWarnWorker::CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool,
                                IWarnedCityIconPool& warnedCityIconPool,
                                const HurricanePathWorker& hurricanePathWorker,
-                               const map::MapManager& mapManager,
+                               const damage::MapManager& mapManager,
                                const ActiveAreaWorker& activeAreaWorker)
     : _warnedAreaIconPool(warnedAreaIconPool),
       _warnedCityIconPool(warnedCityIconPool),

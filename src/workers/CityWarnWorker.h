@@ -12,12 +12,10 @@
 #include "workers/BaseWorker.h"
 
 namespace galewright::damage {
+class MapManager;
 class PlayerArea;
 class PlayerCity;
 }  // namespace galewright::damage
-namespace galewright::map {
-class MapManager;
-}
 
 namespace galewright::workers {
 
@@ -41,7 +39,7 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
   public:
     CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool, IWarnedCityIconPool& warnedCityIconPool,
                    const HurricanePathWorker& hurricanePathWorker,
-                   const map::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker);
+                   const damage::MapManager& mapManager, const ActiveAreaWorker& activeAreaWorker);
     ~CityWarnWorker() override;
     CityWarnWorker(const CityWarnWorker&) = delete;
     CityWarnWorker& operator=(const CityWarnWorker&) = delete;
@@ -66,7 +64,7 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
     IWarnedAreaIconPool& _warnedAreaIconPool;
     IWarnedCityIconPool& _warnedCityIconPool;
     const HurricanePathWorker& _hurricanePathWorker;
-    const map::MapManager& _mapManager;
+    const damage::MapManager& _mapManager;
     const ActiveAreaWorker& _activeAreaWorker;
 
     // The forecast the next pass tests against.

@@ -10,6 +10,7 @@
 #include "core/signals/SignalCatalogue.h"
 #include "platform/Clock.h"
 #include "platform/IDevice.h"
+#include "platform/ISceneLoader.h"
 #include "platform/MessageChannel.h"
 #include "platform/SignalBus.h"
 

@@ -12,11 +12,11 @@
 
 #include "damage/GameStatManager.h"
 #include "damage/ICityWarnings.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
 #include "hurricane/StormFixture.h"
 #include "map/MapHelper.h"
-#include "map/MapManager.h"
 #include "platform/Resources.h"
 #include "platform/worldmap/WorldMapKit.h"
 #include "progression/AbilitySkill.h"
@@ -132,8 +132,8 @@ class DamageTest : public hurricane::testing::StormTest {
     platform::Resources resources;
     map::MapHelper helper;
     platform::WorldMapKit kit;
-    map::MapManager::AreaFactory areaFactory;
-    map::MapManager mapManager;
+    damage::MapManager::AreaFactory areaFactory;
+    damage::MapManager mapManager;
     WarningSwitch warnings;
     std::unique_ptr<progression::FixedSkillProgress> cityProgress;
     std::unique_ptr<progression::SkillsManager> citySkills;

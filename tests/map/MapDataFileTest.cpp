@@ -29,7 +29,7 @@ TEST(MapDataFileTest, ReadsRecordsAndWritesTheSameBytesAgain) {
     const auto areas = MapDataFile::Read(text, "Maps/Test.json");
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[0].Name, "Gulfland");
-    EXPECT_EQ(areas[0].AreaType, damage::PlayerAreaType::Country);
+    EXPECT_EQ(areas[0].AreaType, map::PlayerAreaType::Country);
     EXPECT_FLOAT_EQ(areas[0].AreaRect.Size.Y, 4.0f);
     ASSERT_EQ(areas[0].Cities.size(), 1u);
     EXPECT_EQ(areas[0].Cities[0].Name, "Bayport");

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "damage/AreaDamage.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "map/MapHelper.h"
-#include "map/MapManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/ui/Image.h"
@@ -76,11 +76,11 @@ TEST_F(CityInfoTest, AnAreaIconShowsItsNameAndGaugesOrNothingWhenTooSmallToRead)
 TEST_F(CityInfoTest, AreaCardsThatWouldCoverAnEarlierOneWaitUntilTheViewGivesThemRoom) {
     platform::Log log;
     log.SetEchoToStderr(false);
-    const map::MapManager::AreaFactory factory(
+    const damage::MapManager::AreaFactory factory(
         [](const map::AreaFileData& d) { return std::make_unique<damage::PlayerArea>(d); });
     map::MapHelper helper(resources);
     platform::WorldMapKit kit;
-    map::MapManager noMap(bus, factory, helper, kit, resources, log);
+    damage::MapManager noMap(bus, factory, helper, kit, resources, log);
     auto& container = root.Screen().Emplace<platform::ui::Widget>("AreaIconContainer");
     container.Transform().anchorMin = {0.0f, 0.0f};
     container.Transform().anchorMax = {1.0f, 1.0f};

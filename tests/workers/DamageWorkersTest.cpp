@@ -68,8 +68,8 @@ class WorkersTest : public damage::testing::DamageTest {
 
     std::unique_ptr<damage::CityCollaborators> worldCollaborators;
     std::unique_ptr<damage::PlayerArea::CityFactory> worldCityFactory;
-    map::MapManager::AreaFactory worldFactory;
-    map::MapManager world;
+    damage::MapManager::AreaFactory worldFactory;
+    damage::MapManager world;
     PlainWarnedCityIconPool cityIcons;
     PlainWarnedAreaIconPool areaIcons;
     HurricanePathWorker path;

@@ -10,9 +10,9 @@
 #include "core/GameScenario.h"
 #include "core/PlayerGameData.h"
 #include "core/signals/SignalCatalogue.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "map/MapHelper.h"
-#include "map/MapManager.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SignalBus.h"
@@ -33,9 +33,9 @@ void Generate(const platform::Resources& resources, core::GameScenario scenario,
     kit.LoadDefaultWorld(resources);
     map::MapHelper helper(resources);
     helper.GenerateMapData();
-    const map::MapManager::AreaFactory factory(
+    const damage::MapManager::AreaFactory factory(
         [](const map::AreaFileData& data) { return std::make_unique<damage::PlayerArea>(data); });
-    map::MapManager manager(bus, factory, helper, kit, resources, log);
+    damage::MapManager manager(bus, factory, helper, kit, resources, log);
     manager.LoadScenarioWorld();
     const fs::path scratch = target.parent_path();
     manager.GenerateMapDataFile(scratch);

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "Geos.h"
-#include "map/MapManager.h"
+#include "damage/MapManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/worldmap/MapKitFormat.h"
 #include "platform/worldmap/WorldMapKit.h"
@@ -216,7 +216,7 @@ std::vector<Province> LoadProvinces(const fs::path& file) {
     // Area names must never merge two places: a province that is an area of
     // its own, and whose name another such province or another country also
     // has, is named with its country ("Georgia (United States of America)").
-    const auto& split = galewright::map::MapManager::kCountriesToUseProvinces;
+    const auto& split = galewright::damage::MapManager::kCountriesToUseProvinces;
     const auto isArea = [&](const Province& p) {
         return std::find(split.begin(), split.end(), p.country) != split.end();
     };

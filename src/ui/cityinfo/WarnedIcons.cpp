@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "damage/AreaDamage.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
-#include "map/MapManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
@@ -114,7 +114,7 @@ void WarnedCityIconPool::Refresh() {
 
 WarnedAreaIconPool::WarnedAreaIconPool(platform::ui::PrefabLoader& prefabs,
                                        platform::ui::Widget& container, const UiContext& ui,
-                                       const map::MapManager& mapManager)
+                                       const damage::MapManager& mapManager)
     : _prefabs(prefabs), _container(container), _ui(ui), _mapManager(mapManager) {}
 
 WarnedAreaIconPool::~WarnedAreaIconPool() = default;

@@ -11,10 +11,8 @@
 
 namespace galewright::damage {
 class AreaDamage;
-}
-namespace galewright::map {
 class MapManager;
-}
+}  // namespace galewright::damage
 namespace galewright::platform::ui {
 class Image;
 class Label;
@@ -102,7 +100,7 @@ class WarnedCityIconPool final : public workers::IWarnedCityIconPool {
 class WarnedAreaIconPool final : public workers::IWarnedAreaIconPool {
   public:
     WarnedAreaIconPool(platform::ui::PrefabLoader& prefabs, platform::ui::Widget& container,
-                       const UiContext& ui, const map::MapManager& mapManager);
+                       const UiContext& ui, const damage::MapManager& mapManager);
     ~WarnedAreaIconPool() override;
     workers::WarnedAreaIcon& Spawn(const damage::PlayerArea& area) override;
     void Despawn(workers::WarnedAreaIcon& icon) override;
@@ -119,7 +117,7 @@ class WarnedAreaIconPool final : public workers::IWarnedAreaIconPool {
     platform::ui::PrefabLoader& _prefabs;
     platform::ui::Widget& _container;
     UiContext _ui;
-    const map::MapManager& _mapManager;
+    const damage::MapManager& _mapManager;
     std::vector<Entry> _entries;
 };
 

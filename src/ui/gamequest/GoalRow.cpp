@@ -47,7 +47,7 @@ GoalRow::GoalRow(platform::ui::PrefabInstance row, platform::SignalBus& signalBu
     _goalComplete = signalBus.Subscribe<signals::GoalCompleteSignal>(
         [this](const signals::GoalCompleteSignal& signal) {
             if (signal.Goal == nullptr || signal.Goal != QuestGoal) return;
-            if (auto result = galewright::gamequest::GoalResultText(*QuestGoal, _numbers)) {
+            if (auto result = GoalResultText(*QuestGoal, _numbers)) {
                 Text.SetText(*result);
                 Fit();
             }
@@ -81,8 +81,8 @@ void GoalRow::SetChecked(bool on) {
 
 void GoalRow::Refresh() {
     if (QuestGoal == nullptr || QuestGoal->completed || !core::PlayerGameData::CurrentQuest) return;
-    const galewright::gamequest::GoalMeasures m = _measures();
-    if (auto text = galewright::gamequest::GoalProgressText(*QuestGoal, m, _numbers)) {
+    const GoalMeasures m = _measures();
+    if (auto text = GoalProgressText(*QuestGoal, m, _numbers)) {
         if (*text != Text.Text()) {
             Text.SetText(std::move(*text));
             Fit();

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "gamequest/GoalRows.h"
-#include "gamequest/GoalTexts.h"
 #include "platform/Subscription.h"
 #include "platform/ui/PrefabInstance.h"
 #include "ui/NumberFormat.h"
+#include "ui/gamequest/GoalTexts.h"
 
 namespace galewright::platform {
 class SignalBus;
@@ -32,7 +32,7 @@ class GoalRow final : public galewright::gamequest::IGoalRow {
     // Binds "CheckBox", "Name" and "Text"; throws PrefabError naming a
     // missing one.
     // measures reads the game's statistics and the tracker's totals.
-    using Measures = std::function<galewright::gamequest::GoalMeasures()>;
+    using Measures = std::function<GoalMeasures()>;
     GoalRow(platform::ui::PrefabInstance row, platform::SignalBus& signalBus, Measures measures,
             NumberFormat numbers);
 

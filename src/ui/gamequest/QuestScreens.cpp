@@ -20,10 +20,10 @@ GoalRowFactory::GoalRowFactory(platform::ui::PrefabLoader& prefabs,
       _currentQuest(currentQuest),
       _numbers(std::move(numbers)) {}
 
-galewright::gamequest::GoalMeasures GoalRowFactory::Measures() const {
+GoalMeasures GoalRowFactory::Measures() const {
     const auto& stats = _stats;
     const auto& quest = _currentQuest;
-    galewright::gamequest::GoalMeasures m;
+    GoalMeasures m;
     m.landfallCountries = static_cast<std::int64_t>(stats.LandfallCountries().size());
     m.landfallProvinces = static_cast<std::int64_t>(stats.LandfallProvinces().size());
     m.structureDamage = stats.StructureDamage.Load();

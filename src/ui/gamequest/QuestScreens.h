@@ -38,7 +38,7 @@ class GoalRowFactory final : public galewright::gamequest::IGoalRowFactory {
     [[nodiscard]] const std::deque<GoalRow>& Rows() const { return _rows; }
 
   private:
-    [[nodiscard]] galewright::gamequest::GoalMeasures Measures() const;
+    [[nodiscard]] GoalMeasures Measures() const;
 
     platform::ui::PrefabLoader& _prefabs;
     platform::ui::Widget& _container;

@@ -8,9 +8,9 @@
 #include "core/signals/SkillSignals.h"
 #include "core/signals/SocialSignals.h"
 #include "damage/AreaDamage.h"
+#include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
-#include "map/MapManager.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -29,7 +29,7 @@ constexpr std::array<const char*, SummaryUI::kRows> kTitles{
 
 }  // namespace
 
-SummaryFigures SummaryFigures::Of(const map::MapManager& map) {
+SummaryFigures SummaryFigures::Of(const damage::MapManager& map) {
     SummaryFigures f;
     for (const auto& area : map.Areas()) {
         const damage::AreaDamage& t = area->AreaDamageTotal();
@@ -95,7 +95,7 @@ SummaryUI::SummaryUI(platform::ui::PrefabInstance panel)
     }
 }
 
-void SummaryUI::Init(platform::SignalBus& signalBus, const map::MapManager& mapManager,
+void SummaryUI::Init(platform::SignalBus& signalBus, const damage::MapManager& mapManager,
                      core::GameManager& gameManager, bool signedIn, NumberFormat numbers) {
     _signalBus = &signalBus;
     _mapManager = &mapManager;

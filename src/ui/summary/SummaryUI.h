@@ -12,7 +12,7 @@
 namespace galewright::core {
 class GameManager;
 }
-namespace galewright::map {
+namespace galewright::damage {
 class MapManager;
 }
 namespace galewright::platform {
@@ -47,7 +47,7 @@ struct SummaryFigures {
 
     // Sums every area's totals and looks for the worst cities, in the map's
     // order (ties keep the city met first).
-    static SummaryFigures Of(const map::MapManager& map);
+    static SummaryFigures Of(const damage::MapManager& map);
     // The worst-city lines ("" when no city was hit hard enough).
     [[nodiscard]] std::string WorstCityText(const NumberFormat& numbers) const;
 };
@@ -66,7 +66,7 @@ class SummaryUI final : public BaseUI {
     explicit SummaryUI(platform::ui::PrefabInstance panel);
     // signedIn: whether the player is signed in to the games service, which
     // posting a score needs.
-    void Init(platform::SignalBus& signalBus, const map::MapManager& mapManager,
+    void Init(platform::SignalBus& signalBus, const damage::MapManager& mapManager,
               core::GameManager& gameManager, bool signedIn, NumberFormat numbers);
     // Fills every text from the map as it is now.
     void Generate();
@@ -89,7 +89,7 @@ class SummaryUI final : public BaseUI {
 
   private:
     platform::SignalBus* _signalBus = nullptr;
-    const map::MapManager* _mapManager = nullptr;
+    const damage::MapManager* _mapManager = nullptr;
     NumberFormat _numbers;
     float _score = 0.0f;
     platform::SubscriptionSet _subscriptions;

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace galewright::damage {
+namespace galewright::map {
 
 // Whether an area is a province of a country split into provinces or a whole country.
 enum class PlayerAreaType { Province = 0, Country = 1 };
 
-}  // namespace galewright::damage
+}  // namespace galewright::map

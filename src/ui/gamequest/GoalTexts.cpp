@@ -1,4 +1,4 @@
-#include "gamequest/GoalTexts.h"
+#include "ui/gamequest/GoalTexts.h"
 
 #include <fmt/format.h>
 
@@ -6,7 +6,7 @@
 #include "progression/GoalTypeRow.h"
 #include "ui/NumberFormat.h"
 
-namespace galewright::gamequest {
+namespace galewright::ui::gamequest {
 
 namespace {
 
@@ -131,4 +131,4 @@ std::optional<std::string> GoalResultText(const progression::Goal& goal,
     return counted;
 }
 
-}  // namespace galewright::gamequest
+}  // namespace galewright::ui::gamequest

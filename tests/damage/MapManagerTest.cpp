@@ -1,6 +1,6 @@
 // MapManager on the committed map of the realistic world, and on small
 // fixtures where a real map cannot show the case.
-#include "map/MapManager.h"
+#include "damage/MapManager.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,15 @@
 #include "platform/worldmap/WorldMapKit.h"
 #include "testing/TestSupport.h"
 
-namespace galewright::map {
+namespace galewright::damage {
 namespace {
 
-using damage::PlayerAreaType;
+using map::AreaFileData;
+using map::AreaRect;
+using map::CityFileData;
+using map::MapDataError;
+using map::MapHelper;
+using map::PlayerAreaType;
 
 // World position of a longitude and latitude.
 std::array<float, 2> World(float longitude, float latitude) {
@@ -49,13 +54,13 @@ class MapManagerTest : public ::testing::Test {
         : capture(log),
           resources(std::move(res)),
           helper(resources),
-          factory([](const AreaFileData& d) { return std::make_unique<damage::PlayerArea>(d); }),
+          factory([](const AreaFileData& d) { return std::make_unique<PlayerArea>(d); }),
           manager(DeclaredBus(bus), factory, helper, kit ? *kit : *realKit, resources, log) {
         core::PlayerGameData::ResetForNewRun();
     }
     ~MapManagerTest() override { core::PlayerGameData::ResetForNewRun(); }
 
-    damage::PlayerArea* AreaAt(float longitude, float latitude) {
+    PlayerArea* AreaAt(float longitude, float latitude) {
         const auto p = World(longitude, latitude);
         return manager.GetCurrentArea(p[0], p[1]);
     }
@@ -89,9 +94,9 @@ TEST_F(MapManagerTest, RealPlacesLieInTheirAreasAndFloodByHeight) {
         {2988507, "France", "France", PlayerAreaType::Country, false},  // Paris, on its hill
     };
     for (const auto& c : cases) {
-        damage::PlayerCity* city = manager.FindPlayerCity(c.cityId);
+        PlayerCity* city = manager.FindPlayerCity(c.cityId);
         ASSERT_NE(city, nullptr) << c.cityId;
-        damage::PlayerArea* area = manager.FindArea(c.area);
+        PlayerArea* area = manager.FindArea(c.area);
         ASSERT_NE(area, nullptr) << c.area;
         EXPECT_EQ(area->FindCity(c.cityId), city) << city->Name();
         EXPECT_EQ(area->Country(), c.country);
@@ -117,12 +122,12 @@ TEST_F(MapManagerTest, OpenSeaHasNoNamesAndNoAreaAndSplitCountriesAnswerWithProv
         EXPECT_EQ(manager.GetProvinceByWorldPosition(p[0], p[1]), "");
         EXPECT_EQ(manager.GetCurrentArea(p[0], p[1]), nullptr);
     }
-    damage::PlayerArea* france = AreaAt(2.5f, 46.5f);
+    PlayerArea* france = AreaAt(2.5f, 46.5f);
     ASSERT_NE(france, nullptr);
     EXPECT_EQ(france->Name(), "France");
     EXPECT_EQ(france->AreaType(), PlayerAreaType::Country);
 
-    damage::PlayerArea* mexican = AreaAt(-102.0f, 23.5f);
+    PlayerArea* mexican = AreaAt(-102.0f, 23.5f);
     ASSERT_NE(mexican, nullptr);
     EXPECT_EQ(mexican->Country(), "Mexico");
     EXPECT_EQ(mexican->AreaType(), PlayerAreaType::Province);
@@ -134,13 +139,13 @@ TEST_F(MapManagerTest, OpenSeaHasNoNamesAndNoAreaAndSplitCountriesAnswerWithProv
 
 TEST_F(MapManagerTest, ResetRebuildsEveryAreaWithTheSameNames) {
     manager.LoadMap();
-    const damage::PlayerArea* before = manager.FindArea("Florida");
+    const PlayerArea* before = manager.FindArea("Florida");
     ASSERT_NE(before, nullptr);
     const std::size_t count = manager.Areas().size();
     const std::int32_t id = before->Id();
-    const damage::PlayerCity* miami = manager.FindPlayerCity(4164138);
+    const PlayerCity* miami = manager.FindPlayerCity(4164138);
     ASSERT_TRUE(bus.Fire(signals::GameResetSignal{}));
-    const damage::PlayerArea* after = manager.FindArea("Florida");
+    const PlayerArea* after = manager.FindArea("Florida");
     ASSERT_NE(after, nullptr);
     EXPECT_NE(manager.FindPlayerCity(4164138), miami);
     EXPECT_EQ(manager.Areas().size(), count);
@@ -260,25 +265,6 @@ TEST_F(MapFileFixtureTest, GeneratorSkipsCitiesWithoutProvinceAndDefaultsMissing
     EXPECT_TRUE(std::filesystem::exists(folder.Path() / "areas.json"));
 }
 
-TEST(MapHelperTest, SamplesHeightInRedAndWaterInAlpha) {
-    // 2 by 2: row 0 is the south. Alpha 15 is water, 16 is land.
-    std::vector<std::uint8_t> rgba = {10, 0, 0, 15,  255, 0, 0, 16,  //
-                                      51, 0, 0, 255, 0,   0, 0, 0};
-    const platform::Resources none{std::filesystem::path("unused")};
-    MapHelper helper(none);
-    helper.SetTexture(platform::EarthTexture(2, 2, std::move(rgba)));
-    EXPECT_FLOAT_EQ(helper.CalculateHeight({-0.25f, -0.25f}), 10.0f / 255.0f);
-    EXPECT_FLOAT_EQ(helper.CalculateHeight({0.25f, -0.25f}), 1.0f);
-    EXPECT_FLOAT_EQ(helper.CalculateHeight({-0.5f, 0.25f}), 0.2f);
-    EXPECT_FLOAT_EQ(helper.CalculateHeight({0.5f, 0.0f}), 0.0f);
-    EXPECT_FLOAT_EQ(helper.CalculateHeight({0.0f, 0.5f}), 0.0f);
-    EXPECT_TRUE(helper.ContainsWater({-50.0f, -50.0f, 0.0f}));
-    EXPECT_TRUE(helper.CalculateIsOverLand({50.0f, -50.0f, 0.0f}));
-    EXPECT_TRUE(helper.CalculateIsOverLand({-50.0f, 50.0f, 7.0f}));
-    EXPECT_TRUE(helper.ContainsWater({50.0f, 50.0f, 0.0f}));
-    EXPECT_FALSE(helper.ContainsWater({200.0f, 0.0f, 0.0f}));
-}
-
 TEST(MapRecordTest, WealthAndHeightGiveHealthAndFloodHealth) {
     struct Case {
         float gdp;
@@ -311,4 +297,4 @@ TEST(MapRecordTest, WealthAndHeightGiveHealthAndFloodHealth) {
 }
 
 }  // namespace
-}  // namespace galewright::map
+}  // namespace galewright::damage

@@ -1,4 +1,4 @@
-#include "map/MapManager.h"
+#include "damage/MapManager.h"
 
 #include <fmt/format.h>
 
@@ -19,7 +19,15 @@
 #include "platform/SignalBus.h"
 #include "platform/worldmap/WorldMapKit.h"
 
-namespace galewright::map {
+namespace galewright::damage {
+
+using map::AreaFileData;
+using map::AreaRect;
+using map::CityFileData;
+using map::MapDataError;
+using map::MapDataFile;
+using map::MapHelper;
+using map::Position2;
 
 namespace {
 
@@ -146,19 +154,19 @@ void MapManager::IndexAreasByRegion() {
     }
 }
 
-damage::PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
+PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
     for (const auto& area : _areaList) {
         if (auto* city = area->FindCity(id)) return city;
     }
     return nullptr;
 }
 
-damage::PlayerArea* MapManager::FindArea(std::string_view name) const {
+PlayerArea* MapManager::FindArea(std::string_view name) const {
     const auto it = _areaByName.find(std::string(name));
     return it == _areaByName.end() ? nullptr : it->second;
 }
 
-damage::PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
+PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
     const platform::MapPoint point = platform::WorldMapKit::WorldToMap(x, y, z);
     const platform::MapRegion* countryRegion = _map.CountryAt(point);
     const platform::MapRegion* provinceRegion = _map.ProvinceAt(point);
@@ -262,7 +270,7 @@ std::vector<AreaFileData> MapManager::GenerateMapDataFile(const std::filesystem:
             area.PerCapitaGDP = static_cast<float>(gdp);
             area.Position = WorldPosition(region.center);
             area.AreaType =
-                useProvince ? damage::PlayerAreaType::Province : damage::PlayerAreaType::Country;
+                useProvince ? map::PlayerAreaType::Province : map::PlayerAreaType::Country;
             area.AreaRect = MapRectToWorldRect(region.bounds);
             it = byName.emplace(region.name, areas.size()).first;
             areas.push_back(std::move(area));
@@ -299,8 +307,7 @@ void MapManager::WriteCityStats(const std::filesystem::path& folder, int countri
         throw platform::ResourceError(*error);
 }
 
-void MapManager::WriteCityDataToFile(const std::filesystem::path& folder,
-                                     const damage::PlayerCity& city) {
+void MapManager::WriteCityDataToFile(const std::filesystem::path& folder, const PlayerCity& city) {
     const auto file = folder / "Assets" / "Resources" / "test.txt";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::app);
@@ -308,4 +315,4 @@ void MapManager::WriteCityDataToFile(const std::filesystem::path& folder,
                        city.Id(), city.Name(), city.Height());
 }
 
-}  // namespace galewright::map
+}  // namespace galewright::damage

@@ -1,11 +1,11 @@
-#include "gamequest/GoalTexts.h"
+#include "ui/gamequest/GoalTexts.h"
 
 #include <gtest/gtest.h>
 
 #include "progression/Goal.h"
 #include "ui/NumberFormat.h"
 
-namespace galewright::gamequest {
+namespace galewright::ui::gamequest {
 namespace {
 
 using progression::Goal;
@@ -105,4 +105,4 @@ TEST(GoalTextsTest, ResultTextsAndTheTypesWhoseTextStays) {
 }
 
 }  // namespace
-}  // namespace galewright::gamequest
+}  // namespace galewright::ui::gamequest

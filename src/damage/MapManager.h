@@ -25,15 +25,17 @@ class WorldMapKit;
 }  // namespace galewright::platform
 
 namespace galewright::map {
-
 class MapHelper;
+}  // namespace galewright::map
+
+namespace galewright::damage {
 
 // Owns the playable map: the areas (countries, or provinces of the countries
 // split into provinces) and their cities, built from the current scenario's
 // map data file, and the lookups of what lies under a world position.
 class MapManager {
   public:
-    using AreaFactory = platform::Factory<damage::PlayerArea, const AreaFileData&>;
+    using AreaFactory = platform::Factory<PlayerArea, const map::AreaFileData&>;
     // The countries that are split into province areas, in this order.
     static constexpr std::array<std::string_view, 7> kCountriesToUseProvinces = {
         "United States of America", "Cuba", "Mexico", "Brazil", "Venezuela", "Guyana", "Colombia"};
@@ -41,7 +43,7 @@ class MapManager {
     // Stores its collaborators and subscribes Reset to GameResetSignal;
     // nothing is loaded yet.
     MapManager(platform::SignalBus& signalBus, const AreaFactory& playerAreaFactory,
-               MapHelper& mapHelper, platform::WorldMapKit& map,
+               map::MapHelper& mapHelper, platform::WorldMapKit& map,
                const platform::Resources& resources, platform::Log& log);
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
@@ -61,23 +63,23 @@ class MapManager {
     void GenerateMapDataFromFile();
 
     // The city with the id in the first area that has it, or null.
-    [[nodiscard]] damage::PlayerCity* FindPlayerCity(std::int32_t id) const;
+    [[nodiscard]] PlayerCity* FindPlayerCity(std::int32_t id) const;
     // The area under a world position (its country's area, else its
     // province's), or null over the sea and over countries without an area.
-    [[nodiscard]] damage::PlayerArea* GetCurrentArea(float x, float y, float z = 0.0f) const;
+    [[nodiscard]] PlayerArea* GetCurrentArea(float x, float y, float z = 0.0f) const;
     // The country's name at a world position, or "".
     [[nodiscard]] std::string GetCountryByWorldPosition(float x, float y, float z = 0.0f) const;
     // The province's name at a world position, or "".
     [[nodiscard]] std::string GetProvinceByWorldPosition(float x, float y, float z = 0.0f) const;
     // A rectangle in map coordinates as a world rectangle.
-    [[nodiscard]] static AreaRect MapRectToWorldRect(const platform::MapRect& mapRect);
+    [[nodiscard]] static map::AreaRect MapRectToWorldRect(const platform::MapRect& mapRect);
 
     // Every area in play, in file order.
-    [[nodiscard]] const std::vector<std::unique_ptr<damage::PlayerArea>>& Areas() const {
+    [[nodiscard]] const std::vector<std::unique_ptr<PlayerArea>>& Areas() const {
         return _areaList;
     }
     // The area of that name, or null.
-    [[nodiscard]] damage::PlayerArea* FindArea(std::string_view name) const;
+    [[nodiscard]] PlayerArea* FindArea(std::string_view name) const;
     // The countries whose provinces are the areas.
     [[nodiscard]] const std::vector<std::string>& CountriesToUseProvinces() const {
         return _countriesToUseProvinces;
@@ -85,18 +87,17 @@ class MapManager {
 
     // Tool: walks the kit's cities and writes the map data file of the world
     // in the kit as "areas.json" in the folder. Returns the records written.
-    std::vector<AreaFileData> GenerateMapDataFile(const std::filesystem::path& folder);
+    std::vector<map::AreaFileData> GenerateMapDataFile(const std::filesystem::path& folder);
     // The record of one city of an area with the given per-capita GDP and a
     // height sample from 0 to 1.
-    [[nodiscard]] static CityFileData MakeCityRecord(const platform::MapCity& city,
-                                                     float perCapitaGDP, float heightSample);
+    [[nodiscard]] static map::CityFileData MakeCityRecord(const platform::MapCity& city,
+                                                          float perCapitaGDP, float heightSample);
     // Tool: writes the statistics file "Assets/Resources/cityStats.txt" in the folder.
     static void WriteCityStats(const std::filesystem::path& folder, int countries, int provinces,
                                int cities, int errors, int minGdp, int maxGdp, int avgGdp,
                                float minHeight, float maxHeight, float avgHeight);
     // Tool: appends one city's id, name and height to "Assets/Resources/test.txt" in the folder.
-    static void WriteCityDataToFile(const std::filesystem::path& folder,
-                                    const damage::PlayerCity& city);
+    static void WriteCityDataToFile(const std::filesystem::path& folder, const PlayerCity& city);
 
     // Hands the kit the current scenario's world (the global-warming
     // geometry and earth style, or the default world as it is); returns the
@@ -109,33 +110,33 @@ class MapManager {
                                          const platform::Resources& resources, bool globalWarming);
     // Reads the records of a map data file (resource path without extension).
     // Throws MapDataError naming the file and the problem.
-    static std::vector<AreaFileData> ReadMapData(const platform::Resources& resources,
-                                                 std::string_view resource);
+    static std::vector<map::AreaFileData> ReadMapData(const platform::Resources& resources,
+                                                      std::string_view resource);
     // Records already read, with the kit already holding their world, for
     // the next LoadMap to build the areas from instead of the files (a scene
     // whose files were read on a loader thread). Later loads read the files.
-    void UsePreloadedMap(std::vector<AreaFileData> areas) { _preloaded = std::move(areas); }
+    void UsePreloadedMap(std::vector<map::AreaFileData> areas) { _preloaded = std::move(areas); }
 
   private:
     void ClearAreas();
     void IndexAreasByRegion();
 
     const AreaFactory& _playerAreaFactory;
-    MapHelper& _mapHelper;
+    map::MapHelper& _mapHelper;
     platform::WorldMapKit& _map;
     const platform::Resources& _resources;
     platform::Log& _log;
-    std::vector<AreaFileData> _areas;
-    std::optional<std::vector<AreaFileData>> _preloaded;
+    std::vector<map::AreaFileData> _areas;
+    std::optional<std::vector<map::AreaFileData>> _preloaded;
     std::vector<std::string> _countriesToUseProvinces;
-    std::vector<std::unique_ptr<damage::PlayerArea>> _areaList;
-    std::unordered_map<std::string, damage::PlayerArea*> _areaByName;
+    std::vector<std::unique_ptr<PlayerArea>> _areaList;
+    std::unordered_map<std::string, PlayerArea*> _areaByName;
     // The area named like each of the kit's countries and provinces (or
     // null), so that the lookup under the storm compares no strings.
-    std::vector<damage::PlayerArea*> _areaByCountry;
-    std::vector<damage::PlayerArea*> _areaByProvince;
+    std::vector<PlayerArea*> _areaByCountry;
+    std::vector<PlayerArea*> _areaByProvince;
     std::function<void()> _waitUntilWorkersParked;
     platform::Subscription _resetSubscription;
 };
 
-}  // namespace galewright::map
+}  // namespace galewright::damage

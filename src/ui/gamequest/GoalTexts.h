@@ -9,7 +9,7 @@
 namespace galewright::progression {
 class Goal;
 }
-namespace galewright::gamequest {
+namespace galewright::ui::gamequest {
 
 // The game-wide and tracked-country figures a goal row shows progress with.
 struct GoalMeasures {
@@ -45,4 +45,4 @@ std::optional<std::string> GoalProgressText(const progression::Goal& goal,
 std::optional<std::string> GoalResultText(const progression::Goal& goal,
                                           const ui::NumberFormat& numbers = ui::NumberFormat());
 
-}  // namespace galewright::gamequest
+}  // namespace galewright::ui::gamequest
