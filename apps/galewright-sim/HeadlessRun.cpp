@@ -453,7 +453,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
                          : diedAtTick    ? nlohmann::ordered_json(*diedAtTick)
                                          : nlohmann::ordered_json();
         nlohmann::ordered_json goals = nlohmann::ordered_json::array();
-        for (const auto& row : scene.GoalRows().Rows()) {
+        for (const auto& row : scene.HeadlessPorts()->GoalRows().Rows()) {
             if (!row.goal) continue;
             const auto done = reached.find(row.goal);
             const bool known = done != reached.end();

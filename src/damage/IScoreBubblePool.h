@@ -15,11 +15,4 @@ class IScoreBubblePool {
     virtual void Spawn(platform::Vector2 position, const AreaDamage& damage) = 0;
 };
 
-// Stands in for the bubbles until the screens exist: counts them.
-class ScoreBubbleTally final : public IScoreBubblePool {
-  public:
-    void Spawn(platform::Vector2 /*position*/, const AreaDamage& /*damage*/) override { ++Count; }
-    long long Count = 0;
-};
-
 }  // namespace galewright::damage

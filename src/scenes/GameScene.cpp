@@ -119,9 +119,15 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
         app.Screens() ? &app.Screens()->camera : nullptr, services::SoundManager::GameClips());
     _soundManager->Init(bus);
     if (ScreenHost* host = app.Screens()) {
-        _screens = std::make_unique<GameScreens>(
+        auto screens = std::make_unique<GameScreens>(
             *host, ui::UiContext{_routines, app.Clock(), host->root, host->camera}, bus,
             *_mapManager);
+        _screens = screens.get();
+        _ports = std::move(screens);
+    } else {
+        auto headless = std::make_unique<HeadlessScreenPorts>();
+        _headlessPorts = headless.get();
+        _ports = std::move(headless);
     }
 
     // The map's objects: the warm-water zone, then the cloud spawners, each of
@@ -175,8 +181,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     // storm's on GameResetSignal.
     _gameStatManager =
         std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
-    _damageManager = std::make_unique<damage::DamageManager>(
-        bus, _screens ? _screens->ScoreBubbles() : _scoreBubbles);
+    _damageManager = std::make_unique<damage::DamageManager>(bus, _ports->ScoreBubbles());
     _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, app.Clock(), app.Log());
 
     _pathWorker =
@@ -185,21 +190,16 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _hurricaneController->SetPathWorker(_pathLineSource.get());
     _activeAreaWorker = std::make_unique<workers::ActiveAreaWorker>(*_mapManager, *_pathWorker);
     _cityWarnWorker = std::make_unique<workers::CityWarnWorker>(
-        _screens ? _screens->AreaIcons() : _warnedAreaIcons,
-        _screens ? _screens->CityIcons() : _warnedCityIcons, *_pathWorker, *_mapManager,
-        *_activeAreaWorker);
+        _ports->AreaIcons(), _ports->CityIcons(), *_pathWorker, *_mapManager, *_activeAreaWorker);
     _areaWorker = std::make_unique<workers::AreaWorker>(
         *_mapManager, *_activeAreaWorker, *_areaDamageIntervalPool, *_gameStatManager);
     _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
         *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
 
     // After the map manager, so that on a reset the goals bind to the new areas.
-    if (_screens) _screens->MakeQuestScreens(*_gameStatManager, *_questTracker);
-    _questTracker->Init(
-        {bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
-         _screens ? _screens->GoalRows() : static_cast<gamequest::IGoalRowFactory&>(_goalRows),
-         _screens ? _screens->AreaMarkers()
-                  : static_cast<gamequest::IAreaMarkerFactory&>(_areaMarkers)});
+    _ports->MakeQuestScreens(*_gameStatManager, *_questTracker);
+    _questTracker->Init({bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
+                         _ports->GoalRows(), _ports->AreaMarkers()});
 
     _workerManager = std::make_unique<workers::WorkerManager>(
         std::vector<workers::BaseWorker*>{_pathWorker.get(), _activeAreaWorker.get(),
@@ -221,20 +221,18 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     systems.startWorkers = [this] {
         _workerManager->Start();
     };
-    if (_screens) {
-        systems.createPanels = [this] {
-            _screens->CreatePanels();
-        };
-        systems.showQuestCompleted = [this] {
-            _screens->ShowQuestCompleted();
-        };
-        systems.showQuestFailed = [this](const std::string& reason) {
-            _screens->ShowQuestFailed(reason);
-        };
-        systems.panelOpen = [this] {
-            return _screens->PanelOpen();
-        };
-    }
+    systems.createPanels = [this] {
+        _ports->CreatePanels();
+    };
+    systems.showQuestCompleted = [this] {
+        _ports->ShowQuestCompleted();
+    };
+    systems.showQuestFailed = [this](const std::string& reason) {
+        _ports->ShowQuestFailed(reason);
+    };
+    systems.panelOpen = [this] {
+        return _ports->PanelOpen();
+    };
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
@@ -248,11 +246,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     });
     _gameStatManager->SetResetGuard([this] { _areaWorker->WaitUntilParked(); });
 
-    if (_screens) {
-        _screens->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
-                           app.PlayerDataManager(), _playPauseButton, _fastForwardButton,
-                           *_soundManager, app.Dialogs()});
-    }
+    _ports->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
+                     app.PlayerDataManager(), _playPauseButton, _fastForwardButton, *_soundManager,
+                     app.Dialogs()});
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
@@ -269,9 +265,9 @@ std::string_view GameScene::Name() const {
 
 void GameScene::Frame() {
     // Keys first: a panel the back key opens holds the game from this frame on.
-    if (_screens) _screens->ReadKeys();
+    _ports->ReadKeys();
     _gameManager->Tick();
-    if (_screens) _screens->Frame();
+    _ports->Frame();
     _fastForwardButton.Update();
     _playPauseButton.Update();
     _routines.Tick(_app.Clock().DeltaTime());
@@ -279,7 +275,7 @@ void GameScene::Frame() {
 }
 
 bool GameScene::HandleQuitRequest() {
-    return _screens && _screens->HandleQuitRequest();
+    return _ports->HandleQuitRequest();
 }
 
 }  // namespace galewright::scenes

@@ -10,11 +10,9 @@
 #include "damage/AreaDamageInterval.h"
 #include "damage/DamageManager.h"
 #include "damage/GameStatManager.h"
-#include "damage/IScoreBubblePool.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "gamequest/CurrentQuest.h"
-#include "gamequest/PlainGoalRows.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
 #include "map/MapHelper.h"
@@ -25,13 +23,14 @@
 #include "platform/worldmap/WorldMapKit.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameScreens.h"
+#include "scenes/HeadlessScreenPorts.h"
 #include "scenes/IScene.h"
+#include "scenes/IScreenPorts.h"
 #include "services/SoundManager.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/AreaWorker.h"
 #include "workers/CityWarnWorker.h"
 #include "workers/HurricanePathWorker.h"
-#include "workers/WarnedIcons.h"
 #include "workers/WorkerManager.h"
 
 namespace galewright::hurricane {
@@ -76,7 +75,9 @@ class GameScene final : public IScene {
     // Per-frame routines of the scene's objects; they end with the scene.
     [[nodiscard]] platform::RoutineRunner& Routines() { return _routines; }
     // The screens of a windowed run, or null without screens.
-    [[nodiscard]] GameScreens* Screens() { return _screens.get(); }
+    [[nodiscard]] GameScreens* Screens() { return _screens; }
+    // The plain records of a run without screens, or null in a windowed run.
+    [[nodiscard]] HeadlessScreenPorts* HeadlessPorts() { return _headlessPorts; }
     // The music, the storm's loops and the effects, and the player's volumes.
     [[nodiscard]] services::SoundManager& SoundManager() { return *_soundManager; }
 
@@ -91,19 +92,14 @@ class GameScene final : public IScene {
     [[nodiscard]] const std::vector<std::unique_ptr<hurricane::CloudSpawn>>& CloudSpawns() const {
         return _cloudSpawns;
     }
-    // The damage side: game totals and landfalls, the four workers and the
-    // stand-ins of the icon and bubble pools.
+    // The damage side: game totals and landfalls, the quest tracker and the
+    // four workers.
     [[nodiscard]] damage::GameStatManager& GameStatManager() { return *_gameStatManager; }
     [[nodiscard]] gamequest::CurrentQuest& CurrentQuest() { return *_questTracker; }
-    [[nodiscard]] const gamequest::PlainGoalRows& GoalRows() const { return _goalRows; }
-    [[nodiscard]] const gamequest::PlainAreaMarkers& AreaMarkers() const { return _areaMarkers; }
     [[nodiscard]] workers::HurricanePathWorker& HurricanePathWorker() { return *_pathWorker; }
     [[nodiscard]] workers::ActiveAreaWorker& ActiveAreaWorker() { return *_activeAreaWorker; }
     [[nodiscard]] workers::CityWarnWorker& CityWarnWorker() { return *_cityWarnWorker; }
     [[nodiscard]] workers::AreaWorker& AreaWorker() { return *_areaWorker; }
-    [[nodiscard]] workers::PlainWarnedCityIconPool& WarnedCityIcons() { return _warnedCityIcons; }
-    [[nodiscard]] workers::PlainWarnedAreaIconPool& WarnedAreaIcons() { return _warnedAreaIcons; }
-    [[nodiscard]] damage::ScoreBubbleTally& ScoreBubbles() { return _scoreBubbles; }
 
     // The scene objects "TurnLeft" and "TurnRight".
     [[nodiscard]] platform::PointerButton& TurnLeft() { return _turnLeft; }
@@ -148,20 +144,17 @@ class GameScene final : public IScene {
     std::unique_ptr<ContactStep> _contactStep;
     // Totals and landfalls; the cities credit them from the area worker.
     std::unique_ptr<damage::GameStatManager> _gameStatManager;
-    // The quest tracker (made first, since InitManager reads its configured
-    // quest) and the stand-ins of its goal rows and map markers.
-    gamequest::PlainGoalRows _goalRows;
-    gamequest::PlainAreaMarkers _areaMarkers;
+    // The quest tracker, made first, since InitManager reads its configured
+    // quest.
     std::unique_ptr<gamequest::CurrentQuest> _questTracker;
     // Before the screens, whose settings panel holds on to it.
     std::unique_ptr<services::SoundManager> _soundManager;
-    // The screens of a windowed run; made before the workers that spawn its
-    // icons, so it outlives them.
-    std::unique_ptr<GameScreens> _screens;
-    // Stand-ins of the screens' pools for headless runs.
-    workers::PlainWarnedCityIconPool _warnedCityIcons;
-    workers::PlainWarnedAreaIconPool _warnedAreaIcons;
-    damage::ScoreBubbleTally _scoreBubbles;
+    // The screens, windowed or headless, picked once when the scene is made;
+    // made before the workers that spawn their icons, so they outlive them.
+    // The two typed views point into it (one of them is null).
+    std::unique_ptr<IScreenPorts> _ports;
+    GameScreens* _screens = nullptr;
+    HeadlessScreenPorts* _headlessPorts = nullptr;
     std::unique_ptr<damage::DamageManager> _damageManager;
     std::unique_ptr<damage::AreaDamageInterval::Pool> _areaDamageIntervalPool;
     // The workers, in tick order; the cities' collaborators once all exist.

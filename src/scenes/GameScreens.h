@@ -4,25 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "scenes/IScreenPorts.h"
 #include "scenes/ScreenHost.h"
 #include "ui/UiContext.h"
 
-namespace galewright::core {
-class GameManager;
-class GameSpeedButton;
-}  // namespace galewright::core
 namespace galewright::damage {
-class GameStatManager;
-class IScoreBubblePool;
 class MapManager;
-}  // namespace galewright::damage
-namespace galewright::gamequest {
-class CurrentQuest;
-class IAreaMarkerFactory;
-class IGoalRowFactory;
-}  // namespace galewright::gamequest
-namespace galewright::hurricane {
-class HurricaneManager;
 }
 namespace galewright::platform {
 class SignalBus;
@@ -30,20 +17,6 @@ class SignalBus;
 namespace galewright::platform::ui {
 class Widget;
 }
-namespace galewright::progression {
-class PlayerDataManager;
-class SkillsManager;
-}  // namespace galewright::progression
-namespace galewright::services {
-class ISoundSettings;
-}
-namespace galewright::ui::notification {
-class NotificationDialogFactory;
-}
-namespace galewright::workers {
-class IWarnedAreaIconPool;
-class IWarnedCityIconPool;
-}  // namespace galewright::workers
 
 namespace galewright::scenes {
 
@@ -59,66 +32,52 @@ namespace galewright::scenes {
 // The panels over the map hold the game while they are open; the back key
 // closes the one in front, or, with none that it can close, asks whether to
 // leave.
-class GameScreens {
+class GameScreens final : public IScreenPorts {
   public:
     // The containers and the pools the workers and the damage report use.
     GameScreens(ScreenHost& host, const ui::UiContext& ui, platform::SignalBus& signalBus,
                 const damage::MapManager& mapManager);
-    ~GameScreens();
+    ~GameScreens() override;
     GameScreens(const GameScreens&) = delete;
     GameScreens& operator=(const GameScreens&) = delete;
 
-    [[nodiscard]] workers::IWarnedCityIconPool& CityIcons();
-    [[nodiscard]] workers::IWarnedAreaIconPool& AreaIcons();
-    [[nodiscard]] damage::IScoreBubblePool& ScoreBubbles();
+    [[nodiscard]] workers::IWarnedCityIconPool& CityIcons() override;
+    [[nodiscard]] workers::IWarnedAreaIconPool& AreaIcons() override;
+    [[nodiscard]] damage::IScoreBubblePool& ScoreBubbles() override;
 
     // The quest panel's rows and the goal markers, once the tracker and the
     // statistics exist.
     void MakeQuestScreens(const damage::GameStatManager& stats,
-                          gamequest::CurrentQuest& currentQuest);
-    [[nodiscard]] gamequest::IGoalRowFactory& GoalRows();
-    [[nodiscard]] gamequest::IAreaMarkerFactory& AreaMarkers();
+                          gamequest::CurrentQuest& currentQuest) override;
+    [[nodiscard]] gamequest::IGoalRowFactory& GoalRows() override;
+    [[nodiscard]] gamequest::IAreaMarkerFactory& AreaMarkers() override;
 
-    struct Game {
-        core::GameManager& gameManager;
-        const hurricane::HurricaneManager& hurricaneManager;
-        const damage::GameStatManager& gameStatManager;
-        const progression::SkillsManager& skillsManager;
-        progression::PlayerDataManager& playerData;
-        core::GameSpeedButton& playPauseButton;
-        core::GameSpeedButton& fastForwardButton;
-        // The volumes the settings panel shows and sets.
-        services::ISoundSettings& sound;
-        // The application's notification dialogs, which the back key closes
-        // too (may be null).
-        ui::notification::NotificationDialogFactory* notifications = nullptr;
-    };
     // The HUD, the toolbar, the speed selector, the event log and the totals
     // panel; before the game starts, since some listen for GameReadySignal.
-    void MakeHud(const Game& game);
+    void MakeHud(const Game& game) override;
     // The settings, summary and skill tree panels and the question whether
     // to leave, hidden (the game manager's start).
-    void CreatePanels();
+    void CreatePanels() override;
     // The panel of a quest completed.
-    void ShowQuestCompleted();
+    void ShowQuestCompleted() override;
     // The panel of a quest failed: why the storm died and what would help.
-    void ShowQuestFailed(const std::string& reason);
+    void ShowQuestFailed(const std::string& reason) override;
 
     // The keys of this frame, before the game ticks: the back key closes the
     // panel in front, or asks whether to leave.
-    void ReadKeys();
+    void ReadKeys() override;
     // What the back key does: closes the panel in front when it can be
     // closed (the question whether to leave counts as staying), else asks.
     void Back();
     // The window's close button: asks whether to leave and returns true;
     // asked again while the question is up, returns false to let the game end.
-    bool HandleQuitRequest();
+    bool HandleQuitRequest() override;
     // Whether a panel that holds the game is open.
-    [[nodiscard]] bool PanelOpen() const;
+    [[nodiscard]] bool PanelOpen() const override;
 
     // The per-frame refreshes of rows, icons, markers, totals and the pause
     // banner.
-    void Frame();
+    void Frame() override;
 
   private:
     struct Parts;

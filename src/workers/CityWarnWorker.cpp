@@ -8,7 +8,7 @@
 #include "map/Utility.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/HurricanePathWorker.h"
-#include "workers/WarnedIcons.h"
+#include "workers/IWarnedIconPools.h"
 
 namespace galewright::workers {
 

@@ -20,6 +20,13 @@ namespace {
 
 using testing::DamageTest;
 
+// Counts the bubbles the damage report asks for.
+class ScoreBubbleTally final : public IScoreBubblePool {
+  public:
+    void Spawn(platform::Vector2 /*position*/, const AreaDamage& /*damage*/) override { ++Count; }
+    long long Count = 0;
+};
+
 TEST(AreaDamageTest, LogTextShowsOnlyPartsOfTwoOrMoreWithThousandsSeparators) {
     struct Case {
         std::int64_t structure, flood, killed;

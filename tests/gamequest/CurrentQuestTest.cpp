@@ -322,16 +322,16 @@ TEST_P(GoalTypeTest, ReachedWhenItsOwnMeasureMeetsTheThresholdAndNotBefore) {
     Background();
     auto& tracker = scene->CurrentQuest();
     const Goal& goal = quest->goals.front();
-    const auto& row = scene->GoalRows().Rows().front();
+    const auto& row = scene->HeadlessPorts()->GoalRows().Rows().front();
     const std::size_t markers = progression::IsAreaGoal(goal.type) ? 1 : 0;
-    EXPECT_EQ(scene->AreaMarkers().Shown().size(), markers);
+    EXPECT_EQ(scene->HeadlessPorts()->AreaMarkers().Shown().size(), markers);
 
     c.raise(*this, c.threshold - 1);
     tracker.Tick();
     EXPECT_FALSE(goal.completed) << "reached one below its threshold";
     EXPECT_TRUE(fired.empty());
     EXPECT_FALSE(row.checked);
-    EXPECT_EQ(scene->AreaMarkers().Shown().size(), markers);
+    EXPECT_EQ(scene->HeadlessPorts()->AreaMarkers().Shown().size(), markers);
     if (c.progress) {
         EXPECT_EQ(goal.*c.progress, c.threshold - 1);
     }
@@ -341,7 +341,7 @@ TEST_P(GoalTypeTest, ReachedWhenItsOwnMeasureMeetsTheThresholdAndNotBefore) {
     EXPECT_TRUE(goal.completed) << "not reached at its threshold";
     EXPECT_EQ(fired, (std::vector<std::string>{"The goal", "quest"}));
     EXPECT_TRUE(row.checked);
-    EXPECT_TRUE(scene->AreaMarkers().Shown().empty());
+    EXPECT_TRUE(scene->HeadlessPorts()->AreaMarkers().Shown().empty());
     if (c.progress) {
         EXPECT_EQ(goal.*c.progress, c.threshold);
     }
@@ -412,14 +412,15 @@ TEST_F(CurrentQuestTest, ARetryReArmsEveryGoalAndBindsAreaGoalsToTheReloadedMap)
     app.Signals().Fire(CloudDrainedSignal{});
     tracker.Tick();
     ASSERT_TRUE(quest->goals[0].completed);
-    ASSERT_TRUE(scene->GoalRows().Rows()[0].checked);
+    ASSERT_TRUE(scene->HeadlessPorts()->GoalRows().Rows()[0].checked);
 
     app.Signals().Fire(GameResetSignal{});
     EXPECT_FALSE(quest->goals[0].completed);
-    EXPECT_FALSE(scene->GoalRows().Rows()[0].checked);
+    EXPECT_FALSE(scene->HeadlessPorts()->GoalRows().Rows()[0].checked);
     EXPECT_EQ(tracker.WaterVaporDrained, 0);
     EXPECT_EQ(quest->goals[1].goalArea, scene->MapManager().FindArea("Florida"));
-    EXPECT_EQ(scene->AreaMarkers().Shown().size(), 1u);  // the open goal keeps its marker
+    EXPECT_EQ(scene->HeadlessPorts()->AreaMarkers().Shown().size(),
+              1u);  // the open goal keeps its marker
     EXPECT_EQ(quest->goals[2].goalArea, nullptr);
     tracker.Tick();  // the missing area is never reached and does not fail the tick
     EXPECT_FALSE(quest->goals[2].completed);

@@ -83,7 +83,7 @@ class DamageScenario : public ::testing::TestWithParam<bool>, public testing::He
             }
             const auto warned = scene->CityWarnWorker().WarnedCities().size();
             maxWarned = std::max(maxWarned, warned);
-            EXPECT_EQ(scene->WarnedCityIcons().ActiveCount(), warned);
+            EXPECT_EQ(scene->HeadlessPorts()->CityIcons().ActiveCount(), warned);
         }
     }
 
@@ -163,7 +163,7 @@ TEST_P(DamageScenario, ACategoryThreeStormAcrossFloridaWarnsPreparesEvacuatesAnd
     }
     // While the storm covered it, the reports came back to back.
     EXPECT_NEAR(floridaTimes[1] - floridaTimes[0], 3.0, 0.05);
-    EXPECT_EQ(scene->ScoreBubbles().Count, static_cast<long long>(seen.size()));
+    EXPECT_EQ(scene->HeadlessPorts()->ScoreBubbles().Count, static_cast<long long>(seen.size()));
 }
 
 TEST_P(DamageScenario, AResetReturnsEverythingToZeroWithNewAreaObjects) {

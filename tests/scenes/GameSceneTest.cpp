@@ -210,7 +210,8 @@ TEST_F(GameSceneTest, WithoutAChosenQuestTheScenariosFirstQuestIsPlayed) {
     ASSERT_NE(core::PlayerGameData::CurrentQuest, nullptr);
     EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, 1);
     EXPECT_EQ(game.CurrentQuest().Current, core::PlayerGameData::CurrentQuest);
-    EXPECT_EQ(game.GoalRows().Rows().size(), core::PlayerGameData::CurrentQuest->goals.size());
+    EXPECT_EQ(game.HeadlessPorts()->GoalRows().Rows().size(),
+              core::PlayerGameData::CurrentQuest->goals.size());
 }
 
 TEST_F(GameSceneTest, UnknownSceneIsReportedAndTheCurrentOneKept) {

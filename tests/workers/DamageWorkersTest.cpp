@@ -15,11 +15,40 @@
 #include "workers/AreaWorker.h"
 #include "workers/CityWarnWorker.h"
 #include "workers/HurricanePathWorker.h"
-#include "workers/WarnedIcons.h"
+#include "workers/IWarnedIconPools.h"
 #include "workers/WorkerManager.h"
 
 namespace galewright::workers {
 namespace {
+
+// Count the icons the city warning worker has out, as the screens' pools
+// would hold them.
+class CountingCityIcons final : public IWarnedCityIconPool {
+  public:
+    WarnedCityIcon& Spawn(const damage::PlayerCity& /*city*/) override {
+        ++_active;
+        return _icon;
+    }
+    void Despawn(WarnedCityIcon& /*icon*/) override { --_active; }
+    [[nodiscard]] std::size_t ActiveCount() const override { return _active; }
+
+  private:
+    WarnedCityIcon _icon;
+    std::size_t _active = 0;
+};
+class CountingAreaIcons final : public IWarnedAreaIconPool {
+  public:
+    WarnedAreaIcon& Spawn(const damage::PlayerArea& /*area*/) override {
+        ++_active;
+        return _icon;
+    }
+    void Despawn(WarnedAreaIcon& /*icon*/) override { --_active; }
+    [[nodiscard]] std::size_t ActiveCount() const override { return _active; }
+
+  private:
+    WarnedAreaIcon _icon;
+    std::size_t _active = 0;
+};
 
 platform::Vector2 World(float longitude, float latitude) {
     return {longitude / 360.0f * 400.0f, latitude / 180.0f * 200.0f};
@@ -70,8 +99,8 @@ class WorkersTest : public damage::testing::DamageTest {
     std::unique_ptr<damage::PlayerArea::CityFactory> worldCityFactory;
     damage::MapManager::AreaFactory worldFactory;
     damage::MapManager world;
-    PlainWarnedCityIconPool cityIcons;
-    PlainWarnedAreaIconPool areaIcons;
+    CountingCityIcons cityIcons;
+    CountingAreaIcons areaIcons;
     HurricanePathWorker path;
     ActiveAreaWorker active;
     CityWarnWorker warn;

@@ -7,7 +7,7 @@
 #include "platform/ui/PrefabInstance.h"
 #include "ui/UiContext.h"
 #include "ui/hud/IconUI.h"
-#include "workers/WarnedIcons.h"
+#include "workers/IWarnedIconPools.h"
 
 namespace galewright::damage {
 class AreaDamage;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Pool.h"
 #include "platform/Vector2.h"
 
 namespace galewright::damage {
@@ -48,31 +47,6 @@ class IWarnedAreaIconPool {
     virtual void Despawn(WarnedAreaIcon& icon) = 0;
     // Icons out of the pool.
     [[nodiscard]] virtual std::size_t ActiveCount() const = 0;
-};
-
-// Plain pooled icons that only remember where they were put, until the
-// screens draw real ones.
-class PlainWarnedCityIconPool final : public IWarnedCityIconPool {
-  public:
-    PlainWarnedCityIconPool();
-    WarnedCityIcon& Spawn(const damage::PlayerCity& city) override;
-    void Despawn(WarnedCityIcon& icon) override { _pool.Despawn(icon); }
-    [[nodiscard]] std::size_t ActiveCount() const override { return _pool.ActiveCount(); }
-
-  private:
-    platform::Pool<WarnedCityIcon, const damage::PlayerCity&> _pool;
-};
-
-// Plain pooled area icons, as above.
-class PlainWarnedAreaIconPool final : public IWarnedAreaIconPool {
-  public:
-    PlainWarnedAreaIconPool();
-    WarnedAreaIcon& Spawn(const damage::PlayerArea& area) override;
-    void Despawn(WarnedAreaIcon& icon) override { _pool.Despawn(icon); }
-    [[nodiscard]] std::size_t ActiveCount() const override { return _pool.ActiveCount(); }
-
-  private:
-    platform::Pool<WarnedAreaIcon, const damage::PlayerArea&> _pool;
 };
 
 }  // namespace galewright::workers
