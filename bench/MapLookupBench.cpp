@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayerGameData.h"
 #include "core/signals/SignalCatalogue.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
@@ -42,7 +41,6 @@ struct World {
     World() {
         log.SetEchoToStderr(false);
         signals::DeclareAllSignals(bus);
-        core::PlayerGameData::ResetForNewRun();
         kit.LoadDefaultWorld(resources);
         manager = std::make_unique<damage::MapManager>(bus, factory, helper, kit, resources, log);
         manager->LoadMap();

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/PlayerGameData.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
@@ -23,7 +22,7 @@ BotSteering::BotSteering(scenes::GameScene& scene, const platform::Resources& re
     : _scene(scene), _bot(MakeBot(scene, scenes::SceneLayout::Load(resources))) {}
 
 void BotSteering::Before() {
-    const auto& quest = core::PlayerGameData::CurrentQuest;
+    const auto& quest = _scene.Played().quest;
     if (!quest) return;
     const auto& storm = _scene.HurricaneManager();
     BotView view;

@@ -444,9 +444,9 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
         for (std::string& name : progress.GrantedSkills()) owned.push_back(std::move(name));
         out["skills"] = owned;
     }
-    out["quest"] = QuestJson(core::PlayerGameData::CurrentQuest);
-    if (const auto& quest = core::PlayerGameData::CurrentQuest;
-        quest && !core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+    const core::PlayedScenario& played = scene.Played();
+    out["quest"] = QuestJson(played.quest);
+    if (const auto& quest = played.quest; quest && !played.FreePlay()) {
         nlohmann::ordered_json result;
         result["outcome"] = completedAtTick ? "completed" : diedAtTick ? "failed" : "open";
         result["tick"] = completedAtTick ? nlohmann::ordered_json(*completedAtTick)
@@ -472,7 +472,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     }
 
     // Where the storm started: the quest's historical point when it has one.
-    const auto* spawn = scene.SpawnManager().StartFor(hurricane::CurrentQuestRules{});
+    const auto* spawn = scene.SpawnManager().StartFor(hurricane::CurrentQuestRules(played));
     const auto position = storm.position.Load();
     const auto velocity = storm.velocity.Load();
     nlohmann::ordered_json s;

@@ -1,6 +1,5 @@
 #include "core/GameManager.h"
 
-#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/QuestSignals.h"
@@ -132,7 +131,7 @@ void GameManager::OnGameOver() {
     _fastForward = false;
     _timeSpeed = DefaultSpeed;
     DoGameSpeedButtons();
-    if (PlayerGameData::CurrentGameScenarioIsFreePlay()) _signalBus.Fire(SummaryToggleSignal{});
+    if (_systems.freePlay) _signalBus.Fire(SummaryToggleSignal{});
 }
 
 void GameManager::OnQuestComplete() {
@@ -141,7 +140,7 @@ void GameManager::OnQuestComplete() {
 }
 
 void GameManager::OnQuestFailed(const std::string& reason) {
-    if (PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+    if (_systems.freePlay) {
         // The dead storm no longer moves, and the free-play clock still ends the game.
         _signalBus.Fire(SummaryToggleSignal{});
         return;

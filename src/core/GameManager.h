@@ -55,6 +55,9 @@ class GameManager {
         // Whether a panel over the map (settings, the report, the skill tree,
         // the question whether to leave) is open; read at every frame.
         std::function<bool()> panelOpen;
+        // A free-play game ends on its clock with the report; a storm's
+        // death does not end it.
+        bool freePlay = false;
     };
 
     // Only stores its collaborators and sets the defaults.

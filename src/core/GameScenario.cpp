@@ -21,6 +21,16 @@ std::string_view ToString(GameScenario scenario) {
     return "Realistic";
 }
 
+bool IsFreePlay(GameScenario scenario) {
+    return scenario == GameScenario::RealisticFreeplay ||
+           scenario == GameScenario::GlobalWarmingFreeplay;
+}
+
+bool IsGlobalWarming(GameScenario scenario) {
+    return scenario == GameScenario::GlobalWarming ||
+           scenario == GameScenario::GlobalWarmingFreeplay;
+}
+
 std::optional<GameScenario> ParseGameScenario(std::string_view name) {
     for (const auto& [value, text] : kNames) {
         if (text == name) return value;

@@ -19,5 +19,9 @@ enum class GameScenario : std::int32_t {
 std::string_view ToString(GameScenario scenario);
 // The scenario with the given name; nothing for an unknown name.
 std::optional<GameScenario> ParseGameScenario(std::string_view name);
+// True for both free-play scenarios.
+bool IsFreePlay(GameScenario scenario);
+// True for both scenarios on the flooded world.
+bool IsGlobalWarming(GameScenario scenario);
 
 }  // namespace galewright::core

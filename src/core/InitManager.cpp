@@ -1,11 +1,10 @@
 #include "core/InitManager.h"
 
-#include "core/PlayerGameData.h"
-
 namespace galewright::core {
 
-InitManager::InitManager(std::shared_ptr<progression::Quest> configuredQuest) {
-    if (!PlayerGameData::CurrentQuest) PlayerGameData::CurrentQuest = std::move(configuredQuest);
+InitManager::InitManager(std::shared_ptr<progression::Quest>& currentQuest,
+                         std::shared_ptr<progression::Quest> configuredQuest) {
+    if (!currentQuest) currentQuest = std::move(configuredQuest);
 }
 
 }  // namespace galewright::core

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "core/GameScenario.h"
+#include "core/PlayedScenario.h"
 
 namespace galewright::progression {
 class Quest;
@@ -12,7 +12,8 @@ class Quest;
 namespace galewright::core {
 
 // What the menu hands to the game scene: the scenario and the quest being
-// played. Class-wide state that survives scene changes.
+// played. Class-wide state that survives scene changes; only the places that
+// compose a scene or a run read it, and hand the rest what it needs.
 class PlayerGameData {
   public:
     PlayerGameData() = delete;
@@ -28,12 +29,11 @@ class PlayerGameData {
     // True in both global-warming scenarios.
     static bool CurrentGameScenarioIsGlobalWarming();
 
+    // The scenario and quest as one value, for a scene being composed.
+    static PlayedScenario Played();
+
     // Back to the state of a fresh start (tests and the headless runner).
     static void ResetForNewRun();
-
-  private:
-    static const std::array<core::GameScenario, 2> _freePlayScenarios;
-    static const std::array<core::GameScenario, 2> _globalWarmingScenarios;
 };
 
 }  // namespace galewright::core

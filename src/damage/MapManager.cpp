@@ -8,7 +8,6 @@
 #include <fstream>
 
 #include "core/Consts.h"
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "map/MapDataError.h"
 #include "map/MapDataFile.h"
@@ -50,12 +49,13 @@ Position2 WorldPosition(platform::MapPoint map) {
 
 MapManager::MapManager(platform::SignalBus& signalBus, const AreaFactory& playerAreaFactory,
                        MapHelper& mapHelper, platform::WorldMapKit& map,
-                       const platform::Resources& resources, platform::Log& log)
+                       const platform::Resources& resources, platform::Log& log, bool globalWarming)
     : _playerAreaFactory(playerAreaFactory),
       _mapHelper(mapHelper),
       _map(map),
       _resources(resources),
       _log(log),
+      _globalWarming(globalWarming),
       _countriesToUseProvinces(kCountriesToUseProvinces.begin(), kCountriesToUseProvinces.end()) {
     _resetSubscription = signalBus.Subscribe<signals::GameResetSignal>([this] { Reset(); });
 }
@@ -74,8 +74,7 @@ void MapManager::ClearAreas() {
 }
 
 std::string MapManager::LoadScenarioWorld() {
-    return LoadScenarioWorld(_map, _resources,
-                             core::PlayerGameData::CurrentGameScenarioIsGlobalWarming());
+    return LoadScenarioWorld(_map, _resources, _globalWarming);
 }
 
 std::string MapManager::LoadScenarioWorld(platform::WorldMapKit& map,

@@ -41,10 +41,12 @@ class MapManager {
         "United States of America", "Cuba", "Mexico", "Brazil", "Venezuela", "Guyana", "Colombia"};
 
     // Stores its collaborators and subscribes Reset to GameResetSignal;
-    // nothing is loaded yet.
+    // nothing is loaded yet. globalWarming picks the flooded world's map data
+    // over today's.
     MapManager(platform::SignalBus& signalBus, const AreaFactory& playerAreaFactory,
                map::MapHelper& mapHelper, platform::WorldMapKit& map,
-               const platform::Resources& resources, platform::Log& log);
+               const platform::Resources& resources, platform::Log& log,
+               bool globalWarming = false);
     MapManager(const MapManager&) = delete;
     MapManager& operator=(const MapManager&) = delete;
 
@@ -99,7 +101,7 @@ class MapManager {
     // Tool: appends one city's id, name and height to "Assets/Resources/test.txt" in the folder.
     static void WriteCityDataToFile(const std::filesystem::path& folder, const PlayerCity& city);
 
-    // Hands the kit the current scenario's world (the global-warming
+    // Hands the kit the scenario's world (the global-warming
     // geometry and earth style, or the default world as it is); returns the
     // resource path of the scenario's map data file.
     std::string LoadScenarioWorld();
@@ -126,6 +128,8 @@ class MapManager {
     platform::WorldMapKit& _map;
     const platform::Resources& _resources;
     platform::Log& _log;
+    // The flooded world's map data instead of today's.
+    bool _globalWarming;
     std::vector<map::AreaFileData> _areas;
     std::optional<std::vector<map::AreaFileData>> _preloaded;
     std::vector<std::string> _countriesToUseProvinces;

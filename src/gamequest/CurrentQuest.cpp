@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
@@ -77,12 +76,12 @@ CurrentQuest::~CurrentQuest() = default;
 void CurrentQuest::Init(const Collaborators& collaborators) {
     _c = std::make_unique<Collaborators>(collaborators);
     _questGoalToggles.reset();
-    if (core::PlayerGameData::CurrentGameScenarioIsFreePlay()) return;
+    if (_c->played.FreePlay()) return;
 
     _questMode = true;
     auto& bus = _c->signalBus;
     _subscriptions.Add(bus.Subscribe<signals::CloudDrainedSignal>([this] { ++WaterVaporDrained; }));
-    Current = core::PlayerGameData::CurrentQuest;
+    Current = _c->played.quest;
     _subscriptions.Add(bus.Subscribe<signals::GameReadySignal>([this] {
         InitGoals();
         Reset();

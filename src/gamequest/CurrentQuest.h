@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ISimulationStep.h"
+#include "core/PlayedScenario.h"
 #include "platform/Observable.h"
 #include "platform/Subscription.h"
 
@@ -60,6 +61,8 @@ class CurrentQuest final : public core::ISimulationStep {
         const damage::MapManager& mapManager;
         IGoalRowFactory& goalFactory;
         IAreaMarkerFactory& areaIndicatorFactory;
+        // The scenario and quest the scene settled: free play tracks no goals.
+        core::PlayedScenario played;
     };
     // Keeps the collaborators and, in quest mode, subscribes to the game's
     // signals. The map manager must have subscribed its reload to

@@ -8,7 +8,6 @@
 #include <fmt/format.h>
 
 #include "core/Consts.h"
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
@@ -189,12 +188,11 @@ void HurricaneManager::UpdateStrength() {
         return std::clamp(next, 0.0f, std::max(0.0f, ceiling));
     });
     if (died) {
-        _signalBus.Fire(
-            signals::QuestFailedSignal{core::PlayerGameData::CurrentQuest, kDiedReason});
+        _signalBus.Fire(signals::QuestFailedSignal{_quest.Quest(), kDiedReason});
     }
 
     // Only the quest game of the flooded world scales by its higher ceiling.
-    const float divisor = core::PlayerGameData::GameScenario == core::GameScenario::GlobalWarming
+    const float divisor = _quest.Scenario() == core::GameScenario::GlobalWarming
                               ? Consts::gwHurricaneMaxStrength
                               : Consts::hurricaneMaxStrength;
     strengthScale = std::clamp(1.0f - now / divisor, 0.25f, 1.0f);
@@ -261,14 +259,14 @@ void HurricaneManager::Reset() {
     // the old storm's landfall into the first tick of the new one.
     isOverLand = false;
 
-    if (core::PlayerGameData::CurrentGameScenarioIsGlobalWarming()) {
+    if (core::IsGlobalWarming(_quest.Scenario())) {
         maxStrength = Consts::gwHurricaneMaxStrength;
         maxWindSpeed = Consts::gwHurricaneMaxWindSpeed;
     } else {
         maxStrength = Consts::hurricaneMaxStrength;
         maxWindSpeed = Consts::hurricaneMaxWindSpeed;
     }
-    if (!core::PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+    if (!core::IsFreePlay(_quest.Scenario())) {
         const auto questCeiling = _quest.MaxStrength();
         maxStrength =
             questCeiling ? static_cast<float>(*questCeiling) : Consts::hurricaneMaxStrength;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/PlayerGameData.h"
 #include "platform/Resources.h"
 #include "platform/worldmap/MapKitError.h"
 #include "platform/worldmap/WorldMapKit.h"
@@ -26,11 +25,10 @@ MapHelper::MapHelper(const platform::Resources& resources) : _resources(resource
     _worldToLocalMatrix[15] = 1.0f;
 }
 
-void MapHelper::GenerateMapData() {
+void MapHelper::GenerateMapData(bool globalWarming) {
     // Both global-warming scenarios play on the flooded world.
-    const std::string_view path = core::PlayerGameData::CurrentGameScenarioIsGlobalWarming()
-                                      ? WaterMaskFilePathGlobalWarming
-                                      : WaterMaskFilePath;
+    const std::string_view path =
+        globalWarming ? WaterMaskFilePathGlobalWarming : WaterMaskFilePath;
     const auto file = _resources.FileOf(path, ".png");
     if (!file) throw platform::MapKitError(std::string(path) + ": not a resource path");
     SetTexture(platform::EarthTexture::LoadPng(*file));

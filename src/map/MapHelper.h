@@ -29,7 +29,7 @@ class MapHelper {
 
     // Loads the current scenario's data texture and its water mask; throws
     // MapKitError when the texture cannot be read.
-    void GenerateMapData();
+    void GenerateMapData(bool globalWarming);
     // Uses the given texture instead of a loaded one (tests, tools).
     void SetTexture(platform::EarthTexture texture);
     // Rebuilds the water mask from the texture's alpha.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/MenuSignals.h"
 #include "platform/IDevice.h"
@@ -19,7 +18,6 @@
 namespace galewright::menu {
 
 using core::GameScenario;
-using core::PlayerGameData;
 using platform::ui::Vec2;
 using platform::ui::Widget;
 
@@ -39,7 +37,8 @@ Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
 
 }  // namespace
 
-MainMenuController::MainMenuController(SceneObjects objects, platform::IDevice& device,
+MainMenuController::MainMenuController(SceneObjects objects, Choice choice,
+                                       platform::IDevice& device,
                                        platform::ISceneLoader& sceneLoader,
                                        platform::MessageChannel& appMessages)
     : loadingBar(objects.loadingBar),
@@ -47,6 +46,7 @@ MainMenuController::MainMenuController(SceneObjects objects, platform::IDevice& 
       menuUI(objects.menuUI),
       _loadingText(objects.loadingText),
       _root(objects.root),
+      _choice(choice),
       _device(device),
       _sceneLoader(sceneLoader),
       _appMessages(appMessages) {}
@@ -78,32 +78,32 @@ void MainMenuController::Init(platform::SignalBus& signalBus, ui::UIPrefabFactor
     _subscriptions.Add(signalBus.Subscribe<signals::ChooseScenarioSignal>(
         std::function<void(const signals::ChooseScenarioSignal&)>(
             [this](const signals::ChooseScenarioSignal& s) {
-                PlayerGameData::GameScenario = s.Scenario;
+                _choice.scenario = s.Scenario;
                 NextPage();
             })));
     _subscriptions.Add(signalBus.Subscribe<signals::PlayScenarioSignal>(
         std::function<void(const signals::PlayScenarioSignal&)>(
             [this](const signals::PlayScenarioSignal& s) {
-                PlayerGameData::GameScenario = s.Scenario;
-                PlayerGameData::CurrentQuest.reset();
+                _choice.scenario = s.Scenario;
+                _choice.quest.reset();
                 StartGame();
             })));
     _subscriptions.Add(signalBus.Subscribe<signals::PlayScenarioQuestSignal>(
         std::function<void(const signals::PlayScenarioQuestSignal&)>(
             [this](const signals::PlayScenarioQuestSignal& s) {
-                PlayerGameData::GameScenario = s.Scenario;
-                PlayerGameData::CurrentQuest = s.Quest;
+                _choice.scenario = s.Scenario;
+                _choice.quest = s.Quest;
                 StartGame();
             })));
     _subscriptions.Add(signalBus.Subscribe<signals::PageBackSignal>([this] { PreviousPage(); }));
 
     // The page the player comes back to: the scenarios after free play, the
     // quest's own page after a quest, the main page at launch.
-    if (PlayerGameData::CurrentGameScenarioIsFreePlay()) {
+    if (core::IsFreePlay(_choice.scenario)) {
         Place(menuRect, {-_width, 0.0f});
         Place(scenarioRect, {0.0f, 0.0f});
         CurrentPage = 1;
-    } else if (PlayerGameData::CurrentQuest) {
+    } else if (_choice.quest) {
         FinishedQuest();
     }
 }
@@ -118,18 +118,17 @@ void MainMenuController::Start() {
 void MainMenuController::FinishedQuest() {
     Place(menuRect, {-_width, 0.0f});
     Place(scenarioRect, {-_width, 0.0f});
-    quests::QuestUI* browser = PlayerGameData::GameScenario == GameScenario::GlobalWarming
+    quests::QuestUI* browser = _choice.scenario == GameScenario::GlobalWarming
                                    ? _globalWarmingQuestUI.get()
                                    : _realisticQuestUI.get();
     Place(&browser->Parent, {0.0f, 0.0f});
     CurrentPage = 2;
-    browser->ShowPage(PlayerGameData::CurrentQuest ? PlayerGameData::CurrentQuest->pageNumber : 0);
+    browser->ShowPage(_choice.quest ? _choice.quest->pageNumber : 0);
 }
 
 const MenuPage* MainMenuController::GetCurrentPage() const {
-    const auto& pages = PlayerGameData::GameScenario == GameScenario::GlobalWarming
-                            ? GlobalWarmingQuestPages
-                            : QuestPages;
+    const auto& pages =
+        _choice.scenario == GameScenario::GlobalWarming ? GlobalWarmingQuestPages : QuestPages;
     if (CurrentPage < 0 || CurrentPage >= static_cast<std::int32_t>(pages.size())) return nullptr;
     return &pages[static_cast<std::size_t>(CurrentPage)];
 }
@@ -216,7 +215,7 @@ void MainMenuController::StartGame() {
     loadingBar.SetValueWithoutNotify(0.0f);
     loadingBar.SetActive(true);
     if (_loadingText) {
-        const auto& quest = PlayerGameData::CurrentQuest;
+        const auto& quest = _choice.quest;
         _loadingText->SetText(quest ? quest->questName : "Free Play");
         _loadingText->SetActive(true);
     }

@@ -24,6 +24,9 @@ class Slider;
 class UiRoot;
 class Widget;
 }  // namespace galewright::platform::ui
+namespace galewright::progression {
+class Quest;
+}
 namespace galewright::ui {
 class UIPrefabFactory;
 }
@@ -63,7 +66,14 @@ class MainMenuController {
         const platform::ui::UiRoot* root = nullptr;
     };
 
-    MainMenuController(SceneObjects objects, platform::IDevice& device,
+    // Where the player's choice of scenario and quest is kept for the game
+    // scene; the menu scene points it at PlayerGameData.
+    struct Choice {
+        core::GameScenario& scenario;
+        std::shared_ptr<progression::Quest>& quest;
+    };
+
+    MainMenuController(SceneObjects objects, Choice choice, platform::IDevice& device,
                        platform::ISceneLoader& sceneLoader, platform::MessageChannel& appMessages);
     MainMenuController(const MainMenuController&) = delete;
     MainMenuController& operator=(const MainMenuController&) = delete;
@@ -139,6 +149,7 @@ class MainMenuController {
     platform::ui::Label* _loadingText;
     const platform::ui::UiRoot* _root;
     float _width = kWidth;
+    Choice _choice;
     platform::IDevice& _device;
     platform::ISceneLoader& _sceneLoader;
     platform::MessageChannel& _appMessages;

@@ -89,7 +89,10 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     // in a fixed order too (clouds above, then spawn, gust timer and gusts
     // below), so a seeded run repeats; a new consumer forks after them.
     _questTracker = std::make_unique<gamequest::CurrentQuest>(ConfiguredQuest(app));
-    _initManager = std::make_unique<core::InitManager>(_questTracker->Current);
+    _initManager = std::make_unique<core::InitManager>(core::PlayerGameData::CurrentQuest,
+                                                       _questTracker->Current);
+    _played = core::PlayerGameData::Played();
+    _currentQuest = std::make_unique<hurricane::CurrentQuestRules>(_played);
     const SceneLayout& layout = files.layout;
     auto& bus = app.Signals();
     const auto& skills = app.SkillsManager();
@@ -110,8 +113,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
         std::make_unique<damage::MapManager::AreaFactory>([this](const map::AreaFileData& data) {
             return std::make_unique<damage::PlayerArea>(data, _playerCityFactory.get());
         });
-    _mapManager = std::make_unique<damage::MapManager>(
-        app.Signals(), *_playerAreaFactory, *_mapHelper, *_worldMap, app.Resources(), app.Log());
+    _mapManager = std::make_unique<damage::MapManager>(app.Signals(), *_playerAreaFactory,
+                                                       *_mapHelper, *_worldMap, app.Resources(),
+                                                       app.Log(), _played.GlobalWarming());
     _mapManager->UsePreloadedMap(std::move(files.areas));
     _areaLookup = std::make_unique<MapAreaLookup>(*_mapManager);
     _soundManager = std::make_unique<services::SoundManager>(
@@ -159,9 +163,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     }
     platform::Random spawnRandom = app.ForkRandom();
     _spawnManager = std::make_unique<hurricane::SpawnManager>(
-        std::move(spawns), std::move(historical), _currentQuest, spawnRandom, app.Log());
+        std::move(spawns), std::move(historical), *_currentQuest, spawnRandom, app.Log());
     _turningManager =
-        std::make_unique<hurricane::TurningManager>(bus, skills, *_spawnManager, _currentQuest);
+        std::make_unique<hurricane::TurningManager>(bus, skills, *_spawnManager, *_currentQuest);
     _turningController = std::make_unique<hurricane::TurningController>(bus, *_turningManager,
                                                                         _turnLeft, _turnRight);
 
@@ -172,7 +176,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _hurricaneManager = std::make_unique<hurricane::HurricaneManager>(
         hurricane::HurricaneManager::Collaborators{bus, app.Log(), app.Clock(), *_turningManager,
                                                    skills, *_spawnManager, *_areaLookup,
-                                                   _currentQuest, *_hurricaneController},
+                                                   *_currentQuest, *_hurricaneController},
         gustTimerRandom, gustRandom);
     _hurricaneController->Init(bus, *_hurricaneManager);
     _contactStep = std::make_unique<ContactStep>(_contacts, *_hurricaneController);
@@ -199,7 +203,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     // After the map manager, so that on a reset the goals bind to the new areas.
     _ports->MakeQuestScreens(*_gameStatManager, *_questTracker);
     _questTracker->Init({bus, app.Log(), *_hurricaneManager, *_gameStatManager, *_mapManager,
-                         _ports->GoalRows(), _ports->AreaMarkers()});
+                         _ports->GoalRows(), _ports->AreaMarkers(), _played});
 
     _workerManager = std::make_unique<workers::WorkerManager>(
         std::vector<workers::BaseWorker*>{_pathWorker.get(), _activeAreaWorker.get(),
@@ -233,6 +237,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     systems.panelOpen = [this] {
         return _ports->PanelOpen();
     };
+    systems.freePlay = _played.FreePlay();
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
@@ -248,7 +253,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
 
     _ports->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
                      app.PlayerDataManager(), _playPauseButton, _fastForwardButton, *_soundManager,
-                     app.Dialogs()});
+                     _played, app.Dialogs()});
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.

@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "core/GameSpeedButton.h"
 #include "core/InitManager.h"
+#include "core/PlayedScenario.h"
 #include "damage/AreaDamageInterval.h"
 #include "damage/DamageManager.h"
 #include "damage/GameStatManager.h"
@@ -61,6 +62,8 @@ class GameScene final : public IScene {
     GameScene& operator=(const GameScene&) = delete;
 
     [[nodiscard]] std::string_view Name() const override;
+    // The scenario and quest this scene plays, settled when it was made.
+    [[nodiscard]] const core::PlayedScenario& Played() const { return _played; }
     void Frame() override;
     // The window's close button asks whether to leave the game; asked again,
     // it lets the application end. Without screens it never asks.
@@ -127,8 +130,10 @@ class GameScene final : public IScene {
     // The map's answer to "which area is under this position".
     class MapAreaLookup;
     std::unique_ptr<MapAreaLookup> _areaLookup;
-    // The quest of PlayerGameData, which InitManager has settled.
-    hurricane::CurrentQuestRules _currentQuest;
+    // The scenario and quest of PlayerGameData once InitManager has settled
+    // the quest: read once here and handed to every part that needs it.
+    core::PlayedScenario _played;
+    std::unique_ptr<hurricane::CurrentQuestRules> _currentQuest;
     platform::PointerButton _turnLeft{"TurnLeft"};
     platform::PointerButton _turnRight{"TurnRight"};
     std::unique_ptr<hurricane::WaterZone> _waterZone;

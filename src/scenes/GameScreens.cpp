@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "core/GameManager.h"
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/QuestSignals.h"
 #include "gamequest/CurrentQuest.h"
@@ -188,7 +187,8 @@ void GameScreens::CreatePanels() {
     p.summary = std::make_unique<ui::summary::SummaryUI>(
         _host.prefabs.Instantiate(ui::summary::SummaryUI::kPrefab, dialogs));
     // No games service on this platform yet: the score cannot be posted.
-    p.summary->Init(_signalBus, _mapManager, _game->gameManager, false, p.numbers);
+    p.summary->Init(_signalBus, _mapManager, _game->gameManager, _game->played.scenario, false,
+                    p.numbers);
     p.summary->Hide();
     // Opened from the toolbar by SkillTreeUIToggleSignal.
     p.skillTree = ui::skilltree::SkillTreeUI::Create(
@@ -214,9 +214,9 @@ void GameScreens::ShowQuestCompleted() {
     auto panel = std::make_unique<ui::gamequest::QuestCompleted>(
         _host.prefabs.Instantiate(ui::gamequest::QuestCompleted::kPrefab, _host.root.Dialogs()));
     // A first completion may give skills besides points: the panel names them.
-    const auto& quest = core::PlayerGameData::CurrentQuest;
+    const auto& quest = _game->played.quest;
     const bool first = quest && !_game->playerData.QuestCompleted(quest->id);
-    panel->Init(_signalBus, _game->gameManager, _game->playerData, _ui);
+    panel->Init(_signalBus, _game->gameManager, _game->playerData, quest.get(), _ui);
     std::vector<std::string> learned;
     if (first) {
         for (const std::string& asset : quest->rewardSkills) {
@@ -237,12 +237,12 @@ void GameScreens::ShowQuestFailed(const std::string& reason) {
         // The model gives one reason for every death: the panel says which
         // death it was and what would help.
         const StormEnd::Cause cause = CauseOfDeath(_game->hurricaneManager);
-        panel->Init(_signalBus, _game->gameManager, StormEnd::Reason(cause), _ui);
-        panel->ShowAdvice(StormEnd::Advice(cause, _game->playerData,
-                                           _game->skillsManager.Catalogue(),
-                                           core::PlayerGameData::CurrentQuest.get()));
+        panel->Init(_signalBus, _game->gameManager, _game->played.quest.get(),
+                    StormEnd::Reason(cause), _ui);
+        panel->ShowAdvice(StormEnd::Advice(
+            cause, _game->playerData, _game->skillsManager.Catalogue(), _game->played.quest.get()));
     } else {
-        panel->Init(_signalBus, _game->gameManager, reason, _ui);
+        panel->Init(_signalBus, _game->gameManager, _game->played.quest.get(), reason, _ui);
     }
     _parts->results.push_back(std::move(panel));
 }
@@ -250,7 +250,7 @@ void GameScreens::ShowQuestFailed(const std::string& reason) {
 void GameScreens::OnStormDied() {
     // A quest game says it on its failure panel; free play goes straight to
     // the report, which says it instead.
-    if (!core::PlayerGameData::CurrentGameScenarioIsFreePlay() || !_parts->summary) return;
+    if (!_parts->summary || !_game->played.FreePlay()) return;
     const StormEnd::Cause cause = CauseOfDeath(_game->hurricaneManager);
     _parts->summary->ShowStormEnd(
         StormEnd::Reason(cause) + "\n" +

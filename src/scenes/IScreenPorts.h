@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/PlayedScenario.h"
+
 namespace galewright::core {
 class GameManager;
 class GameSpeedButton;
@@ -53,6 +55,9 @@ class IScreenPorts {
         core::GameSpeedButton& fastForwardButton;
         // The volumes the settings panel shows and sets.
         services::ISoundSettings& sound;
+        // The scenario and quest being played, which the result panels and
+        // the report name.
+        core::PlayedScenario played;
         // The application's notification dialogs, which the back key closes
         // too (may be null).
         ui::notification::NotificationDialogFactory* notifications = nullptr;

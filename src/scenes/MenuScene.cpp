@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/SettingsSignals.h"
 #include "core/signals/SkillSignals.h"
@@ -104,6 +105,8 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
         menu::MainMenuController::SceneObjects{_layout->Bind<platform::ui::Slider>("LoadingBar"),
                                                &_layout->Bind<Label>("LoadingText"),
                                                _quitDialog->Root(), *_mainUI, &host->root},
+        menu::MainMenuController::Choice{core::PlayerGameData::GameScenario,
+                                         core::PlayerGameData::CurrentQuest},
         app.Device(), sceneLoader, app.Messages());
     _controller->Init(bus, *_uiPrefabFactory, f.questUi);
     _controller->Start();

@@ -71,6 +71,7 @@ class GameManagerTest : public ::testing::Test {
         systems.panelOpen = [this] {
             return panelOpen;
         };
+        systems.freePlay = freePlay;
         ready = bus.Subscribe<GameReadySignal>([this] { startOrder.push_back("ready"); });
         manager = std::make_unique<GameManager>(bus, appMessages, clock, device, loader, systems);
         manager->BindSpeedButtons(fastForward, playPause);
@@ -99,6 +100,7 @@ class GameManagerTest : public ::testing::Test {
         hurricane{tickOrder, "hurricane"}, quest{tickOrder, "quest"}, stats{tickOrder, "stats"};
     GameSpeedButton fastForward, playPause;
     bool panelOpen = false;
+    bool freePlay = false;
     platform::Subscription ready;
     std::unique_ptr<GameManager> manager;
 };
@@ -200,8 +202,8 @@ TEST_F(GameManagerTest, StormDeathFailsAQuestButOnlyShowsTheSummaryInFreePlay) {
     EXPECT_FALSE(manager->Playing());
     EXPECT_EQ(panels, (std::vector<std::string>{"failed:Hurricane has died."}));
 
-    PlayerGameData::GameScenario = GameScenario::RealisticFreeplay;
-    bus.Fire(GameResetSignal{});
+    freePlay = true;
+    Start();
     panels.clear();
     int summaries = 0;
     auto summary = bus.Subscribe<SummaryToggleSignal>([&] { ++summaries; });

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/PlayerGameData.h"
+#include "core/GameScenario.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/SignalCatalogue.h"
 #include "map/MapDataError.h"
@@ -55,10 +55,7 @@ class MapManagerTest : public ::testing::Test {
           resources(std::move(res)),
           helper(resources),
           factory([](const AreaFileData& d) { return std::make_unique<PlayerArea>(d); }),
-          manager(DeclaredBus(bus), factory, helper, kit ? *kit : *realKit, resources, log) {
-        core::PlayerGameData::ResetForNewRun();
-    }
-    ~MapManagerTest() override { core::PlayerGameData::ResetForNewRun(); }
+          manager(DeclaredBus(bus), factory, helper, kit ? *kit : *realKit, resources, log) {}
 
     PlayerArea* AreaAt(float longitude, float latitude) {
         const auto p = World(longitude, latitude);
@@ -160,8 +157,8 @@ TEST_F(MapManagerTest, ResetRebuildsEveryAreaWithTheSameNames) {
 TEST_F(MapManagerTest, GlobalWarmingHandsTheKitTheFloodedWorld) {
     platform::WorldMapKit kit;
     kit.LoadDefaultWorld(resources);
-    MapManager warm(bus, factory, helper, kit, resources, log);
-    core::PlayerGameData::GameScenario = core::GameScenario::GlobalWarmingFreeplay;
+    MapManager warm(bus, factory, helper, kit, resources, log,
+                    core::IsGlobalWarming(core::GameScenario::GlobalWarmingFreeplay));
     warm.LoadMap();
     EXPECT_EQ(kit.CurrentEarthStyle(), platform::EarthStyle::GlobalWarming);
     EXPECT_EQ(kit.RedrawCount(), 1);
@@ -176,12 +173,12 @@ TEST_F(MapManagerTest, CommittedMapDataIsWhatTheGeneratorWritesFromTheCommittedK
         {core::GameScenario::Realistic, "Maps/Realistic/Realistic"},
         {core::GameScenario::GlobalWarming, "Maps/GlobalWarming/GlobalWarming"}};
     for (const auto& [scenario, resource] : worlds) {
-        core::PlayerGameData::GameScenario = scenario;
+        const bool globalWarming = core::IsGlobalWarming(scenario);
         platform::WorldMapKit kit;
         kit.LoadDefaultWorld(resources);
-        MapManager generator(bus, factory, helper, kit, resources, log);
+        MapManager generator(bus, factory, helper, kit, resources, log, globalWarming);
         EXPECT_EQ(generator.LoadScenarioWorld(), resource);
-        helper.GenerateMapData();
+        helper.GenerateMapData(globalWarming);
         testing::TempDir out;
         generator.GenerateMapDataFile(out.Path());
         const auto written = platform::ReadWholeFile(out.Path() / "areas.json");

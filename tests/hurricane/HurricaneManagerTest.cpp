@@ -15,7 +15,6 @@ namespace galewright::hurricane::testing {
 namespace {
 
 using core::GameScenario;
-using core::PlayerGameData;
 
 TEST_F(StormTest, ColdOpenWaterKillsANewStormAfter46TicksAndFailsTheQuestOnce) {
     Build();
@@ -59,7 +58,7 @@ TEST_F(StormTest, StrengthSelectsStatusCategoryAndWind) {
         {GameScenario::GlobalWarmingFreeplay, 11.999f, "Category 10", 10, 0, 899.75f},
     };
     for (const Case& c : cases) {
-        PlayerGameData::GameScenario = c.scenario;
+        quest.scenario = c.scenario;
         Build();
         storm->strength = c.strength;  // over warm water without skills: no change
         Ticks(1);
@@ -87,7 +86,7 @@ TEST_F(StormTest, StrengthScaleUsesTheFloodedCeilingOnlyInTheGlobalWarmingQuestG
     };
     quest.maxStrength = 12;
     for (const Case& c : cases) {
-        PlayerGameData::GameScenario = c.scenario;
+        quest.scenario = c.scenario;
         Build();
         storm->strength = c.strength;
         Ticks(1);
@@ -97,7 +96,7 @@ TEST_F(StormTest, StrengthScaleUsesTheFloodedCeilingOnlyInTheGlobalWarmingQuestG
 }
 
 TEST_F(StormTest, CeilingsComeFromTheScenarioAndTheQuest) {
-    PlayerGameData::GameScenario = GameScenario::Realistic;
+    quest.scenario = GameScenario::Realistic;
     quest.maxStrength = 5;
     Build();
     storm->strength = 6.0f;
@@ -107,7 +106,7 @@ TEST_F(StormTest, CeilingsComeFromTheScenarioAndTheQuest) {
     EXPECT_FLOAT_EQ(storm->maxWindSpeed, 199.9f);
 
     quest.maxStrength.reset();  // a quest game without a quest: the realistic ceiling
-    PlayerGameData::GameScenario = GameScenario::GlobalWarming;
+    quest.scenario = GameScenario::GlobalWarming;
     Build();
     EXPECT_FLOAT_EQ(storm->maxStrength, 7.0f);
     EXPECT_FLOAT_EQ(storm->maxWindSpeed, 900.0f);
@@ -259,7 +258,7 @@ TEST_F(StormTest, GainsFromDamageTooSmallForTheStrengthsPrecisionStillAddUp) {
 // Runs under ThreadSanitizer too: the damage model adds strength from its own
 // thread, and readers take the shared numbers, while the main thread ticks.
 TEST_F(StormTest, StrengthAddedFromAnotherThreadIsNeverLost) {
-    PlayerGameData::GameScenario = GameScenario::GlobalWarmingFreeplay;
+    quest.scenario = GameScenario::GlobalWarmingFreeplay;
     constexpr int kAdds = 100000;
     constexpr float kAmount = 1.0f / 16384.0f;
     // A lost update needs an unlucky interleaving, so give it several chances.

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/SignalCatalogue.h"
 #include "hurricane/HurricaneController.h"
@@ -42,15 +41,19 @@ class SwitchableLand final : public IAreaLookup {
     mutable int _someArea = 0;
 };
 
-// A quest with the given ceiling and spawn choice.
+// A quest with the given ceiling and spawn choice, in the given scenario
+// (free play unless a test says otherwise).
 class TestQuestRules final : public IQuestRules {
   public:
     [[nodiscard]] bool HistoricalSpawn() const override { return historicalSpawn; }
     [[nodiscard]] std::string QuestAssetName() const override { return assetName; }
     [[nodiscard]] std::optional<std::int32_t> MaxStrength() const override { return maxStrength; }
+    [[nodiscard]] core::GameScenario Scenario() const override { return scenario; }
+    [[nodiscard]] std::shared_ptr<progression::Quest> Quest() const override { return nullptr; }
     bool historicalSpawn = false;
     std::string assetName;
     std::optional<std::int32_t> maxStrength;
+    core::GameScenario scenario = core::GameScenario::RealisticFreeplay;
 };
 
 class StormTest : public ::testing::Test {
@@ -58,10 +61,7 @@ class StormTest : public ::testing::Test {
     StormTest() : logger(log, "Test", services::FeatureLoggingLevel::None) {
         log.SetEchoToStderr(false);
         signals::DeclareAllSignals(bus);
-        core::PlayerGameData::ResetForNewRun();
-        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
     }
-    ~StormTest() override { core::PlayerGameData::ResetForNewRun(); }
 
     // Builds the storm with the given bought capacity values, starting at the
     // origin with the given heading, and starts the game.

@@ -139,13 +139,13 @@ TEST_F(QuestScreensTest, CompletingPaysTheFirstTimeOnlyAndShowsWhatItPaid) {
     auto& progress = app.PlayerDataManager();
     const auto points = progress.SkillPoints();
     QuestCompleted first(prefabs.Instantiate(QuestCompleted::kPrefab, root.Dialogs()));
-    first.Init(app.Signals(), scene.GameManager(), progress, ui);
+    first.Init(app.Signals(), scene.GameManager(), progress, quest.get(), ui);
     EXPECT_EQ(first.SkillPointsEarnedText.Text(), "15");
     EXPECT_EQ(first.QuestTest.Text(), "Quest Windward Passage Completed!");
     EXPECT_EQ(progress.SkillPoints(), points + 15);
 
     QuestCompleted again(prefabs.Instantiate(QuestCompleted::kPrefab, root.Dialogs()));
-    again.Init(app.Signals(), scene.GameManager(), progress, ui);
+    again.Init(app.Signals(), scene.GameManager(), progress, quest.get(), ui);
     EXPECT_EQ(again.SkillPointsEarnedText.Text(), "0");
     EXPECT_EQ(progress.SkillPoints(), points + 15);
 
@@ -162,7 +162,7 @@ TEST_F(QuestScreensTest, CompletingPaysTheFirstTimeOnlyAndShowsWhatItPaid) {
 TEST_F(QuestScreensTest, RetryWorksOnceAndTheFailedPanelFadesIn) {
     auto& scene = StartGame();
     QuestFailed failed(prefabs.Instantiate(QuestFailed::kPrefab, root.Dialogs()));
-    failed.Init(app.Signals(), scene.GameManager(), "Hurricane has died.", ui);
+    failed.Init(app.Signals(), scene.GameManager(), quest.get(), "Hurricane has died.", ui);
     EXPECT_EQ(failed.QuestTest.Text(), "Quest Windward Passage Failed.  Hurricane has died.");
     Frames(1);
     EXPECT_LT(failed.Root().GroupAlpha(), 0.5f);
@@ -268,7 +268,7 @@ TEST_F(QuestScreensTest, AReachedGoalTicksItsBoxAndTakesItsMarkerOffTheMap) {
                         NumberFormat());
     AreaMarkerFactory markers(prefabs, root.Screen(), ui);
     tracker.Init({bus, log, scene.HurricaneManager(), scene.GameStatManager(), scene.MapManager(),
-                  rows, markers});
+                  rows, markers, scene.Played()});
     bus.Fire(signals::GameReadySignal{});
     const auto markersOnTheMap = [this] {
         int n = 0;

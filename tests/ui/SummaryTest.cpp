@@ -29,10 +29,11 @@ class SummaryTest : public ::testing::Test, public galewright::testing::Headless
         scene = &StartGame();
     }
 
-    std::unique_ptr<SummaryUI> Panel(bool signedIn) {
+    std::unique_ptr<SummaryUI> Panel(
+        bool signedIn, core::GameScenario scenario = core::GameScenario::RealisticFreeplay) {
         auto panel =
             std::make_unique<SummaryUI>(prefabs.Instantiate(SummaryUI::kPrefab, root.Dialogs()));
-        panel->Init(app.Signals(), scene->MapManager(), scene->GameManager(), signedIn,
+        panel->Init(app.Signals(), scene->MapManager(), scene->GameManager(), scenario, signedIn,
                     NumberFormat());
         panel->Hide();
         return panel;
@@ -119,8 +120,7 @@ TEST_F(SummaryTest, SignedOutThePostButtonSaysSoAndQuestGamesOnlyClose) {
     EXPECT_EQ(
         freePlay->FreeplayReportScoreButton.FindAllOfType<platform::ui::Label>().front()->Text(),
         "Not Signed In");
-    core::PlayerGameData::GameScenario = core::GameScenario::Realistic;
-    auto quest = Panel(true);
+    auto quest = Panel(true, core::GameScenario::Realistic);
     EXPECT_TRUE(quest->QuestModeButtons.ActiveSelf());
     EXPECT_FALSE(quest->FreeplayModeButtons.ActiveSelf());
 }

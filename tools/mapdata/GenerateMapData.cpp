@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/GameScenario.h"
-#include "core/PlayerGameData.h"
 #include "core/signals/SignalCatalogue.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
@@ -25,17 +24,17 @@ namespace {
 
 void Generate(const platform::Resources& resources, core::GameScenario scenario,
               const fs::path& target) {
-    core::PlayerGameData::GameScenario = scenario;
+    const bool globalWarming = core::IsGlobalWarming(scenario);
     platform::Log log;
     platform::SignalBus bus;
     signals::DeclareAllSignals(bus);
     platform::WorldMapKit kit;
     kit.LoadDefaultWorld(resources);
     map::MapHelper helper(resources);
-    helper.GenerateMapData();
+    helper.GenerateMapData(globalWarming);
     const damage::MapManager::AreaFactory factory(
         [](const map::AreaFileData& data) { return std::make_unique<damage::PlayerArea>(data); });
-    damage::MapManager manager(bus, factory, helper, kit, resources, log);
+    damage::MapManager manager(bus, factory, helper, kit, resources, log, globalWarming);
     manager.LoadScenarioWorld();
     const fs::path scratch = target.parent_path();
     manager.GenerateMapDataFile(scratch);

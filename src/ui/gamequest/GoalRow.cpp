@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/PlayerGameData.h"
 #include "core/signals/QuestSignals.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Label.h"
@@ -80,7 +79,7 @@ void GoalRow::SetChecked(bool on) {
 }
 
 void GoalRow::Refresh() {
-    if (QuestGoal == nullptr || QuestGoal->completed || !core::PlayerGameData::CurrentQuest) return;
+    if (QuestGoal == nullptr || QuestGoal->completed) return;
     const GoalMeasures m = _measures();
     if (auto text = GoalProgressText(*QuestGoal, m, _numbers)) {
         if (*text != Text.Text()) {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/SkillSignals.h"
 #include "platform/SignalBus.h"
@@ -28,8 +27,7 @@ namespace {
 constexpr float kFadeDuration = 1.0f;
 constexpr float kFadeDelay = 5.0f;
 
-std::string QuestName() {
-    const auto& quest = core::PlayerGameData::CurrentQuest;
+std::string QuestName(const progression::Quest* quest) {
     return quest ? quest->questName : std::string();
 }
 
@@ -44,12 +42,12 @@ QuestCompleted::QuestCompleted(platform::ui::PrefabInstance panel)
       SummaryButton(Panel().Bind<Button>("SummaryButton")) {}
 
 void QuestCompleted::Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
-                          progression::PlayerDataManager& playerData, const UiContext& ui) {
-    const auto quest = core::PlayerGameData::CurrentQuest;
+                          progression::PlayerDataManager& playerData,
+                          const progression::Quest* quest, const UiContext& ui) {
     // The points this completion pays: none when the quest was done before.
     const bool before = !quest || playerData.QuestCompleted(quest->id);
     SkillPointsEarnedText.SetText(before ? "0" : fmt::format("{}", quest->skillPoints));
-    QuestTest.SetText("Quest " + QuestName() + " Completed!");
+    QuestTest.SetText("Quest " + QuestName(quest) + " Completed!");
     if (quest) playerData.CompleteQuest(*quest);
 
     _subscriptions.Clear();
@@ -81,8 +79,9 @@ QuestFailed::QuestFailed(platform::ui::PrefabInstance panel)
       OpenSkillTreeButton(Panel().Bind<Button>("OpenSkillTreeButton")) {}
 
 void QuestFailed::Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
-                       const std::string& reason, const UiContext& ui) {
-    QuestTest.SetText("Quest " + QuestName() + " Failed.  " + reason);
+                       const progression::Quest* quest, const std::string& reason,
+                       const UiContext& ui) {
+    QuestTest.SetText("Quest " + QuestName(quest) + " Failed.  " + reason);
     _subscriptions.Clear();
     _subscriptions.Add(ContinueButton.Clicked().Add([&gameManager] { gameManager.MainMenu(); }));
     _subscriptions.Add(SummaryButton.Clicked().Add(

@@ -34,10 +34,11 @@ class QuestCompleted final : public BaseUI {
 
     // Binds the widgets; throws PrefabError naming a missing one.
     explicit QuestCompleted(platform::ui::PrefabInstance panel);
-    // Fills the texts, completes the current quest and wires the buttons;
-    // the panel fades in over the next second.
+    // Fills the texts, completes the quest played (may be null) and wires
+    // the buttons; the panel fades in over the next second.
     void Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
-              progression::PlayerDataManager& playerData, const UiContext& ui);
+              progression::PlayerDataManager& playerData, const progression::Quest* quest,
+              const UiContext& ui);
 
     // Tells the player which skills the storm has been given, when this first
     // completion gave any (display names, in order); otherwise the line stays
@@ -63,10 +64,10 @@ class QuestFailed final : public BaseUI {
 
     // Binds the widgets; throws PrefabError naming a missing one.
     explicit QuestFailed(platform::ui::PrefabInstance panel);
-    // Says the quest failed and why, and wires the buttons; the panel fades
-    // in over the next second.
+    // Says the quest played (may be null) failed and why, and wires the
+    // buttons; the panel fades in over the next second.
     void Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
-              const std::string& reason, const UiContext& ui);
+              const progression::Quest* quest, const std::string& reason, const UiContext& ui);
     // Tells the player what would help next time.
     void ShowAdvice(const std::string& advice);
 

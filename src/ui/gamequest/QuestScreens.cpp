@@ -48,6 +48,8 @@ galewright::gamequest::IGoalRow& GoalRowFactory::CreateGoalRow() {
 }
 
 void GoalRowFactory::Refresh() {
+    // Rows show progress only while a quest is being played.
+    if (!_currentQuest.Current) return;
     for (auto& row : _rows) row.Refresh();
 }
 

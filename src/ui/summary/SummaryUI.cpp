@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
-#include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/SkillSignals.h"
 #include "core/signals/SocialSignals.h"
@@ -96,7 +95,8 @@ SummaryUI::SummaryUI(platform::ui::PrefabInstance panel)
 }
 
 void SummaryUI::Init(platform::SignalBus& signalBus, const damage::MapManager& mapManager,
-                     core::GameManager& gameManager, bool signedIn, NumberFormat numbers) {
+                     core::GameManager& gameManager, core::GameScenario scenario, bool signedIn,
+                     NumberFormat numbers) {
     _signalBus = &signalBus;
     _mapManager = &mapManager;
     _numbers = std::move(numbers);
@@ -109,14 +109,14 @@ void SummaryUI::Init(platform::SignalBus& signalBus, const damage::MapManager& m
     _subscriptions.Add(CloseButton.Clicked().Add([this] { Hide(); }));
     _subscriptions.Add(
         FreeplayCloseButton.Clicked().Add([&gameManager] { gameManager.MainMenu(); }));
-    const bool freePlay = core::PlayerGameData::CurrentGameScenarioIsFreePlay();
+    const bool freePlay = core::IsFreePlay(scenario);
     QuestModeButtons.SetActive(!freePlay);
     FreeplayModeButtons.SetActive(freePlay);
     _subscriptions.Add(OpenSkillTreeButton.Clicked().Add(
         [this] { _signalBus->Fire(signals::SkillTreeUIToggleSignal{}); }));
-    _subscriptions.Add(FreeplayReportScoreButton.Clicked().Add([this] {
-        _signalBus->Fire(signals::SocialNewScoreSignal{core::PlayerGameData::GameScenario,
-                                                       static_cast<std::int64_t>(_score)});
+    _subscriptions.Add(FreeplayReportScoreButton.Clicked().Add([this, scenario] {
+        _signalBus->Fire(
+            signals::SocialNewScoreSignal{scenario, static_cast<std::int64_t>(_score)});
         FreeplayReportScoreButton.SetInteractable(false);  // one post per report
     }));
     if (!signedIn) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameScenario.h"
 #include "platform/Subscription.h"
 #include "ui/NumberFormat.h"
 #include "ui/panels/BaseUI.h"
@@ -66,8 +67,10 @@ class SummaryUI final : public BaseUI {
     explicit SummaryUI(platform::ui::PrefabInstance panel);
     // signedIn: whether the player is signed in to the games service, which
     // posting a score needs.
+    // scenario: the one played, which picks the buttons and names the score.
     void Init(platform::SignalBus& signalBus, const damage::MapManager& mapManager,
-              core::GameManager& gameManager, bool signedIn, NumberFormat numbers);
+              core::GameManager& gameManager, core::GameScenario scenario, bool signedIn,
+              NumberFormat numbers);
     // Fills every text from the map as it is now.
     void Generate();
     // The score of the latest generation.
