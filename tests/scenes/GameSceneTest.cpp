@@ -9,6 +9,7 @@
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "core/signals/GameSignals.h"
 #include "core/signals/HurricaneSignals.h"
 #include "core/signals/QuestSignals.h"
 #include "core/signals/SignalCatalogue.h"
@@ -81,6 +82,16 @@ TEST_F(GameSceneTest, GameSceneRunsHeadlessAndReturnsToTheMenu) {
     EXPECT_EQ(director.Current()->Name(), "menu");
     // The scene's subscriptions went with it.
     EXPECT_EQ(app.Signals().SubscriberCount<GameOverSignal>(), 0u);
+}
+
+TEST_F(GameSceneTest, ARetryInTheFloodedWorldReloadsTheFloodedMap) {
+    core::PlayerGameData::GameScenario = core::GameScenario::GlobalWarmingFreeplay;
+    auto& game = StartGame();
+    constexpr std::int32_t kMiami = 4164138, kMexicoCity = 3530597;
+    ASSERT_EQ(game.MapManager().FindPlayerCity(kMiami), nullptr);  // under the sea
+    app.Signals().Fire(signals::GameResetSignal{});
+    EXPECT_EQ(game.MapManager().FindPlayerCity(kMiami), nullptr);
+    EXPECT_NE(game.MapManager().FindPlayerCity(kMexicoCity), nullptr);
 }
 
 TEST_F(GameSceneTest, GameSceneLoadsTheMapAndABrokenMapFileKeepsThePlayerInTheMenu) {
