@@ -21,8 +21,7 @@ class Gusts {
             _target = _noise.Unit();
             _countdown = static_cast<int>(kSampleRate / _rate * (0.6f + 0.8f * _noise.Unit()));
         }
-        return std::clamp(_second.Step(_first.Step(_target, _rate * 0.5f), _rate * 0.5f), 0.0f,
-                          1.0f);
+        return std::clamp(_second.Step(_first.Step(_target, _rate), _rate), 0.0f, 1.0f);
     }
 
   private:
@@ -46,6 +45,8 @@ Stereo Wind() {
     Noise right(14);
     Svf bodyL;
     Svf bodyR;
+    Svf airL;
+    Svf airR;
     Svf whistleL;
     Svf whistleR;
     Svf rumbleL;
@@ -53,22 +54,24 @@ Stereo Wind() {
     for (std::size_t i = 0; i < out.Frames(); ++i) {
         const float g = gusts.Step();
         const float f = flutter.Step();
-        const float strength = 0.35f + 0.65f * g;
-        const float centre = 320.0f + 520.0f * g + 120.0f * f;
+        const float strength = 0.2f + 0.8f * g;
+        const float centre = 300.0f + 700.0f * g + 150.0f * f;
         const float whistle = 850.0f + 650.0f * g;
         const float nl = left.White();
         const float nr = right.White();
         // The body of the wind: a broad band of noise that rises with the gust.
-        const float bl = bodyL.Step(nl, centre, 0.9f).band;
-        const float br = bodyR.Step(nr, centre * 1.06f, 0.9f).band;
+        const float bl =
+            bodyL.Step(nl, centre, 0.9f).band + 0.5f * airL.Step(nl, centre * 2.3f, 1.0f).band;
+        const float br = bodyR.Step(nr, centre * 1.06f, 0.9f).band +
+                         0.5f * airR.Step(nr, centre * 2.2f, 1.0f).band;
         // A faint whistle in the strongest gusts.
         const float wl = whistleL.Step(nl, whistle, 0.07f).band * g * g * 0.18f;
         const float wr = whistleR.Step(nr, whistle * 0.97f, 0.07f).band * g * g * 0.18f;
         // The low roar underneath.
-        const float rl = rumbleL.Step(left.Brown(), 110.0f, 1.2f).low * 1.6f;
-        const float rr = rumbleR.Step(right.Brown(), 110.0f, 1.2f).low * 1.6f;
-        out.left[i] = strength * (bl + wl) + (0.5f + 0.5f * g) * rl;
-        out.right[i] = strength * (br + wr) + (0.5f + 0.5f * g) * rr;
+        const float rl = rumbleL.Step(left.Brown(), 110.0f, 1.2f).low * 0.9f;
+        const float rr = rumbleR.Step(right.Brown(), 110.0f, 1.2f).low * 0.9f;
+        out.left[i] = strength * (bl + wl) + (0.4f + 0.6f * g) * rl;
+        out.right[i] = strength * (br + wr) + (0.4f + 0.6f * g) * rr;
     }
     return MakeSeamlessLoop(out, FramesOf(kLoopSeconds), FramesOf(kFadeSeconds));
 }
@@ -88,7 +91,7 @@ Stereo Damage() {
         const float s = swell.Step();
         const float r = rainGusts.Step();
         // A deep roar of air against buildings, and rain and debris hissing.
-        const float roarLevel = 2.2f * (0.6f + 0.4f * s);
+        const float roarLevel = 1.5f * (0.5f + 0.5f * s);
         out.left[i] = roarLevel * roarL.Step(noise.Brown(), 180.0f, 1.0f).low;
         out.right[i] = roarLevel * roarR.Step(noise.Brown(), 170.0f, 1.0f).low;
         const float rainLevel = 0.07f * (0.4f + 0.6f * r);
@@ -101,7 +104,7 @@ Stereo Damage() {
     const double total = static_cast<double>(out.Frames()) / kSampleRate;
     for (double t = 0.3; t < total - 0.5; t += 0.25 + 0.9 * static_cast<double>(noise.Unit())) {
         const float pitch = 140.0f + 420.0f * noise.Unit();
-        const float level = 0.25f + 0.35f * noise.Unit();
+        const float level = 0.4f + 0.5f * noise.Unit();
         const float pan = noise.Unit();
         Svf ring;
         const std::size_t first = FramesOf(t);
@@ -132,7 +135,7 @@ Stereo Damage() {
             phase -= std::floor(phase);
             const float rough = SoftSaw(phase, 18, 0.9f) * (0.7f + 0.3f * noise.Unit());
             const float env = SwellEnvelope(at, 0.15, length - 0.45, 0.3);
-            const float s = 0.08f * env *
+            const float s = 0.16f * env *
                             body.Step(rough, 900.0f + 300.0f * static_cast<float>(at), 0.35f).band;
             out.left[first + i] += s * (1.0f - pan);
             out.right[first + i] += s * pan;

@@ -78,6 +78,8 @@ Stereo Turn() {
     Noise noise(41);
     Svf left;
     Svf right;
+    OnePole softL;
+    OnePole softR;
     for (std::size_t i = 0; i < out.Frames(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const float env = SwellEnvelope(t, 0.38, 0.12, kSeconds - 0.5);
@@ -86,8 +88,9 @@ Stereo Turn() {
         const float centre = 280.0f + 1300.0f * env;
         const auto pan = static_cast<float>(0.2 + 0.6 * t / kSeconds);
         const float n = noise.White();
-        out.left[i] = env * left.Step(n, centre, 0.8f).band * (1.0f - pan) * 2.0f;
-        out.right[i] = env * right.Step(n, centre * 1.05f, 0.8f).band * pan * 2.0f;
+        // Soft, not hissing: the air's top is taken off.
+        out.left[i] = softL.Step(env * left.Step(n, centre, 0.8f).band * (1.0f - pan), 3500.0f);
+        out.right[i] = softR.Step(env * right.Step(n, centre * 1.05f, 0.8f).band * pan, 3500.0f);
     }
     return out;
 }

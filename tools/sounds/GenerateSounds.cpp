@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     // Music and the loops sit at about -20 dBFS; the damage loop a little
     // under the wind it follows; effects a little above the bed they play over.
     const std::vector<Asset> assets = {
-        {"GameMusic", s::GameMusic, -21.0, false, true, false, 0.0f},
-        {"MenuMusic", s::MenuMusic, -21.0, false, true, false, 0.0f},
+        {"GameMusic", s::GameMusic, -21.0, false, true, false, 0.1f},
+        {"MenuMusic", s::MenuMusic, -21.0, false, true, false, 0.1f},
         {"Wind", s::Wind, -21.0, false, true, false, 0.1f},
         {"Damage", s::Damage, -25.0, false, true, false, 0.1f},
         {"Click", s::Click, -20.0, true, false, true, 0.3f, -6.0},
@@ -97,6 +97,12 @@ int main(int argc, char** argv) {
                     "short dB", "KiB");
         for (const Asset& a : assets) {
             s::Stereo sound = a.make();
+            // Music may start up to 50 ms late, too little to hear; an
+            // ambient loop may start anywhere.
+            if (a.loop) {
+                const bool music = a.name.find("Music") != std::string::npos;
+                sound = s::StartAtQuietPoint(sound, music ? s::kSampleRate / 20 : sound.Frames());
+            }
             const s::Level level = s::Measure(sound);
             const double measured =
                 a.shortEffect ? LoudestWindowRms(sound, shortWindow) : level.rms;

@@ -165,7 +165,7 @@ Stereo GameMusic() {
             const auto tone = static_cast<std::size_t>(kPattern[b]) % (notes.size() - 1) + 1;
             const double start = static_cast<double>(c) * score.chordSeconds + b * beat +
                                  0.012 * static_cast<double>(dice.White());
-            const float level = 0.05f + 0.02f * dice.Unit();
+            const float level = 0.07f + 0.03f * dice.Unit();
             AddStruckNote(out, start, notes[tone] + 12, level, 0.3f + 0.4f * dice.Unit(), 0.7);
         }
     }

@@ -177,6 +177,27 @@ Stereo WrapTail(const Stereo& longer, std::size_t loopFrames) {
     return out;
 }
 
+Stereo StartAtQuietPoint(const Stereo& loop, std::size_t searchFrames) {
+    std::size_t best = 0;
+    float quietest = 1e9f;
+    for (std::size_t i = 0; i < std::min(searchFrames, loop.Frames()); ++i) {
+        const std::size_t next = (i + 1) % loop.Frames();
+        const float size = std::fabs(loop.left[i]) + std::fabs(loop.right[i]) +
+                           std::fabs(loop.left[next] - loop.left[i]) +
+                           std::fabs(loop.right[next] - loop.right[i]);
+        if (size < quietest) {
+            quietest = size;
+            best = i;
+        }
+    }
+    Stereo out = Stereo::Silence(loop.Frames());
+    for (std::size_t i = 0; i < loop.Frames(); ++i) {
+        out.left[i] = loop.left[(best + i) % loop.Frames()];
+        out.right[i] = loop.right[(best + i) % loop.Frames()];
+    }
+    return out;
+}
+
 Level Measure(const Stereo& sound) {
     double peak = 0.0;
     double sum = 0.0;

@@ -90,6 +90,11 @@ Stereo MakeSeamlessLoop(const Stereo& longer, std::size_t loopFrames, std::size_
 // whose last chord leads into its first.
 Stereo WrapTail(const Stereo& longer, std::size_t loopFrames);
 
+// Turns a loop round so that it starts at the quietest moment within its
+// first samples (both sides near zero): a lossy encoder handles the file's
+// two ends best where the sound is small there.
+Stereo StartAtQuietPoint(const Stereo& loop, std::size_t searchFrames);
+
 // Peak and root-mean-square level of both channels, as linear amplitudes.
 struct Level {
     double peak;
