@@ -52,7 +52,7 @@ fuzz: build-fuzz
 build-nosdl: deps
 	@scripts/check-layering.sh
 	@cmake --preset nosdl >/dev/null
-	cmake --build --preset nosdl -j $(JOBS) --target galewright_game galewright-sim
+	cmake --build --preset nosdl -j $(JOBS) --target galewright-sim
 
 format-check: deps
 	@scripts/check-format.sh
