@@ -14,7 +14,7 @@ play: build
 
 test: build format-check
 	ctest --preset default -j $(JOBS)
-	@scripts/run-clang-tidy.sh
+	@scripts/run-clang-tidy.sh --all
 	$(MAKE) build-tsan
 	ctest --preset tsan -j $(JOBS)
 	$(MAKE) build-asan
@@ -57,6 +57,7 @@ build-nosdl: deps
 format-check: deps
 	@scripts/check-format.sh
 
+# clang-tidy over the files changed since the branch left main; make test checks every file.
 lint: build
 	@scripts/run-clang-tidy.sh
 

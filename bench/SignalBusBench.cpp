@@ -16,6 +16,7 @@ struct Tick {
 
 void BM_PlainFunctionVector(benchmark::State& state) {
     std::vector<std::function<void(const Tick&)>> handlers;
+    handlers.reserve(static_cast<std::size_t>(state.range(0)));
     long sum = 0;
     for (int i = 0; i < state.range(0); ++i)
         handlers.emplace_back([&sum](const Tick& t) { sum += t.value; });
@@ -30,6 +31,7 @@ void BM_SignalBusFire(benchmark::State& state) {
     galewright::platform::SignalBus bus;
     bus.Declare<Tick>();
     std::vector<galewright::platform::Subscription> subs;
+    subs.reserve(static_cast<std::size_t>(state.range(0)));
     long sum = 0;
     for (int i = 0; i < state.range(0); ++i) {
         subs.push_back(bus.Subscribe<Tick>([&sum](const Tick& t) { sum += t.value; }));

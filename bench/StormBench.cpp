@@ -37,9 +37,9 @@ struct Weather {
         colliders.back()->SetCircle({0.0f, 0.0f}, 1.5f);
         for (int i = 0; i < clouds; ++i) {
             colliders.push_back(std::make_unique<Collider>(world, "Cloud"));
+            const int row = i / 10;
             colliders.back()->SetCircle(
-                {static_cast<float>(i % 10) * 4.0f - 20.0f, static_cast<float>(i / 10) * 3.0f},
-                2.0f);
+                {static_cast<float>(i % 10) * 4.0f - 20.0f, static_cast<float>(row) * 3.0f}, 2.0f);
         }
     }
     ContactWorld world;

@@ -43,7 +43,8 @@ void Place(gw::ui::Widget& w, float x, float y, float width, float height) {
 void BuildHud(gw::ui::UiRoot& root) {
     for (int i = 0; i < 60; ++i) {
         const float x = static_cast<float>(i % 6) * 210.0f + 10.0f;
-        const float y = static_cast<float>(i / 6) * 70.0f + 10.0f;
+        const int row = i / 6;
+        const float y = static_cast<float>(row) * 70.0f + 10.0f;
         auto& panel = root.Screen().Emplace<gw::ui::Image>("Panel");
         Place(panel, x, y, 200, 60);
         panel.color = {16, 32, 48, 200};
@@ -102,8 +103,9 @@ void BM_BareRectanglesSoftware(benchmark::State& state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
         for (int i = 0; i < 60; ++i) {
+            const int row = i / 6;
             const SDL_FRect rect{static_cast<float>(i % 6) * 210.0f + 10.0f,
-                                 720.0f - (static_cast<float>(i / 6) * 70.0f + 70.0f), 200, 60};
+                                 720.0f - (static_cast<float>(row) * 70.0f + 70.0f), 200, 60};
             SDL_SetRenderDrawColor(r, 16, 32, 48, 200);
             SDL_RenderFillRectF(r, &rect);
         }

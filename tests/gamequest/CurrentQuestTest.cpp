@@ -156,7 +156,7 @@ auto InArea(Counter field) {
     };
 }
 // n spread over two states of the country and over the fields.
-auto InCountry(std::vector<Counter> fields) {
+auto InCountry(const std::vector<Counter>& fields) {
     return [fields](CurrentQuestTest& t, std::int64_t n) {
         const auto parts = static_cast<std::int64_t>(fields.size() * std::size(kStates));
         std::int64_t left = n;

@@ -70,6 +70,7 @@ TEST_F(StormTest, FewerPredictedPointsThanTheLineKeepTheRestWhereTheyWere) {
     controller->SetPathWorker(&path);
 
     std::vector<Vector2> full;
+    full.reserve(15);
     for (int i = 0; i < 15; ++i) full.push_back({static_cast<float>(i), 1.0f});
     path.points = std::make_shared<const std::vector<Vector2>>(full);
     controller->Frame();

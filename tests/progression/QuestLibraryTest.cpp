@@ -83,8 +83,8 @@ TEST(QuestLibraryTest, EveryProblemIsReportedWithFileAndPointer) {
     } catch (const platform::DataLoadError& e) {
         const std::string text = e.what();
         const char* expected[] = {
-            "Quests/GlobalWarming/Page1/broken.json: /id: expected a whole number from 1 to "
-            "1000000, found string",
+            ("Quests/GlobalWarming/Page1/broken.json: /id: expected a whole number from 1 to "
+             "1000000, found string"),
             "broken.json: /maxstrength: expected a whole number from 1 to 12, found 0",
             "broken.json: /historicalSpawn: expected true or false",
             "broken.json: /rewardSkills/1: expected the asset name of a skill",

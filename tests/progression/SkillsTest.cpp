@@ -27,9 +27,10 @@ namespace galewright::progression {
 namespace {
 
 template <typename Skill>
-Skill& Add(std::vector<std::unique_ptr<Skill>>& list, std::string assetName, std::int32_t cost) {
+Skill& Add(std::vector<std::unique_ptr<Skill>>& list, const std::string& assetName,
+           std::int32_t cost) {
     auto skill = std::make_unique<Skill>();
-    skill->AssetName = std::move(assetName);
+    skill->AssetName = assetName;
     skill->skillName = "Shown " + skill->AssetName;
     skill->cost = cost;
     list.push_back(std::move(skill));

@@ -82,8 +82,9 @@ TEST_F(GamePresentationTest, TheMapFollowsAMouseDragPlayingOrPausedAndThenEasesB
         pointers.OnPointer({PointerPhase::Down, kMousePointer, 400.0f, 300.0f, 0, false});
         const auto grabbed = camera.ScreenToWorld({400.0f, 300.0f});
         for (int i = 1; i <= 10; ++i) {
-            pointers.OnPointer({PointerPhase::Move, kMousePointer, 400.0f + 30.0f * i,
-                                300.0f + 20.0f * i, 0, false});
+            const auto step = static_cast<float>(i);
+            pointers.OnPointer({PointerPhase::Move, kMousePointer, 400.0f + 30.0f * step,
+                                300.0f + 20.0f * step, 0, false});
             frame();
         }
         const auto under = camera.ScreenToWorld({700.0f, 500.0f});

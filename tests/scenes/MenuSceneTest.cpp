@@ -422,7 +422,7 @@ TEST(QuestBrowserBadgeTest, TheBadgeCountsTheSkillsThePlayerCanAffordOrShowsNoth
     progression::QuestLibrary library(resources);
     browser.Init(
         bus, GameScenario::Realistic,
-        [&](platform::ui::Widget& parent, GameScenario, std::int32_t, std::string) {
+        [&](platform::ui::Widget& parent, GameScenario, std::int32_t, const std::string&) {
             return std::make_unique<menu::quests::QuestPage>(
                 prefabs.Instantiate(menu::quests::QuestPage::kPrefab, parent), library, log);
         },

@@ -5,6 +5,8 @@
 // folder, a keyboard, and the headless game (manual clock, fresh data folder,
 // workers inline, scene director) drawing its screens on that tree. Members
 // are public; the tree is built first, as the game's screens live on it.
+#include <cmath>
+
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
 #include "platform/ui/OrthographicCamera.h"
@@ -38,7 +40,7 @@ struct ScreenedApp : ScreenTree, HeadlessGame {
     }
     // Frames for about the given seconds.
     void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 30.0)); ++i) Frame();
     }
 };
 

@@ -5,6 +5,7 @@
 // the real prefabs from the assets folder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/signals/SignalCatalogue.h"
@@ -47,7 +48,7 @@ class ScreenWorld {
     // Runs frames for at least the given seconds.
     void RunFor(double seconds) {
         const int frames =
-            static_cast<int>(seconds * platform::ManualClock::kFramesPerSecond + 0.5);
+            static_cast<int>(std::lround(seconds * platform::ManualClock::kFramesPerSecond));
         for (int i = 0; i < frames; ++i) Frame();
     }
 
