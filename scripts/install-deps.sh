@@ -9,6 +9,8 @@ packages=(
   # The sound generator (tools/sounds) writes Ogg Vorbis itself.
   libvorbis-dev
   nlohmann-json3-dev libfmt-dev libssl-dev
+  # The local games service keeps its leaderboards in SQLite.
+  libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev libpng-dev
   clang-format clang-tidy
   # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, and the
