@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace galewright::platform {
@@ -103,7 +104,28 @@ enum class Found { Missing, Empty, Ours, Newer, Foreign, Damaged, Unreadable };
 struct Inspection {
     Found found = Found::Missing;
     std::string problem;
+    bool busy = false;  // another process held the file: worth another try
 };
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A few steps (switching the journal mode, reading while another process
+// recovers the log) report SQLITE_BUSY at once instead of going through the
+// busy handler, which two games starting together do meet; they are tried
+// again until the same time-out has passed.
+template <typename Step>
+auto RetryWhileBusy(Step step) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(GamesDatabase::kBusyTimeoutMs);
+    for (;;) {
+        auto outcome = step();
+        if (!outcome.busy || std::chrono::steady_clock::now() >= deadline) return outcome;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 bool IsDamage(int rc) {
     const int primary = rc & 0xFF;
@@ -127,7 +149,7 @@ Inspection Inspect(const std::filesystem::path& file) {
     const auto failure = [&](const std::string& what) {
         const int code = sqlite3_extended_errcode(db.get());
         return Inspection{IsDamage(code) ? Found::Damaged : Found::Unreadable,
-                          name + " " + what + " (" + sqlite3_errmsg(db.get()) + ")"};
+                          name + " " + what + " (" + sqlite3_errmsg(db.get()) + ")", IsBusy(code)};
     };
     const auto applicationId = QueryInt(db.get(), "PRAGMA application_id");
     if (!applicationId) return failure("cannot be read");
@@ -198,7 +220,7 @@ void GamesDatabase::Fail(std::string what) {
 GamesDatabase::OpenResult GamesDatabase::Open() {
     _db.reset();
     OpenResult result;
-    Inspection inspection = Inspect(_file);
+    Inspection inspection = RetryWhileBusy([&] { return Inspect(_file); });
     switch (inspection.found) {
         case Found::Missing:
         case Found::Empty:
@@ -243,12 +265,21 @@ GamesDatabase::OpenResult GamesDatabase::OpenFresh(OpenResult result) {
 
     // WAL lets one process read while another writes; FULL makes every kept
     // score survive a power cut, not only a crash.
-    {
+    struct Switched {
+        bool ok = false;
+        bool busy = false;
+    };
+    const Switched switched = RetryWhileBusy([&] {
+        // Finished inside: a statement left open would keep the commit below from ending.
         const Statement wal = Prepare(db.get(), "PRAGMA journal_mode = WAL");
-        if (!wal || sqlite3_step(wal.get()) != SQLITE_ROW || ColumnText(wal.get(), 0) != "wal") {
-            return failed(db.get(), "cannot switch the games store to write-ahead logging");
-        }
-    }  // finished here: a statement still open would keep the commit below from ending
+        if (!wal) return Switched{false, IsBusy(sqlite3_extended_errcode(db.get()))};
+        const int step = sqlite3_step(wal.get());
+        if (step != SQLITE_ROW) return Switched{false, IsBusy(step)};
+        return Switched{ColumnText(wal.get(), 0) == "wal", false};
+    });
+    if (!switched.ok) {
+        return failed(db.get(), "cannot switch the games store to write-ahead logging");
+    }
     if (!RunScript(db.get(), "PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;")) {
         return failed(db.get(), "cannot set up the games store");
     }

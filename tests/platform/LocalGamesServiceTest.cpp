@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
 #include <memory>
 
 #include "platform/AtomicFile.h"
@@ -79,7 +78,7 @@ std::vector<std::filesystem::path> MovedAside(const std::filesystem::path& folde
     return found;
 }
 
-// Writes a database of another schema with the given header values.
+// Makes an SQLite file the way another program, or a later version, would.
 void WriteDatabase(const std::filesystem::path& file, const char* setup) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
@@ -89,6 +88,10 @@ void WriteDatabase(const std::filesystem::path& file, const char* setup) {
 
 TEST(LocalGamesServiceTest, PostingWhileSignedOutFailsAndKeepsNothing) {
     TempDir dir;
+    {
+        Games earlier(dir.Path());  // a profile exists, but nobody signs in below
+        ASSERT_TRUE(earlier.SignedIn());
+    }
     Games games(dir.Path());
     games.Service().Activate();
     ASSERT_TRUE(games.Service().IsActive());
@@ -233,7 +236,7 @@ TEST(LocalGamesServiceTest, NewerSchemaIsLeftUntouchedAndNothingIsKept) {
     games.Service().Activate();
     EXPECT_FALSE(games.Service().IsActive());
     EXPECT_EQ(games.Post(5), std::optional<bool>(false));
-    EXPECT_EQ(ReadWholeFile(games.File()), before);
+    EXPECT_TRUE(ReadWholeFile(games.File()) == before) << "the newer file was changed";
     EXPECT_TRUE(MovedAside(dir.Path()).empty());
     ASSERT_EQ(games.notices.size(), 1U);
     EXPECT_NE(games.notices[0].find("newer version"), std::string::npos);
