@@ -13,7 +13,7 @@
 
 namespace galewright::platform {
 
-// Thrown at wiring time when code subscribes to a signal type that was never
+// Thrown when code subscribes to or fires a signal type that was never
 // declared: the catalogue is fixed, so this is a programming error.
 class UndeclaredSignalError : public std::logic_error {
   public:
@@ -56,14 +56,11 @@ class SignalBus {
         return List<S>().Add([h = std::move(handler)](const S&) { h(); });
     }
 
-    // Delivers the signal to every subscriber before returning. Returns false
-    // (and delivers nothing) when the type was never declared.
+    // Delivers the signal to every subscriber before returning. Throws
+    // UndeclaredSignalError when the type was never declared, as Subscribe does.
     template <typename S>
-    bool Fire(const S& signal) {
-        auto it = _lists.find(std::type_index(typeid(S)));
-        if (it == _lists.end()) return false;
-        static_cast<Holder<S>&>(*it->second).list.Invoke(signal);
-        return true;
+    void Fire(const S& signal) {
+        List<S>().Invoke(signal);
     }
 
     // Number of live subscribers of a signal type (0 when undeclared).

@@ -141,7 +141,7 @@ TEST_F(MapManagerTest, ResetRebuildsEveryAreaWithTheSameNames) {
     const std::size_t count = manager.Areas().size();
     const std::int32_t id = before->Id();
     const PlayerCity* miami = manager.FindPlayerCity(4164138);
-    ASSERT_TRUE(bus.Fire(signals::GameResetSignal{}));
+    bus.Fire(signals::GameResetSignal{});
     const PlayerArea* after = manager.FindArea("Florida");
     ASSERT_NE(after, nullptr);
     EXPECT_NE(manager.FindPlayerCity(4164138), miami);

@@ -34,7 +34,7 @@ TEST_F(SignalBusTest, DeliversInSubscriptionOrderWithAndWithoutPayload) {
     auto b = bus.Subscribe<Ping>([this] { calls.push_back("b"); });
     auto c = bus.Subscribe<Ping>(
         [this](const Ping& p) { calls.push_back("c" + std::to_string(p.value)); });
-    EXPECT_TRUE(bus.Fire(Ping{7}));
+    bus.Fire(Ping{7});
     EXPECT_EQ(calls, (std::vector<std::string>{"a7", "b", "c7"}));
 }
 
@@ -97,7 +97,7 @@ TEST_F(SignalBusTest, ScopeEndsAllItsSubscriptions) {
 }
 
 TEST_F(SignalBusTest, UndeclaredSignalsAreRefused) {
-    EXPECT_FALSE(bus.Fire(Undeclared{}));
+    EXPECT_THROW(bus.Fire(Undeclared{}), UndeclaredSignalError);
     EXPECT_THROW((void)bus.Subscribe<Undeclared>([] {}), UndeclaredSignalError);
 }
 
