@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)galewright::progression::PlayerData::FromJson(*record, problems);
     }
 
-    Check(!save.Save(), "a file that loaded must save");
+    Check(save.Save().Ok(), "a file that loaded must save");
     SaveGameFile again(path, Settings());
     Check(again.Load().status == SaveGameFile::LoadStatus::Loaded, "a saved file must load");
     if (sealed) ExpectValues(again, expected);

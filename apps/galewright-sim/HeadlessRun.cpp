@@ -284,27 +284,27 @@ bool ParseNumber(std::string_view text, float& value) {
 
 }  // namespace
 
-std::optional<HeadlessOptions::Start> ParseStart(std::string_view text, std::string& error) {
+platform::Result<HeadlessOptions::Start> ParseStart(std::string_view text) {
     float values[3] = {};
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
         const std::size_t comma = i < 2 ? text.find(',', start) : text.size();
         if (comma == std::string_view::npos ||
             !ParseNumber(text.substr(start, comma - start), values[i])) {
-            error = "expected LON,LAT,HEADING in degrees, got '" + std::string(text) + "'";
-            return std::nullopt;
+            return platform::Fail("expected LON,LAT,HEADING in degrees, got '" + std::string(text) +
+                                  "'");
         }
         start = comma + 1;
     }
     if (start <= text.size()) {
-        error = "expected three numbers LON,LAT,HEADING, got '" + std::string(text) + "'";
-        return std::nullopt;
+        return platform::Fail("expected three numbers LON,LAT,HEADING, got '" + std::string(text) +
+                              "'");
     }
     if (values[0] < -180.0f || values[0] > 180.0f || values[1] < -90.0f || values[1] > 90.0f ||
         values[2] < 0.0f || values[2] > 360.0f) {
-        error = "longitude -180 to 180, latitude -90 to 90 and heading 0 to 360 expected, got '" +
-                std::string(text) + "'";
-        return std::nullopt;
+        return platform::Fail(
+            "longitude -180 to 180, latitude -90 to 90 and heading 0 to 360 expected, got '" +
+            std::string(text) + "'");
     }
     return HeadlessOptions::Start{values[0], values[1], values[2]};
 }

@@ -11,6 +11,7 @@
 
 #include "SteerScript.h"
 #include "core/GameScenario.h"
+#include "platform/Result.h"
 #include "progression/CampaignSkills.h"
 
 namespace galewright::sim {
@@ -56,7 +57,7 @@ class HeadlessOptionError : public std::runtime_error {
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options);
 
 // Parses "LON,LAT,HEADING" (degrees; longitude -180 to 180, latitude -90 to
-// 90, heading 0 to 360); on failure returns nothing and sets error.
-std::optional<HeadlessOptions::Start> ParseStart(std::string_view text, std::string& error);
+// 90, heading 0 to 360).
+platform::Result<HeadlessOptions::Start> ParseStart(std::string_view text);
 
 }  // namespace galewright::sim

@@ -1,6 +1,7 @@
 #include "SteerScript.h"
 
 #include <charconv>
+#include <string>
 
 namespace galewright::sim {
 
@@ -15,7 +16,7 @@ bool ParseTick(std::string_view text, std::int64_t& out) {
 
 }  // namespace
 
-std::optional<SteerScript> SteerScript::Parse(std::string_view text, std::string& error) {
+platform::Result<SteerScript> SteerScript::Parse(std::string_view text) {
     SteerScript script;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -27,9 +28,9 @@ std::optional<SteerScript> SteerScript::Parse(std::string_view text, std::string
         if (part.size() < 5 || (part[0] != 'L' && part[0] != 'R') || part[1] != ':' ||
             dash == std::string_view::npos || !ParseTick(part.substr(2, dash - 2), hold.from) ||
             !ParseTick(part.substr(dash + 1), hold.to) || hold.to < hold.from) {
-            error = "'" + std::string(part) +
-                    "' is not a hold (expected L:FROM-TO or R:FROM-TO with ticks FROM <= TO)";
-            return std::nullopt;
+            return platform::Fail(
+                "'" + std::string(part) +
+                "' is not a hold (expected L:FROM-TO or R:FROM-TO with ticks FROM <= TO)");
         }
         hold.button = part[0];
         script._holds.push_back(hold);

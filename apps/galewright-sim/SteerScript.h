@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Result.h"
 
 namespace galewright::sim {
 
@@ -19,12 +19,12 @@ class SteerScript {
         std::int64_t to;  // exclusive
     };
 
-    // Parses a script; on failure returns nothing and sets error to a
-    // description of the first bad part.
-    static std::optional<SteerScript> Parse(std::string_view text, std::string& error);
+    // Parses a script; a failure describes the first bad part.
+    static platform::Result<SteerScript> Parse(std::string_view text);
 
     // True when the button ('L' or 'R') is held during the tick.
     [[nodiscard]] bool Held(char button, std::int64_t tick) const;
+    // The holds in the order the script gives them.
     [[nodiscard]] const std::vector<Hold>& Holds() const { return _holds; }
 
   private:

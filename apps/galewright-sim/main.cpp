@@ -43,22 +43,22 @@ class ScratchFolder {
     std::filesystem::path _path;
 };
 
-// What is wrong with the game scene's files, if anything. A game scene whose
+// Whether the game scene's files can be read, and if not, why. A game scene whose
 // files cannot be read does not start: the director logs why and opens the
 // menu instead, so the run fails later for want of a game scene (a bad cast)
 // with the loader's message only in the quiet log. Reading the files again
 // names the file and the place; a run that fails with readable files keeps
 // its own reason.
-std::optional<std::string> DataProblem(galewright::core::GameScenario scenario) {
+galewright::platform::Result<void> CheckGameData(galewright::core::GameScenario scenario) {
     try {
         (void)galewright::scenes::GameSceneData::Load(galewright::platform::Resources::Locate(),
                                                       scenario);
     } catch (const galewright::platform::DataLoadError& e) {
-        return e.what();
+        return galewright::platform::Fail(e.what());
     } catch (const galewright::platform::ResourceError& e) {
-        return e.what();
+        return galewright::platform::Fail(e.what());
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (auto error = cli.Parse(args)) {
-        std::cerr << *error << '\n';
+    if (auto parsed = cli.Parse(args); !parsed) {
+        std::cerr << parsed.Error() << '\n';
         return 2;
     }
     if (cli.Has("help")) {
@@ -159,13 +159,12 @@ int main(int argc, char** argv) {
         }
     }
     if (cli.Has("steer")) {
-        std::string error;
-        auto script = galewright::sim::SteerScript::Parse(cli.Text("steer"), error);
+        auto script = galewright::sim::SteerScript::Parse(cli.Text("steer"));
         if (!script) {
-            std::cerr << cli.Program() << ": invalid value for --steer: " << error << '\n';
+            std::cerr << cli.Program() << ": invalid value for --steer: " << script.Error() << '\n';
             return 2;
         }
-        options.steer = std::move(*script);
+        options.steer = std::move(script).Value();
     }
 
     options.bot = cli.Has("bot");
@@ -175,13 +174,12 @@ int main(int argc, char** argv) {
     }
 
     if (cli.Has("start")) {
-        std::string error;
-        auto start = galewright::sim::ParseStart(cli.Text("start"), error);
+        const auto start = galewright::sim::ParseStart(cli.Text("start"));
         if (!start) {
-            std::cerr << cli.Program() << ": invalid value for --start: " << error << '\n';
+            std::cerr << cli.Program() << ": invalid value for --start: " << start.Error() << '\n';
             return 2;
         }
-        options.start = *start;
+        options.start = start.Value();
     }
 
     ScratchFolder scratch;
@@ -206,8 +204,8 @@ int main(int argc, char** argv) {
         std::cerr << cli.Program() << ": " << e.what() << '\n';
         return 1;
     } catch (const std::exception& e) {
-        std::cerr << cli.Program() << ": " << DataProblem(options.scenario).value_or(e.what())
-                  << '\n';
+        const auto data = CheckGameData(options.scenario);
+        std::cerr << cli.Program() << ": " << (data ? std::string(e.what()) : data.Error()) << '\n';
         return 1;
     }
     return 0;

@@ -25,35 +25,34 @@ using gw::platform::CommandLine;
 namespace {
 
 // Picks the game the command line asks for: a scenario (and quest), or, with
-// neither, none (the menu opens); the frame benchmark plays the first quest. Returns an error for
-// the command line when the choice is wrong; *startGame tells whether a game was chosen.
-std::optional<std::string> ChooseGame(const CommandLine& cli,
+// neither, none (the menu opens); the frame benchmark plays the first quest. Tells whether a
+// game was chosen; a failure is the command line's error when the choice is wrong.
+gw::platform::Result<bool> ChooseGame(const CommandLine& cli,
                                       const gw::scenes::GameStartOptions& start,
-                                      gw::progression::QuestLibrary& library, bool* startGame) {
+                                      gw::progression::QuestLibrary& library) {
     using gw::core::PlayerGameData;
     // The frame benchmark measures a game, so it starts one without asking.
-    *startGame = start.scenario || start.quest || cli.Has("bench-frames");
-    if (!*startGame) return std::nullopt;
+    if (!start.scenario && !start.quest && !cli.Has("bench-frames")) return false;
     const auto scenario = start.scenario.value_or(gw::core::GameScenario::Realistic);
     PlayerGameData::GameScenario = scenario;
     PlayerGameData::CurrentQuest.reset();
-    if (PlayerGameData::CurrentGameScenarioIsFreePlay() && !start.quest) return std::nullopt;
+    if (PlayerGameData::CurrentGameScenarioIsFreePlay() && !start.quest) return true;
     std::string error;
     std::shared_ptr<gw::progression::Quest> quest;
     try {
         quest = gw::scenes::GameStartOptions::FindQuest(library, scenario, start.quest.value_or(1),
                                                         error);
     } catch (const gw::platform::DataLoadError& e) {
-        return cli.Program() + ": " + e.what();
+        return gw::platform::Fail(cli.Program() + ": " + e.what());
     }
     if (quest) {
         PlayerGameData::CurrentQuest = quest;
-        return std::nullopt;
+        return true;
     }
-    if (start.quest) return cli.Program() + ": " + error;
+    if (start.quest) return gw::platform::Fail(cli.Program() + ": " + error);
     // A quest scenario without quest files plays its first quest's stand-in,
     // a free game (the scene settles it).
-    return std::nullopt;
+    return true;
 }
 
 }  // namespace
@@ -78,8 +77,8 @@ int main(int argc, char** argv) {
              "and peak memory, and quit"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (auto error = cli.Parse(args)) {
-        std::cerr << *error << '\n';
+    if (auto parsed = cli.Parse(args); !parsed) {
+        std::cerr << parsed.Error() << '\n';
         return 2;
     }
     if (cli.Has("help")) {
@@ -114,11 +113,12 @@ int main(int argc, char** argv) {
                                     std::cout);
         // The quest comes from the run's own library, so that every part of
         // the game shares one instance of it.
-        bool startGame = false;
-        if (auto error = ChooseGame(cli, start, window.App().Quests(), &startGame)) {
-            std::cerr << *error << '\n';
+        const auto chosen = ChooseGame(cli, start, window.App().Quests());
+        if (!chosen) {
+            std::cerr << chosen.Error() << '\n';
             return 2;
         }
+        const bool startGame = chosen.Value();
         return window.Run(startGame);
     } catch (const gw::platform::sdl::NoDisplayError& e) {
         // Said once, on the terminal that started the game: there is no

@@ -285,9 +285,10 @@ std::vector<AreaFileData> MapManager::GenerateMapDataFile(const std::filesystem:
     }
     _log.Info(fmt::format("time to load data {0}", ElapsedMilliseconds(start)));
     _log.Info(fmt::format("cities: {0} areas: {1}", cityCount, areaCount));
-    if (auto error =
-            platform::WriteFileAtomically(folder / "areas.json", MapDataFile::Write(areas))) {
-        throw platform::ResourceError(*error);
+    if (auto written =
+            platform::WriteFileAtomically(folder / "areas.json", MapDataFile::Write(areas));
+        !written) {
+        throw platform::ResourceError(written.Error());
     }
     return areas;
 }
@@ -302,8 +303,8 @@ void MapManager::WriteCityStats(const std::filesystem::path& folder, int countri
         avgHeight);
     const auto file = folder / "Assets" / "Resources" / "cityStats.txt";
     std::filesystem::create_directories(file.parent_path());
-    if (auto error = platform::WriteFileAtomically(file, text))
-        throw platform::ResourceError(*error);
+    if (auto written = platform::WriteFileAtomically(file, text); !written)
+        throw platform::ResourceError(written.Error());
 }
 
 void MapManager::WriteCityDataToFile(const std::filesystem::path& folder, const PlayerCity& city) {

@@ -60,8 +60,8 @@ void RemoveLeftovers(const std::filesystem::path& target, const std::filesystem:
     }
 }
 
-// Keeps the current target as "<name>.bak"; returns what went wrong, or "".
-std::string KeepBackup(const std::filesystem::path& target) {
+// Keeps the current target as "<name>.bak".
+Result<void> KeepBackup(const std::filesystem::path& target) {
     std::error_code ec;
     if (!std::filesystem::exists(target, ec)) return {};
     std::filesystem::path backup = target;
@@ -74,48 +74,46 @@ std::string KeepBackup(const std::filesystem::path& target) {
     std::filesystem::copy_file(target, backup, std::filesystem::copy_options::overwrite_existing,
                                ec);
     if (!ec) return {};
-    return "cannot keep the backup " + backup.string() + ": " + ec.message();
+    return Fail("cannot keep the backup " + backup.string() + ": " + ec.message());
 }
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& target,
-                                               std::string_view bytes, bool keepBackup,
-                                               std::string* backupProblem) {
-    if (backupProblem) backupProblem->clear();
+Result<WrittenFile> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                        bool keepBackup) {
+    WrittenFile written;
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) return "cannot create folder " + folder.string() + ": " + ec.message();
+    if (ec) return Fail("cannot create folder " + folder.string() + ": " + ec.message());
 
     std::string name = target.string() + ".tmp-XXXXXX";
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     const std::filesystem::path temp(name);
-    if (fd < 0) return ErrnoText("cannot create", temp);
+    if (fd < 0) return Fail(ErrnoText("cannot create", temp));
     // Held until the rename is done: the mark of a save in progress.
     ::flock(fd, LOCK_EX);
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
         std::string error = ErrnoText("cannot write", temp);
         ::unlink(temp.c_str());
         ::close(fd);
-        return error;
+        return Fail(std::move(error));
     }
 
     if (keepBackup) {
-        std::string problem = KeepBackup(target);
-        if (backupProblem) *backupProblem = std::move(problem);
+        if (auto kept = KeepBackup(target); !kept) written.backupProblem = kept.Error();
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         std::string error = ErrnoText("cannot replace", target);
         ::unlink(temp.c_str());
         ::close(fd);
-        return error;
+        return Fail(std::move(error));
     }
     ::close(fd);
     SyncFolder(folder);
     RemoveLeftovers(target, folder);
-    return std::nullopt;
+    return written;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,

@@ -7,7 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Result.h"
+
 namespace galewright::platform {
+
+// What a successful atomic write has to tell besides its success.
+struct WrittenFile {
+    // Why the previous file was not kept as a backup; empty when it was, or
+    // when no backup was asked for or there was nothing to keep.
+    std::string backupProblem;
+};
 
 // Replaces a file so that a crash at any moment leaves either the old or the
 // new contents, never a mix: the bytes go to a temporary file beside it, are
@@ -17,11 +26,9 @@ namespace galewright::platform {
 // temporary file, and the leftovers of a crash (which nobody holds) are
 // removed by the next save. When keepBackup is set, the previous file is kept
 // as "<name>.bak" first; a backup that cannot be kept does not stop the save,
-// and backupProblem (when given) then says why, empty otherwise.
-// Returns an error text on failure, nothing on success.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& target,
-                                               std::string_view bytes, bool keepBackup = false,
-                                               std::string* backupProblem = nullptr);
+// and the written file's backupProblem then says why.
+Result<WrittenFile> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                        bool keepBackup = false);
 
 // Reads a whole file with one allocation of its size; nothing when it does
 // not exist, is not a plain file, cannot be read or holds more than maxBytes.

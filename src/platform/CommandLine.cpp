@@ -50,12 +50,12 @@ const CommandLine::Option* CommandLine::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view>& args) {
+Result<void> CommandLine::Parse(const std::vector<std::string_view>& args) {
     _values.clear();
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         if (arg.size() < 3 || arg.substr(0, 2) != "--") {
-            return _program + ": unexpected argument '" + std::string(arg) + "' (see --help)";
+            return Fail(_program + ": unexpected argument '" + std::string(arg) + "' (see --help)");
         }
         arg.remove_prefix(2);
         std::optional<std::string_view> inlineValue;
@@ -64,11 +64,17 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view
             arg = arg.substr(0, eq);
         }
         const Option* option = Find(arg);
-        if (!option) return _program + ": unknown option '--" + std::string(arg) + "' (see --help)";
+        if (!option) {
+            return Fail(_program + ": unknown option '--" + std::string(arg) + "' (see --help)");
+        }
         // Which of two values the player meant cannot be told.
-        if (Has(option->name)) return _program + ": option '--" + option->name + "' given twice";
+        if (Has(option->name)) {
+            return Fail(_program + ": option '--" + option->name + "' given twice");
+        }
         if (option->kind == Kind::Flag) {
-            if (inlineValue) return _program + ": option '--" + option->name + "' takes no value";
+            if (inlineValue) {
+                return Fail(_program + ": option '--" + option->name + "' takes no value");
+            }
             _values[option->name] = "";
             continue;
         }
@@ -78,30 +84,32 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string_view
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            return _program + ": option '--" + option->name + "' needs a value " +
-                   option->valueName;
+            return Fail(_program + ": option '--" + option->name + "' needs a value " +
+                        option->valueName);
         }
         if (option->kind == Kind::Count) {
             const auto n = ParseNumber<std::int64_t>(value);
-            if (!n || *n < 0) return InvalidValue(option->name, value, "a whole number, 0 or more");
+            if (!n || *n < 0) {
+                return Fail(InvalidValue(option->name, value, "a whole number, 0 or more"));
+            }
         } else if (option->kind == Kind::Seed) {
             if (!ParseNumber<std::uint64_t>(value)) {
-                return InvalidValue(option->name, value,
-                                    "a whole number from 0 to 18446744073709551615");
+                return Fail(InvalidValue(option->name, value,
+                                         "a whole number from 0 to 18446744073709551615"));
             }
         } else if (option->kind == Kind::Number) {
             const auto n = ParseDecimal(value);
             if (!n || *n < option->min || *n > option->max) {
-                return InvalidValue(
+                return Fail(InvalidValue(
                     option->name, value,
-                    "a number from " + ShortText(option->min) + " to " + ShortText(option->max));
+                    "a number from " + ShortText(option->min) + " to " + ShortText(option->max)));
             }
         } else if (value.empty()) {
-            return _program + ": option '--" + option->name + "' needs a non-empty value";
+            return Fail(_program + ": option '--" + option->name + "' needs a non-empty value");
         }
         _values[option->name] = std::string(value);
     }
-    return std::nullopt;
+    return {};
 }
 
 bool CommandLine::Has(std::string_view name) const {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace galewright::platform {
 
 // A small command-line parser for the game's executables: "--name value" and
@@ -34,8 +36,9 @@ class CommandLine {
     // program is the executable's name used in messages.
     CommandLine(std::string program, std::string summary, std::vector<Option> options);
 
-    // Parses the arguments (without argv[0]). Returns an error line on failure.
-    std::optional<std::string> Parse(const std::vector<std::string_view>& args);
+    // Parses the arguments (without argv[0]); a failure is one line naming
+    // the option.
+    Result<void> Parse(const std::vector<std::string_view>& args);
 
     // True when the flag or option was given.
     [[nodiscard]] bool Has(std::string_view name) const;

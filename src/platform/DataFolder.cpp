@@ -26,10 +26,10 @@ DataFolder DataFolder::FromEnvironment() {
     return DataFolder(std::filesystem::current_path() / "galewright-data");
 }
 
-std::string DataFolder::Ensure() const {
+Result<void> DataFolder::Ensure() const {
     std::error_code ec;
     std::filesystem::create_directories(_root, ec);
-    if (ec) return "cannot create the data folder " + _root.string() + ": " + ec.message();
+    if (ec) return Fail("cannot create the data folder " + _root.string() + ": " + ec.message());
     return {};
 }
 

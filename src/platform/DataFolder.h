@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/Result.h"
+
 namespace galewright::platform {
 
 // The game's private data folder, where the save file, the preferences and
@@ -66,8 +68,8 @@ class DataFolder {
     [[nodiscard]] const std::filesystem::path& Root() const { return _root; }
     // A file inside the folder.
     [[nodiscard]] std::filesystem::path File(const std::string& name) const { return _root / name; }
-    // Creates the folder if needed; returns an error text on failure, or "".
-    [[nodiscard]] std::string Ensure() const;
+    // Creates the folder if needed.
+    Result<void> Ensure() const;
     // Takes the folder's lock without waiting; the folder must exist. Two
     // locks of one folder exclude each other even within one process.
     [[nodiscard]] Lock TryLock() const;

@@ -17,16 +17,13 @@ std::string_view SeverityName(LogSeverity severity) {
     return "info";
 }
 
-bool Log::OpenFile(const std::filesystem::path& file) {
-    {
-        std::lock_guard lock(_mutex);
-        _file.close();
-        _file.clear();
-        _file.open(file, std::ios::app);
-        if (_file) return true;
-    }
-    Error("cannot open the log file " + file.string());
-    return false;
+Result<void> Log::OpenFile(const std::filesystem::path& file) {
+    std::lock_guard lock(_mutex);
+    _file.close();
+    _file.clear();
+    _file.open(file, std::ios::app);
+    if (!_file) return Fail("cannot open the log file " + file.string());
+    return {};
 }
 
 void Log::SetEchoToStderr(bool echo) {

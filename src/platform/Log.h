@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 namespace galewright::platform {
 
 // The three severities of the engine log.
@@ -26,9 +28,8 @@ class Log {
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    // Appends from now on to the given file (its folder must exist). Returns
-    // false, and logs why, when the file cannot be opened.
-    bool OpenFile(const std::filesystem::path& file);
+    // Appends from now on to the given file (its folder must exist).
+    Result<void> OpenFile(const std::filesystem::path& file);
     // Turns copying lines to stderr on or off (tests keep their output quiet).
     void SetEchoToStderr(bool echo);
 

@@ -47,8 +47,8 @@ void Preferences::SetFloats(std::initializer_list<std::pair<std::string_view, fl
 void Preferences::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [k, v] : _values) json[k] = v;
-    if (auto error = WriteFileAtomically(_file, json.dump(2) + "\n")) {
-        _log.Error("cannot save preferences: " + *error);
+    if (auto written = WriteFileAtomically(_file, json.dump(2) + "\n"); !written) {
+        _log.Error("cannot save preferences: " + written.Error());
     }
 }
 

@@ -46,13 +46,13 @@ std::string RandomBytes(std::size_t n) {
     return bytes;
 }
 
-std::optional<std::string> DeriveKey(const std::string& password, const std::string& salt,
-                                     std::uint32_t iterations) {
+Result<std::string> DeriveKey(const std::string& password, const std::string& salt,
+                              std::uint32_t iterations) {
     std::string key(kKeySize, '\0');
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), Bytes(salt),
                           static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha256(),
                           static_cast<int>(kKeySize), Bytes(key)) != 1) {
-        return std::nullopt;
+        return Fail("cannot derive the save key");
     }
     return key;
 }
@@ -122,7 +122,7 @@ SaveGameFile::ReadResult SaveGameFile::ReadInto(const std::filesystem::path& fil
     std::string tag(bytes.substr(bytes.size() - kTagSize));
 
     const auto key = DeriveKey(_settings.password, salt, iterations);
-    if (!key) return {Outcome::Unreadable, "cannot derive the save key"};
+    if (!key) return {Outcome::Unreadable, key.Error()};
 
     CipherContext ctx(EVP_CIPHER_CTX_new());
     std::string plain(cipher.size() + 16, '\0');
@@ -132,7 +132,7 @@ SaveGameFile::ReadResult SaveGameFile::ReadInto(const std::filesystem::path& fil
         ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize),
                             nullptr) == 1 &&
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, Bytes(*key), Bytes(nonce)) == 1 &&
+        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, Bytes(key.Value()), Bytes(nonce)) == 1 &&
         EVP_DecryptUpdate(ctx.get(), nullptr, &written, Bytes(header),
                           static_cast<int>(header.size())) == 1 &&
         EVP_DecryptUpdate(ctx.get(), Bytes(plain), &written, Bytes(cipher),
@@ -153,7 +153,7 @@ SaveGameFile::ReadResult SaveGameFile::ReadInto(const std::filesystem::path& fil
     _values = std::move(parsed);
     _salt = std::move(salt);
     _settings.iterations = iterations;
-    _key = *key;
+    _key = key.Value();
     return {Outcome::Read, {}};
 }
 
@@ -294,19 +294,19 @@ void SaveGameFile::Set(std::string_view name, nlohmann::ordered_json value) {
     _values[std::string(name)] = std::move(value);
 }
 
-std::optional<std::string> SaveGameFile::Save() {
+Result<void> SaveGameFile::Save() {
     _backupProblem.clear();
-    if (!_writeRefusal.empty()) return _writeRefusal;
-    if (_settings.password.empty()) return "no save password is configured";
+    if (!_writeRefusal.empty()) return Fail(_writeRefusal);
+    if (_settings.password.empty()) return Fail("no save password is configured");
     if (_key.empty()) {
         _salt = RandomBytes(kSaltSize);
-        if (_salt.empty()) return "no random bytes for the save file's salt";
+        if (_salt.empty()) return Fail("no random bytes for the save file's salt");
         auto key = DeriveKey(_settings.password, _salt, _settings.iterations);
-        if (!key) return "cannot derive the save key";
-        _key = std::move(*key);
+        if (!key) return Fail(key.Error());
+        _key = std::move(key).Value();
     }
     const std::string nonce = RandomBytes(kNonceSize);
-    if (nonce.empty()) return "no random bytes for the save file's nonce";
+    if (nonce.empty()) return Fail("no random bytes for the save file's nonce");
 
     std::string out(kMagic);
     PutU32(out, _settings.iterations);
@@ -334,11 +334,14 @@ std::optional<std::string> SaveGameFile::Save() {
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagSize),
                             tag.data()) == 1;
     OPENSSL_cleanse(plain.data(), plain.size());
-    if (!ok) return "cannot encrypt the save file";
+    if (!ok) return Fail("cannot encrypt the save file");
     cipher.resize(static_cast<std::size_t>(total) + static_cast<std::size_t>(written));
     out += cipher;
     out += tag;
-    return WriteFileAtomically(_file, out, true, &_backupProblem);
+    auto replaced = WriteFileAtomically(_file, out, true);
+    if (!replaced) return Fail(replaced.Error());
+    _backupProblem = std::move(replaced).Value().backupProblem;
+    return {};
 }
 
 }  // namespace galewright::platform

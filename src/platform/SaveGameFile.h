@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Result.h"
+
 namespace galewright::platform {
 
 // The save-game store: named JSON values kept together in one encrypted file.
@@ -80,10 +82,9 @@ class SaveGameFile {
     // Replaces the value stored under the name (in memory until Save).
     void Set(std::string_view name, nlohmann::ordered_json value);
     // Encrypts every value, the ones this version never asked for included,
-    // and replaces the file atomically. Returns an error text on failure (and
-    // always for a read-only or newer version's file); the file on disk is
-    // then unchanged.
-    [[nodiscard]] std::optional<std::string> Save();
+    // and replaces the file atomically. Fails (always for a read-only or
+    // newer version's file) with the file on disk unchanged.
+    Result<void> Save();
     // Why the last save kept no backup of the file before it (the save itself
     // went through); empty when it did.
     [[nodiscard]] const std::string& BackupProblem() const { return _backupProblem; }

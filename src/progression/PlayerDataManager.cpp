@@ -311,8 +311,8 @@ bool PlayerDataManager::CompletedAllQuests(core::GameScenario scenario) const {
 bool PlayerDataManager::Save() {
     if (!_canSave) return false;
     _file.Set(PlayerDataSaveGameName, _saveData.ToJson());
-    if (const auto error = _file.Save()) {
-        Notify(kNoticeTitle, "Your progress could not be saved (" + *error +
+    if (const auto saved = _file.Save(); !saved) {
+        Notify(kNoticeTitle, "Your progress could not be saved (" + saved.Error() +
                                  "). It is kept for this game and saved again with the next "
                                  "change.");
         return false;

@@ -18,8 +18,8 @@ bool SavePassword::IsValid(const std::string& password) {
     return true;
 }
 
-std::variant<std::string, std::string> SavePassword::Load(const platform::Resources& resources) {
-    using Result = std::variant<std::string, std::string>;
+platform::Result<std::string> SavePassword::Load(const platform::Resources& resources) {
+    using platform::Fail;
     std::string password;
     std::string source;
     if (const char* overridden = std::getenv(kEnvironmentVariable); overridden && *overridden) {
@@ -28,18 +28,17 @@ std::variant<std::string, std::string> SavePassword::Load(const platform::Resour
     } else {
         source = std::string(kResource) + ".json";
         const auto text = resources.LoadText(kResource);
-        if (!text) return Result(std::in_place_index<1>, "cannot read the save settings " + source);
+        if (!text) return Fail("cannot read the save settings " + source);
         const auto json = nlohmann::json::parse(*text, nullptr, false);
         if (!json.is_object() || !json.contains("password") || !json["password"].is_string()) {
-            return Result(std::in_place_index<1>, source + ": /password: expected a string");
+            return Fail(source + ": /password: expected a string");
         }
         password = json["password"].get<std::string>();
     }
     if (!IsValid(password)) {
-        return Result(std::in_place_index<1>,
-                      source + ": the save password must be 20 ASCII letters and digits");
+        return Fail(source + ": the save password must be 20 ASCII letters and digits");
     }
-    return Result(std::in_place_index<0>, password);
+    return password;
 }
 
 }  // namespace galewright::progression

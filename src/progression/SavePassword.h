@@ -1,7 +1,8 @@
 #pragma once
 
 #include <string>
-#include <variant>
+
+#include "platform/Result.h"
 
 namespace galewright::platform {
 class Resources;
@@ -19,7 +20,7 @@ class SavePassword {
     static constexpr std::size_t kLength = 20;
 
     // The configured password, or a message saying what is wrong with it.
-    static std::variant<std::string, std::string> Load(const platform::Resources& resources);
+    static platform::Result<std::string> Load(const platform::Resources& resources);
     // True for 20 ASCII letters and digits.
     static bool IsValid(const std::string& password);
 };

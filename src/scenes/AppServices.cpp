@@ -31,10 +31,14 @@ AppServices::AppServices(Platform platform)
       _random(platform.random),
       _deterministicWorkers(platform.deterministicWorkers),
       _screens(platform.screens) {
-    if (const std::string error = _dataFolder.Ensure(); !error.empty()) {
-        _log.Error(error);
+    if (const auto made = _dataFolder.Ensure(); !made) {
+        _log.Error(made.Error());
     } else {
-        if (platform.writeLogFile) _log.OpenFile(_dataFolder.File("galewright.log"));
+        if (platform.writeLogFile) {
+            if (auto opened = _log.OpenFile(_dataFolder.File("galewright.log")); !opened) {
+                _log.Error(opened.Error());
+            }
+        }
         _dataLock = LockFolder(_dataFolder);
     }
     _preferences =
@@ -57,10 +61,10 @@ AppServices::AppServices(Platform platform)
     }
     storage.readOnly = _anotherGameRunning;
     auto password = progression::SavePassword::Load(_resources);
-    if (password.index() == 0) {
-        storage.password = std::get<0>(std::move(password));
+    if (password) {
+        storage.password = std::move(password).Value();
     } else {
-        _log.Error(std::get<1>(password));  // the manager then leaves the file alone
+        _log.Error(password.Error());  // the manager then leaves the file alone
     }
     _playerDataManager = std::make_unique<progression::PlayerDataManager>(
         *_featureLogger, _signals, *_quests, std::move(storage));

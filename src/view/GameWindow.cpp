@@ -294,8 +294,8 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     _keys.EndFrame();
     ++_frames;
     if (!_options.screenshot.empty() && _frames >= _options.screenshotFrames) {
-        if (auto error = platform::sdl::SaveScreenshot(renderer, _options.screenshot)) {
-            _log.Error(*error);
+        if (auto saved = platform::sdl::SaveScreenshot(renderer, _options.screenshot); !saved) {
+            _log.Error(saved.Error());
             exitCode = 1;
             return false;
         }

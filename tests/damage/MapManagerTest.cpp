@@ -201,7 +201,7 @@ class MapFileFixtureTest : public FixtureFolder, public MapManagerTest {
 
     void WriteMap(const std::string& text) {
         std::filesystem::create_directories(folder.Path() / "Maps" / "Realistic");
-        ASSERT_FALSE(
+        ASSERT_TRUE(
             platform::WriteFileAtomically(folder.Path() / "Maps/Realistic/Realistic.json", text));
     }
 };

@@ -66,7 +66,7 @@ TEST(CommandLineTest, ParsesOptionsAndNamesTheOneThatIsWrong) {
                             {"verbose", CommandLine::Kind::Flag, "", "talk"}});
     };
     CommandLine good = make();
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         good.Parse({"--ticks", "300", "--seed=18446744073709551615", "--verbose", "--name", "x"}));
     EXPECT_EQ(good.Count("ticks", 0), 300);
     EXPECT_EQ(good.Seed("seed", 0), 18446744073709551615ULL);
@@ -86,10 +86,11 @@ TEST(CommandLineTest, ParsesOptionsAndNamesTheOneThatIsWrong) {
     };
     for (const auto& c : bad) {
         CommandLine cli = make();
-        const auto error = cli.Parse(c.args);
-        ASSERT_TRUE(error) << c.mentions;
-        EXPECT_NE(error->find(c.mentions), std::string::npos) << *error;
-        EXPECT_EQ(error->find('\n'), std::string::npos) << "one line: " << *error;
+        const auto parsed = cli.Parse(c.args);
+        ASSERT_FALSE(parsed) << c.mentions;
+        const std::string& error = parsed.Error();
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
     }
     EXPECT_NE(make().HelpText().find("--ticks N"), std::string::npos);
 }

@@ -25,7 +25,7 @@ TEST(CommandLineTest, ANumberIsReadInThePlainFormTheWholeNumbersUse) {
     };
     for (const Case c : {Case{"1", 1.0}, Case{"15", 15.0}, Case{"2.5", 2.5}, Case{"07", 7.0}}) {
         CommandLine cli = Tool();
-        ASSERT_FALSE(cli.Parse({"--zoom", c.text})) << c.text;
+        ASSERT_TRUE(cli.Parse({"--zoom", c.text})) << c.text;
         EXPECT_DOUBLE_EQ(cli.Number("zoom", 0.0), c.value) << c.text;
     }
     EXPECT_DOUBLE_EQ(Tool().Number("zoom", 4.0), 4.0);
@@ -34,10 +34,10 @@ TEST(CommandLineTest, ANumberIsReadInThePlainFormTheWholeNumbersUse) {
     for (const char* text :
          {" 5", "5 ", "+5", "0x5", "1e1", "5f", "inf", "nan", "", "0.99", "15.01", "-3", "five"}) {
         CommandLine cli = Tool();
-        const auto error = cli.Parse({"--zoom", text});
-        ASSERT_TRUE(error) << "accepted '" << text << "'";
-        EXPECT_EQ(*error, "tool: invalid value '" + std::string(text) +
-                              "' for --zoom (expected a number from 1 to 15)");
+        const auto parsed = cli.Parse({"--zoom", text});
+        ASSERT_FALSE(parsed) << "accepted '" << text << "'";
+        EXPECT_EQ(parsed.Error(), "tool: invalid value '" + std::string(text) +
+                                      "' for --zoom (expected a number from 1 to 15)");
     }
 }
 
@@ -52,13 +52,13 @@ TEST(CommandLineTest, AnOptionGivenTwiceIsAnErrorNamingIt) {
     };
     for (const auto& args : repeats) {
         CommandLine cli = Tool();
-        const auto error = cli.Parse(args);
-        ASSERT_TRUE(error) << args.front() << " twice was accepted";
+        const auto parsed = cli.Parse(args);
+        ASSERT_FALSE(parsed) << args.front() << " twice was accepted";
         const std::string option(args.front().substr(0, args.front().find('=')));
-        EXPECT_EQ(*error, "tool: option '" + option + "' given twice");
+        EXPECT_EQ(parsed.Error(), "tool: option '" + option + "' given twice");
     }
     // Each option once, in any order, is fine.
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         Tool().Parse({"--verbose", "--zoom=2", "--ticks", "5", "--seed", "1", "--name", "a"}));
 }
 

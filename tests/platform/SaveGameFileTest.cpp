@@ -28,7 +28,7 @@ SaveGameFile Saved(const std::filesystem::path& file, int points,
     SaveGameFile save(file, {password, 1000});
     EXPECT_EQ(save.Load().status, Status::Missing);
     save.Set("player-save-2.0.0", Record(points));
-    EXPECT_FALSE(save.Save());
+    EXPECT_TRUE(save.Save());
     return save;
 }
 
@@ -62,7 +62,7 @@ TEST(SaveGameFileTest, UnreadableFileIsMovedAsideAndTheBackupTakesOver) {
     const auto file = dir.Path() / "progress.sav";
     SaveGameFile save = Saved(file, 10);
     save.Set("player-save-2.0.0", Record(20));
-    ASSERT_FALSE(save.Save());  // the file with 10 points is now the backup
+    ASSERT_TRUE(save.Save());  // the file with 10 points is now the backup
 
     auto bytes = *ReadWholeFile(file);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x40);
@@ -140,7 +140,7 @@ TEST(SaveGameFileTest, LeftoverOfACrashedSaveDoesNotDisturbTheLastGoodFile) {
     EXPECT_EQ(reloaded.Load().status, Status::Loaded);
     EXPECT_EQ((*reloaded.Get("player-save-2.0.0"))["SkillPoints"], 10);
     reloaded.Set("player-save-2.0.0", Record(11));
-    EXPECT_FALSE(reloaded.Save());
+    EXPECT_TRUE(reloaded.Save());
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
 }
 
@@ -148,9 +148,9 @@ TEST(SaveGameFileTest, RefusesToSaveWithoutAPassword) {
     TempDir dir;
     SaveGameFile save(dir.Path() / "progress.sav", {"", 1000});
     save.Set("x", 1);
-    const auto error = save.Save();
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("password"), std::string::npos);
+    const auto saved = save.Save();
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.Error().find("password"), std::string::npos);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 TEST(AtomicFileTest, ReplacesWholeAndKeepsThePreviousFileAsBackup) {
     TempDir dir;
     const auto file = dir.Path() / "save" / "progress.dat";
-    EXPECT_FALSE(WriteFileAtomically(file, "first", true));
+    EXPECT_TRUE(WriteFileAtomically(file, "first", true));
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".bak"));  // nothing to back up yet
-    EXPECT_FALSE(WriteFileAtomically(file, "second", true));
+    EXPECT_TRUE(WriteFileAtomically(file, "second", true));
     EXPECT_EQ(ReadWholeFile(file), "second");
     EXPECT_EQ(ReadWholeFile(file.string() + ".bak"), "first");
     EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
@@ -41,7 +41,7 @@ TEST(AtomicFileTest, ReplacesWholeAndKeepsThePreviousFileAsBackup) {
 TEST(AtomicFileTest, ASaveInProgressElsewhereIsLeftAloneAndLeftoversOfACrashGo) {
     TempDir dir;
     const auto file = dir.Path() / "progress.sav";
-    ASSERT_FALSE(WriteFileAtomically(file, "first", true));
+    ASSERT_TRUE(WriteFileAtomically(file, "first", true));
     // Another process's save of the same file, still writing its temporary
     // file (under the one name every save used to share): it holds it locked.
     const std::filesystem::path busy = file.string() + ".tmp";
@@ -53,14 +53,14 @@ TEST(AtomicFileTest, ASaveInProgressElsewhereIsLeftAloneAndLeftoversOfACrashGo) 
     const std::filesystem::path dead = file.string() + ".tmp-Q1w2E3";
     WriteText(dead, "stale");
 
-    EXPECT_FALSE(WriteFileAtomically(file, "second", true));
+    EXPECT_TRUE(WriteFileAtomically(file, "second", true));
     EXPECT_EQ(ReadWholeFile(file), "second");
     EXPECT_EQ(ReadWholeFile(file.string() + ".bak"), "first");
     EXPECT_EQ(ReadWholeFile(busy), "theirs");  // neither written into nor taken away
     EXPECT_FALSE(std::filesystem::exists(dead));
 
     ::close(other);  // that save died too
-    EXPECT_FALSE(WriteFileAtomically(file, "third", true));
+    EXPECT_TRUE(WriteFileAtomically(file, "third", true));
     EXPECT_FALSE(std::filesystem::exists(busy));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
@@ -71,11 +71,13 @@ TEST(AtomicFileTest, ABackupThatCannotBeKeptIsReportedAndTheSaveStillHappens) {
     TempDir dir;
     const auto file = dir.Path() / "progress.sav";
     WriteText(dir.Path() / "progress.sav.bak" / "notes.txt", "a folder where the backup goes");
-    std::string problem = "stale";
-    EXPECT_FALSE(WriteFileAtomically(file, "first", true, &problem));
-    EXPECT_EQ(problem, "");  // nothing to back up yet
-    EXPECT_FALSE(WriteFileAtomically(file, "second", true, &problem));
+    const auto first = WriteFileAtomically(file, "first", true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.Value().backupProblem, "");  // nothing to back up yet
+    const auto second = WriteFileAtomically(file, "second", true);
+    ASSERT_TRUE(second);
     EXPECT_EQ(ReadWholeFile(file), "second");
+    const std::string& problem = second.Value().backupProblem;
     EXPECT_NE(problem.find("progress.sav.bak"), std::string::npos) << problem;
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "progress.sav.bak" / "notes.txt"));
 }
@@ -119,9 +121,9 @@ TEST(DataFolderTest, OneHolderAtATimeAndTheLockDiesWithItsProcess) {
 TEST(AtomicFileTest, ReportsAFolderThatCannotBeMade) {
     TempDir dir;
     WriteText(dir.Path() / "blocker", "a file where a folder should be");
-    const auto error = WriteFileAtomically(dir.Path() / "blocker" / "x.json", "{}");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("blocker"), std::string::npos);
+    const auto written = WriteFileAtomically(dir.Path() / "blocker" / "x.json", "{}");
+    ASSERT_FALSE(written);
+    EXPECT_NE(written.Error().find("blocker"), std::string::npos);
 }
 
 TEST(ResourcesTest, PathsMustStayInsideTheAssetsFolder) {

@@ -235,7 +235,7 @@ TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoadsAndKeepsT
         file.Set(PlayerDataManager::PlayerDataSaveGameName,
                  nlohmann::ordered_json::parse(
                      R"({"Badges": ["gold"], "CompletedQuests": [1, 3], "SkillPoints": 6})"));
-        ASSERT_FALSE(file.Save());
+        ASSERT_TRUE(file.Save());
     }
     AppRun run(Root());
     EXPECT_EQ(run.manager->SkillPoints(), 6);
@@ -277,9 +277,9 @@ TEST_F(PlayerDataManagerTest, ANewerVersionsSaveIsNeverWrittenOver) {
             file.Set(PlayerDataManager::PlayerDataSaveGameName,
                      nlohmann::ordered_json::parse(R"({"SkillPoints": 4})"));
             file.Set(c.otherKey, nlohmann::ordered_json::parse(R"({"Points": 40, "Stars": 3})"));
-            ASSERT_FALSE(file.Save());
+            ASSERT_TRUE(file.Save());
         } else {
-            ASSERT_FALSE(platform::WriteFileAtomically(
+            ASSERT_TRUE(platform::WriteFileAtomically(
                 File(), std::string("GWSAVE02") + std::string(64, '\x5A')));
         }
         const auto original = platform::ReadWholeFile(File());
@@ -355,7 +355,7 @@ TEST_F(PlayerDataManagerTest, AReadOnlyRunChangesNoFile) {
                   std::string::npos);
     }
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
-    ASSERT_FALSE(platform::WriteFileAtomically(File(), bytes));
+    ASSERT_TRUE(platform::WriteFileAtomically(File(), bytes));
     AppRun run(Root(), kPassword, true);
     EXPECT_EQ(run.manager->SkillPoints(), 3);  // the save before it, read
     EXPECT_EQ(platform::ReadWholeFile(File()), bytes);
@@ -388,7 +388,7 @@ TEST_F(PlayerDataManagerTest, UnreadableFilesAreKeptAndTheGameStarts) {
         auto bytes = *platform::ReadWholeFile(File());
         if (c.fault == Fault::FlippedByte) bytes[bytes.size() / 2] ^= 0x20;
         if (c.fault == Fault::Truncated) bytes.resize(bytes.size() / 2);
-        ASSERT_FALSE(platform::WriteFileAtomically(File(), bytes));
+        ASSERT_TRUE(platform::WriteFileAtomically(File(), bytes));
 
         AppRun run(Root());
         std::vector<std::string> told;
@@ -411,7 +411,7 @@ TEST_F(PlayerDataManagerTest, DamagedFileFallsBackToTheSaveBeforeIt) {
     SaveSomeProgress();  // several saves: the backup holds the one before last
     auto bytes = *platform::ReadWholeFile(File());
     bytes.resize(bytes.size() - 3);
-    ASSERT_FALSE(platform::WriteFileAtomically(File(), bytes));
+    ASSERT_TRUE(platform::WriteFileAtomically(File(), bytes));
 
     AppRun run(Root());
     ASSERT_EQ(run.manager->Notices().size(), 1u);
@@ -446,7 +446,7 @@ TEST_F(PlayerDataManagerTest, RecordOfTheWrongShapeIsCopiedAsideBeforeItIsReplac
         file.Set(
             PlayerDataManager::PlayerDataSaveGameName,
             nlohmann::ordered_json::parse(R"({"SkillPoints": "lots", "CompletedQuests": [2]})"));
-        ASSERT_FALSE(file.Save());
+        ASSERT_TRUE(file.Save());
     }
     const auto original = platform::ReadWholeFile(File());
     AppRun run(Root());
@@ -513,7 +513,7 @@ class RewardSkillsTest : public ::testing::Test {
         platform::SaveGameFile file(dir.Path() / "progress.sav", {kPassword, 1000});
         (void)file.Load();
         file.Set(PlayerDataManager::PlayerDataSaveGameName, nlohmann::ordered_json::parse(record));
-        ASSERT_FALSE(file.Save());
+        ASSERT_TRUE(file.Save());
     }
     [[nodiscard]] const BaseSkill& Skill(AppRun& run, std::string_view name) const {
         if (!_catalogue) _catalogue = SkillCatalogue::Load(run.resources);
@@ -614,7 +614,7 @@ TEST(StrandedSaveTest, LoadsOwningQuestOnesGrowthSkills) {
         file.Set(PlayerDataManager::PlayerDataSaveGameName,
                  nlohmann::ordered_json::parse(R"({"SkillPoints": 0, "CompletedQuests": [1],
                      "PurchasedSkills": ["ShearingWinds", "StormSurge"]})"));
-        ASSERT_FALSE(file.Save());
+        ASSERT_TRUE(file.Save());
     }
     platform::Log log;
     services::FeatureLogger logger(log, "Galewright", services::FeatureLoggingLevel::Warning);

@@ -60,20 +60,19 @@ TEST(SavePasswordTest, ComesFromTheSettingsAndMustBeTwentyLettersAndDigits) {
     platform::Resources resources(dir.Path());
     ::unsetenv(SavePassword::kEnvironmentVariable);
     auto loaded = SavePassword::Load(resources);
-    ASSERT_EQ(loaded.index(), 0u);
-    EXPECT_EQ(std::get<0>(loaded), "abcdefghij0123456789");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    EXPECT_EQ(loaded.Value(), "abcdefghij0123456789");
 
     ::setenv(SavePassword::kEnvironmentVariable, "ZYXWVUTSRQ9876543210", 1);
-    EXPECT_EQ(std::get<0>(SavePassword::Load(resources)), "ZYXWVUTSRQ9876543210");
+    EXPECT_EQ(SavePassword::Load(resources).Value(), "ZYXWVUTSRQ9876543210");
     ::setenv(SavePassword::kEnvironmentVariable, "not valid", 1);
     loaded = SavePassword::Load(resources);
-    ASSERT_EQ(loaded.index(), 1u);
-    EXPECT_NE(std::get<1>(loaded).find(SavePassword::kEnvironmentVariable), std::string::npos);
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.Error().find(SavePassword::kEnvironmentVariable), std::string::npos);
     ::unsetenv(SavePassword::kEnvironmentVariable);
 
     // The shipped setting is valid.
-    EXPECT_EQ(SavePassword::Load(platform::Resources(galewright::testing::AssetsFolder())).index(),
-              0u);
+    EXPECT_TRUE(SavePassword::Load(platform::Resources(galewright::testing::AssetsFolder())));
 }
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
                                                 : run.dataDir.Path().c_str()) /
                       "game-in-progress.png";
     std::filesystem::create_directories(file.parent_path());
-    EXPECT_FALSE(platform::sdl::SaveScreenshot(renderer.get(), file.string()));
+    EXPECT_TRUE(platform::sdl::SaveScreenshot(renderer.get(), file.string()));
 
     const auto pixel = [&surface](int x, int y) {
         const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;

@@ -68,7 +68,7 @@ inline void SaveForALook(SDL_Renderer* renderer, const std::string& pngName) {
     const char* folder = std::getenv("GALEWRIGHT_DATA_DIR");
     if (!folder) return;
     std::filesystem::create_directories(folder);
-    EXPECT_FALSE(SaveScreenshot(renderer, std::filesystem::path(folder) / pngName));
+    EXPECT_TRUE(SaveScreenshot(renderer, std::filesystem::path(folder) / pngName));
 }
 
 }  // namespace galewright::platform::sdl::testing

@@ -57,7 +57,7 @@ class TutorialRenderTest : public ::testing::Test {
         SDL_RenderFlush(renderer.get());
         if (const char* folder = std::getenv("GALEWRIGHT_DATA_DIR")) {
             std::filesystem::create_directories(folder);
-            EXPECT_FALSE(SaveScreenshot(renderer.get(), std::filesystem::path(folder) / pngName));
+            EXPECT_TRUE(SaveScreenshot(renderer.get(), std::filesystem::path(folder) / pngName));
         }
     }
 

@@ -38,11 +38,11 @@ class HeadlessRunTest : public ::testing::Test {
     void WriteProgress(const char* record) const {
         const platform::Resources resources(testing::AssetsFolder());
         platform::SaveGameFile file(dir.Path() / "progress.sav",
-                                    {std::get<0>(progression::SavePassword::Load(resources))});
+                                    {progression::SavePassword::Load(resources).Value()});
         (void)file.Load();
         file.Set(progression::PlayerDataManager::PlayerDataSaveGameName,
                  nlohmann::ordered_json::parse(record));
-        ASSERT_FALSE(file.Save());
+        ASSERT_TRUE(file.Save());
     }
 
     testing::TempDir dir;

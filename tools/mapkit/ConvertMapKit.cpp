@@ -430,8 +430,8 @@ struct World {
 };
 
 void WriteText(const fs::path& file, const std::string& text) {
-    if (auto error = galewright::platform::WriteFileAtomically(file, text))
-        throw std::runtime_error(*error);
+    if (auto written = galewright::platform::WriteFileAtomically(file, text); !written)
+        throw std::runtime_error(written.Error());
 }
 
 void WriteWorld(const fs::path& folder, const World& world, const Relief& relief,

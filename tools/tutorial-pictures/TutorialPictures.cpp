@@ -251,8 +251,8 @@ int main(int argc, char** argv) {
           "where to write ScenarioScreen.png and UpgradeScreen.png (default: the assets' "
           "Sprites/Tutorial)"}});
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (auto error = cli.Parse(args)) {
-        std::cerr << *error << '\n';
+    if (auto parsed = cli.Parse(args); !parsed) {
+        std::cerr << parsed.Error() << '\n';
         return 2;
     }
     if (cli.Has("help")) {

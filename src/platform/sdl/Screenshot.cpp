@@ -6,24 +6,23 @@
 
 namespace galewright::platform::sdl {
 
-std::optional<std::string> SaveScreenshot(SDL_Renderer* renderer,
-                                          const std::filesystem::path& file) {
+Result<void> SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
-        return std::string("cannot read the renderer's size: ") + SDL_GetError();
+        return Fail(std::string("cannot read the renderer's size: ") + SDL_GetError());
     }
     SdlPtr<SDL_Surface> surface(
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888));
-    if (!surface) return std::string("cannot make a surface: ") + SDL_GetError();
+    if (!surface) return Fail(std::string("cannot make a surface: ") + SDL_GetError());
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
                              surface->pitch) != 0) {
-        return std::string("cannot read the frame: ") + SDL_GetError();
+        return Fail(std::string("cannot read the frame: ") + SDL_GetError());
     }
     if (IMG_SavePNG(surface.get(), file.c_str()) != 0) {
-        return "cannot write " + file.string() + ": " + IMG_GetError();
+        return Fail("cannot write " + file.string() + ": " + IMG_GetError());
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace galewright::platform::sdl
