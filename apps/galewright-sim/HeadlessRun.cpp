@@ -82,10 +82,9 @@ class ScriptedSteering {
 
 std::shared_ptr<progression::Quest> FindQuest(scenes::AppServices& app, core::GameScenario scenario,
                                               std::int64_t id) {
-    std::string error;
-    auto quest = scenes::GameStartOptions::FindQuest(app.Quests(), scenario, id, error);
-    if (!quest) throw HeadlessOptionError(error);
-    return quest;
+    auto quest = scenes::GameStartOptions::FindQuest(app.Quests(), scenario, id);
+    if (!quest) throw HeadlessOptionError(quest.Error());
+    return std::move(quest).Value();
 }
 
 // What the campaign's bot owns when it starts the quest.

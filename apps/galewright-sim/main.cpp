@@ -103,11 +103,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    galewright::scenes::GameStartOptions game;
-    if (auto error = galewright::scenes::GameStartOptions::Read(cli, game)) {
-        std::cerr << *error << '\n';
+    const auto read = galewright::scenes::GameStartOptions::Read(cli);
+    if (!read) {
+        std::cerr << read.Error() << '\n';
         return 2;
     }
+    const galewright::scenes::GameStartOptions& game = read.Value();
     galewright::sim::HeadlessOptions options;
     options.ticks = cli.Count("ticks", options.ticks);
     options.seed = game.seed.value_or(options.seed);

@@ -40,8 +40,13 @@ gw::platform::Result<bool> ChooseGame(const CommandLine& cli,
     std::string error;
     std::shared_ptr<gw::progression::Quest> quest;
     try {
-        quest = gw::scenes::GameStartOptions::FindQuest(library, scenario, start.quest.value_or(1),
-                                                        error);
+        auto found =
+            gw::scenes::GameStartOptions::FindQuest(library, scenario, start.quest.value_or(1));
+        if (found) {
+            quest = std::move(found).Value();
+        } else {
+            error = found.Error();
+        }
     } catch (const gw::platform::DataLoadError& e) {
         return gw::platform::Fail(cli.Program() + ": " + e.what());
     }
@@ -85,11 +90,12 @@ int main(int argc, char** argv) {
         std::cout << cli.HelpText();
         return 0;
     }
-    gw::scenes::GameStartOptions start;
-    if (auto error = gw::scenes::GameStartOptions::Read(cli, start)) {
-        std::cerr << *error << '\n';
+    const auto read = gw::scenes::GameStartOptions::Read(cli);
+    if (!read) {
+        std::cerr << read.Error() << '\n';
         return 2;
     }
+    const gw::scenes::GameStartOptions& start = read.Value();
     gw::view::GameWindow::Options options;
     options.screenshot = cli.Text("screenshot");
     options.screenshotFrames = cli.Count("frames", 60);

@@ -22,37 +22,34 @@ std::vector<CommandLine::Option> GameStartOptions::With(std::vector<CommandLine:
     return options;
 }
 
-std::optional<std::string> GameStartOptions::Read(const CommandLine& cli, GameStartOptions& out) {
-    out = {};
+platform::Result<GameStartOptions> GameStartOptions::Read(const CommandLine& cli) {
+    GameStartOptions out;
     if (cli.Has("scenario")) {
         const std::string name = cli.Text("scenario");
         out.scenario = core::ParseGameScenario(name);
         if (!out.scenario) {
-            return cli.InvalidValue(
+            return platform::Fail(cli.InvalidValue(
                 "scenario", name,
-                "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay");
+                "Realistic, GlobalWarming, RealisticFreeplay or GlobalWarmingFreeplay"));
         }
     }
     if (cli.Has("quest")) out.quest = cli.Count("quest", 0);
     if (cli.Has("seed")) out.seed = cli.Seed("seed", 0);
-    return std::nullopt;
+    return out;
 }
 
-std::shared_ptr<progression::Quest> GameStartOptions::FindQuest(progression::QuestLibrary& library,
-                                                                core::GameScenario scenario,
-                                                                std::int64_t id,
-                                                                std::string& error) {
+platform::Result<std::shared_ptr<progression::Quest>> GameStartOptions::FindQuest(
+    progression::QuestLibrary& library, core::GameScenario scenario, std::int64_t id) {
     const auto quests = library.LoadScenario(scenario);
     for (const auto& quest : quests) {
         if (quest->id == id) return quest;
     }
     const std::string name(core::ToString(scenario));
-    error =
-        "unknown quest id " + std::to_string(id) + " for --quest" +
-        (quests.empty() ? " (" + name + " has no quests)"
-                        : " (the " + name + " quests are " + std::to_string(quests.front()->id) +
-                              " to " + std::to_string(quests.back()->id) + ")");
-    return nullptr;
+    return platform::Fail("unknown quest id " + std::to_string(id) + " for --quest" +
+                          (quests.empty() ? " (" + name + " has no quests)"
+                                          : " (the " + name + " quests are " +
+                                                std::to_string(quests.front()->id) + " to " +
+                                                std::to_string(quests.back()->id) + ")"));
 }
 
 }  // namespace galewright::scenes

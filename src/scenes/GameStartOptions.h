@@ -8,6 +8,7 @@
 
 #include "core/GameScenario.h"
 #include "platform/CommandLine.h"
+#include "platform/Result.h"
 
 namespace galewright::progression {
 class QuestLibrary;
@@ -28,16 +29,14 @@ struct GameStartOptions {
     // platform::CommandLine.
     [[nodiscard]] static std::vector<platform::CommandLine::Option> With(
         std::vector<platform::CommandLine::Option> own);
-    // Reads the options from a parsed command line into out; returns the
-    // error line (naming the program) for a scenario the game does not know.
-    [[nodiscard]] static std::optional<std::string> Read(const platform::CommandLine& cli,
-                                                         GameStartOptions& out);
+    // Reads the options from a parsed command line; fails with the error line
+    // (naming the program) for a scenario the game does not know.
+    static platform::Result<GameStartOptions> Read(const platform::CommandLine& cli);
 
-    // The quest of the scenario with this id; without one, nothing and the
-    // reason (the scenario's quests, or that it has none) in error.
-    [[nodiscard]] static std::shared_ptr<progression::Quest> FindQuest(
-        progression::QuestLibrary& library, core::GameScenario scenario, std::int64_t id,
-        std::string& error);
+    // The quest of the scenario with this id; without one, a failure saying
+    // why (the scenario's quests, or that it has none).
+    static platform::Result<std::shared_ptr<progression::Quest>> FindQuest(
+        progression::QuestLibrary& library, core::GameScenario scenario, std::int64_t id);
 };
 
 }  // namespace galewright::scenes

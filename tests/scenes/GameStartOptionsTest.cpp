@@ -23,21 +23,24 @@ TEST(GameStartOptionsTest, BothExecutablesReadTheSharedOptionsAndNameAnUnknownSc
     for (const char* program : {"galewright", "galewright-sim"}) {
         CommandLine cli(program, "",
                         GameStartOptions::With({{"own", CommandLine::Kind::Flag, "", ""}}));
-        ASSERT_FALSE(
+        ASSERT_TRUE(
             cli.Parse({"--scenario", "GlobalWarming", "--quest", "3", "--seed", "7", "--own"}));
-        GameStartOptions start;
-        ASSERT_FALSE(GameStartOptions::Read(cli, start));
-        EXPECT_EQ(start.scenario, core::GameScenario::GlobalWarming);
-        EXPECT_EQ(start.quest, 3);
-        EXPECT_EQ(start.seed, 7u);
+        auto read = GameStartOptions::Read(cli);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.Value().scenario, core::GameScenario::GlobalWarming);
+        EXPECT_EQ(read.Value().quest, 3);
+        EXPECT_EQ(read.Value().seed, 7u);
 
-        ASSERT_FALSE(cli.Parse({}));
-        ASSERT_FALSE(GameStartOptions::Read(cli, start));
-        EXPECT_FALSE(start.scenario || start.quest || start.seed);
+        ASSERT_TRUE(cli.Parse({}));
+        read = GameStartOptions::Read(cli);
+        ASSERT_TRUE(read);
+        EXPECT_FALSE(read.Value().scenario || read.Value().quest || read.Value().seed);
 
-        ASSERT_FALSE(cli.Parse({"--scenario", "Nowhere"}));
+        ASSERT_TRUE(cli.Parse({"--scenario", "Nowhere"}));
+        read = GameStartOptions::Read(cli);
+        ASSERT_FALSE(read);
         EXPECT_EQ(
-            GameStartOptions::Read(cli, start),
+            read.Error(),
             std::string(program) +
                 ": invalid value 'Nowhere' for --scenario (expected Realistic, GlobalWarming, "
                 "RealisticFreeplay or GlobalWarmingFreeplay)");
@@ -47,17 +50,18 @@ TEST(GameStartOptionsTest, BothExecutablesReadTheSharedOptionsAndNameAnUnknownSc
 TEST(GameStartOptionsTest, AnUnknownQuestIsToldWithTheScenariosQuests) {
     const platform::Resources resources(testing::AssetsFolder());
     progression::QuestLibrary library(resources);
-    std::string error;
-    const auto quest =
-        GameStartOptions::FindQuest(library, core::GameScenario::Realistic, 2, error);
+    auto quest = GameStartOptions::FindQuest(library, core::GameScenario::Realistic, 2);
     ASSERT_TRUE(quest);
-    EXPECT_EQ(quest->id, 2);
-    EXPECT_FALSE(GameStartOptions::FindQuest(library, core::GameScenario::Realistic, 0, error));
-    EXPECT_EQ(error.rfind("unknown quest id 0 for --quest (the Realistic quests are ", 0), 0u)
-        << error;
-    EXPECT_FALSE(
-        GameStartOptions::FindQuest(library, core::GameScenario::RealisticFreeplay, 1, error));
-    EXPECT_EQ(error, "unknown quest id 1 for --quest (RealisticFreeplay has no quests)");
+    ASSERT_TRUE(quest.Value());
+    EXPECT_EQ(quest.Value()->id, 2);
+    quest = GameStartOptions::FindQuest(library, core::GameScenario::Realistic, 0);
+    ASSERT_FALSE(quest);
+    EXPECT_EQ(quest.Error().rfind("unknown quest id 0 for --quest (the Realistic quests are ", 0),
+              0u)
+        << quest.Error();
+    quest = GameStartOptions::FindQuest(library, core::GameScenario::RealisticFreeplay, 1);
+    ASSERT_FALSE(quest);
+    EXPECT_EQ(quest.Error(), "unknown quest id 1 for --quest (RealisticFreeplay has no quests)");
 }
 
 }  // namespace
