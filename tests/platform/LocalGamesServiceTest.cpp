@@ -203,7 +203,7 @@ TEST(LocalGamesServiceTest, PostFailsSettingMakesPostingReportFailureAndKeepNoth
 TEST(LocalGamesServiceTest, DamagedFileIsMovedAsideThePlayerToldAndAFreshOneMade) {
     TempDir dir;
     const std::string garbage(8192, 'x');
-    ASSERT_FALSE(WriteFileAtomically(dir.Path() / LocalGamesService::kFileName, garbage));
+    ASSERT_TRUE(WriteFileAtomically(dir.Path() / LocalGamesService::kFileName, garbage));
     Games games(dir.Path());
     ASSERT_TRUE(games.SignedIn());
     EXPECT_EQ(games.Post(5), std::optional<bool>(true));
