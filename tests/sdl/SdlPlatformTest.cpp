@@ -12,6 +12,8 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/UiRoot.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::platform::sdl {
@@ -75,6 +77,23 @@ TEST(SdlInputTest, SdlEventsBecomeTheGamesPointerWheelAndKeyEvents) {
     EXPECT_TRUE(out.keys[0].down);
     EXPECT_EQ(out.keys[1].key, Key::Other);
     EXPECT_FALSE(out.keys[1].down);
+}
+
+TEST(SdlInputTest, TypedTextReachesTheFocusedField) {
+    SdlInput input(nullptr);
+    ui::UiRoot root;
+    auto& field = root.Screen().Emplace<ui::TextField>("Name");
+    root.Focus(&field);
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, "Z\xC3\xA9", sizeof(e.text.text));
+    EXPECT_TRUE(input.Translate(e, root));
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_HOME;
+    input.Translate(e, root);
+    EXPECT_EQ(field.Text(), "Z\xC3\xA9");
+    EXPECT_EQ(field.Caret(), 0U);
 }
 
 TEST(SdlAudioTest, WithoutASoundDeviceTheGameLogsOnceAndPlaysSilently) {

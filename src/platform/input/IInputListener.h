@@ -16,6 +16,8 @@ class IInputListener {
     virtual bool OnWheel(const WheelEvent& /*event*/) { return false; }
     // A key went down or up.
     virtual bool OnKey(const KeyEvent& /*event*/) { return false; }
+    // Text was typed (only while a text field asked the device for it).
+    virtual bool OnText(const TextEvent& /*event*/) { return false; }
     // One finger or the left button dragged over nothing that took it.
     virtual bool OnDrag(const DragEvent& /*event*/) { return false; }
     // Two fingers pinched.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace galewright::platform::input {
 
@@ -20,6 +21,8 @@ enum class Key {
     F,
     S,
     W,
+    Home,
+    End,
 };
 
 // The mouse and each finger are pointers; the mouse's id is kMousePointer.
@@ -52,6 +55,12 @@ struct KeyEvent {
     Key key = Key::Other;
     bool down = true;
     bool repeat = false;
+};
+
+// Text the player typed, as UTF-8: one letter or several at once (an input
+// method may hand over a whole word).
+struct TextEvent {
+    std::string text;
 };
 
 // A one-finger or left-button drag by an offset in window pixels.

@@ -41,6 +41,11 @@ bool InputRouter::OnKey(const KeyEvent& event) {
                        [&](IInputListener* l) { return l->OnKey(event); });
 }
 
+bool InputRouter::OnText(const TextEvent& event) {
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [&](IInputListener* l) { return l->OnText(event); });
+}
+
 bool InputRouter::OnDrag(const DragEvent& event) {
     return std::any_of(_listeners.begin(), _listeners.end(),
                        [&](IInputListener* l) { return l->OnDrag(event); });

@@ -25,6 +25,7 @@ class InputRouter final : public IInputListener {
     bool OnPointer(const PointerEvent& event) override;
     bool OnWheel(const WheelEvent& event) override;
     bool OnKey(const KeyEvent& event) override;
+    bool OnText(const TextEvent& event) override;
     bool OnDrag(const DragEvent& event) override;
     bool OnPinch(const PinchEvent& event) override;
 

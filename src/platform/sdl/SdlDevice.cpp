@@ -8,4 +8,12 @@ void SdlDevice::DisableScreenSleep() {
     SDL_DisableScreenSaver();
 }
 
+void SdlDevice::StartTextInput() {
+    SDL_StartTextInput();
+}
+
+void SdlDevice::StopTextInput() {
+    SDL_StopTextInput();
+}
+
 }  // namespace galewright::platform::sdl

@@ -9,6 +9,8 @@ class SdlDevice final : public IDevice {
   public:
     void DisableScreenSleep() override;
     void Quit() override { _quit = true; }
+    void StartTextInput() override;
+    void StopTextInput() override;
     // True once the game asked to end.
     [[nodiscard]] bool QuitRequested() const { return _quit; }
 

@@ -36,6 +36,10 @@ Key SdlInput::KeyOf(SDL_Keycode key) {
             return Key::S;
         case SDLK_w:
             return Key::W;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
         default:
             return Key::Other;
     }
@@ -127,6 +131,9 @@ bool SdlInput::Translate(const SDL_Event& event, input::IInputListener& listener
         case SDL_KEYUP:
             listener.OnKey(
                 {KeyOf(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0});
+            return true;
+        case SDL_TEXTINPUT:
+            listener.OnText({event.text.text});
             return true;
         default:
             return false;

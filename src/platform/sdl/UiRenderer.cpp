@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/ui/Polyline.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 
 namespace galewright::platform::sdl {
@@ -112,6 +114,8 @@ void UiRenderer::DrawWidget(const ui::Widget& widget, const Item& group) {
         DrawLabel(*label, item);
     } else if (const auto* slider = dynamic_cast<const ui::Slider*>(&widget)) {
         DrawSlider(*slider, item);
+    } else if (const auto* field = dynamic_cast<const ui::TextField*>(&widget)) {
+        DrawTextField(*field, item);
     } else if (const auto* scroll = dynamic_cast<const ui::ScrollView*>(&widget)) {
         FillRect(item.Screen(), scroll->background, item.alpha);
     } else if (const auto* line = dynamic_cast<const ui::Polyline*>(&widget)) {
@@ -314,6 +318,37 @@ void UiRenderer::DrawSlider(const ui::Slider& slider, const Item& item) {
     }
     FillRect(Snapped(fill), slider.fillColor, alpha);
     FillRect(handle, slider.handleColor, alpha);
+}
+
+void UiRenderer::DrawTextField(const ui::TextField& field, const Item& item) {
+    const SDL_FRect r = Snapped(item.Screen());
+    FillRect(r, field.plateColor, item.alpha);
+    const float scale = item.root.Scale() * item.placed.frame.scale;
+    TTF_Font* font = _fonts.Get(field.font, static_cast<int>(std::lround(field.fontSize * scale)));
+    if (!font) return;
+    // The text starts a little inside the plate, like a label's margin, and
+    // sits on a whole pixel so its glyphs are not resampled.
+    const float left = std::round(r.x + 0.25f * field.fontSize * scale);
+    const float lineHeight = static_cast<float>(TTF_FontHeight(font));
+    const float top = std::round(r.y + (r.h - lineHeight) / 2.0f);
+    if (!field.Text().empty()) {
+        int w = 0;
+        int h = 0;
+        const Color color = field.textColor.Faded(item.alpha);
+        if (SDL_Texture* texture = _text.Get(font, field.Text(), &w, &h); texture && color.a > 0) {
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            const SDL_FRect dest{left, top, static_cast<float>(w), static_cast<float>(h)};
+            SDL_RenderCopyF(_renderer, texture, nullptr, &dest);
+        }
+    }
+    // Half a second shown, half a second hidden, while the field takes keys.
+    constexpr Uint32 kBlinkMilliseconds = 500;
+    if (!field.Focused() || (SDL_GetTicks() / kBlinkMilliseconds) % 2 != 0) return;
+    const float caretX =
+        std::round(left + _fonts.Advance(font, field.Text().substr(0, field.CaretByte())));
+    FillRect({caretX, top, std::max(1.0f, std::round(scale * 2.0f)), lineHeight}, field.caretColor,
+             item.alpha);
 }
 
 const std::vector<PlacedPiece>& UiRenderer::LayoutOf(const ui::Label& label, float scale,

@@ -18,6 +18,7 @@ class Image;
 class Label;
 class Polyline;
 class Slider;
+class TextField;
 class Toggle;
 }  // namespace galewright::platform::ui
 
@@ -61,6 +62,7 @@ class UiRenderer {
     void DrawImage(const ui::Image& image, const Item& item);
     void DrawLabel(const ui::Label& label, const Item& item);
     void DrawSlider(const ui::Slider& slider, const Item& item);
+    void DrawTextField(const ui::TextField& field, const Item& item);
     void DrawToggleMark(const ui::Toggle& toggle, const Item& item);
     void DrawPolyline(const ui::Polyline& line, const Item& item);
     void FillRect(const SDL_FRect& rect, ui::Color color, float alpha);

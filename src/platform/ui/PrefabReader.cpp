@@ -16,6 +16,7 @@
 #include "platform/ui/PrefabError.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -221,6 +222,7 @@ class TreeBuilder {
         if (type == "Slider") return std::make_unique<Slider>();
         if (type == "Toggle") return std::make_unique<Toggle>();
         if (type == "ToggleGroup") return std::make_unique<ToggleGroup>();
+        if (type == "TextField") return std::make_unique<TextField>();
         if (type == "ScrollView") return std::make_unique<ScrollView>();
         if (type == "Polyline") return std::make_unique<Polyline>();
         if (type == "HorizontalLayout") {
@@ -232,7 +234,7 @@ class TreeBuilder {
         if (type == "GridLayout") return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Grid);
         r.Fail("type",
                "a widget type: Rect, Image, Label, Button, Slider, Toggle, ToggleGroup, "
-               "ScrollView, Polyline, HorizontalLayout, VerticalLayout or GridLayout");
+               "TextField, ScrollView, Polyline, HorizontalLayout, VerticalLayout or GridLayout");
     }
 
     static void ReadCommon(ObjectReader& r, Widget& w) {
@@ -312,6 +314,8 @@ class TreeBuilder {
             ReadLabel(r, *label);
         } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
             ReadSlider(r, *slider);
+        } else if (auto* field = dynamic_cast<TextField*>(&w)) {
+            ReadTextField(r, *field);
         } else if (auto* group = dynamic_cast<ToggleGroup*>(&w)) {
             r.Bool("allowSwitchOff", group->allowSwitchOff);
         } else if (auto* scroll = dynamic_cast<ScrollView*>(&w)) {
@@ -366,6 +370,21 @@ class TreeBuilder {
         float value = slider.Value();
         r.Number("value", value, min, max);
         slider.SetValueWithoutNotify(value);
+    }
+
+    static void ReadTextField(ObjectReader& r, TextField& field) {
+        int maxLength = 0;
+        r.Integer("maxLength", maxLength, 0, 10000);
+        field.maxLength = static_cast<std::size_t>(maxLength);
+        r.String("font", field.font);
+        r.Number("fontSize", field.fontSize, 1.0f, 1000.0f);
+        r.Colour("color", field.textColor);
+        r.Colour("plateColor", field.plateColor);
+        r.Colour("caretColor", field.caretColor);
+        r.Bool("interactable", field.interactable);
+        std::string text;
+        r.String("text", text);
+        field.SetText(text);
     }
 
     static void ReadPolyline(ObjectReader& r, Polyline& line) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 
 namespace galewright::platform::ui {
 
@@ -55,6 +56,20 @@ UiRoot::UiRoot() : _root(std::make_unique<Widget>("Canvas")) {
     t.sizeDelta = kReferenceSize;
     _screenLayer = &AddLayer(*_root, "Screen");
     _dialogLayer = &AddLayer(*_root, "Dialogs");
+}
+
+UiRoot::~UiRoot() {
+    Focus(nullptr);
+}
+
+void UiRoot::Focus(TextField* field) {
+    if (field == _focused) return;
+    if (_focused) _focused->SetFocused(false);
+    if (field) field->SetFocused(true);
+    // Text input stays on when focus passes straight from field to field.
+    if (_device && !field) _device->StopTextInput();
+    if (_device && field && !_focused) _device->StartTextInput();
+    _focused = field;
 }
 
 void UiRoot::SetScreenSize(Vec2 pixels) {
@@ -111,6 +126,8 @@ Widget* UiRoot::HitTest(Vec2 pixel) const {
 }
 
 void UiRoot::Update() {
+    // A hidden or removed field can be typed into no more.
+    if (_focused && (!_focused->ActiveInHierarchy() || !_focused->Focused())) Focus(nullptr);
     std::erase_if(_pressed, [](const auto& entry) { return entry.second.widget->Destroyed(); });
     _root->RemoveDestroyed();
     _root->Layout();
@@ -127,8 +144,11 @@ bool UiRoot::OnPointer(const input::PointerEvent& event) {
         case input::PointerPhase::Down: {
             if (event.button != 0) return HitTest({event.x, event.y}) != nullptr;
             Widget* hit = HitTest({event.x, event.y});
+            // A click anywhere but on a field takes the focus away.
+            Widget* handler = hit ? Handler(hit) : nullptr;
+            Focus(dynamic_cast<TextField*>(handler));
             if (!hit) return false;
-            if (Widget* handler = Handler(hit)) {
+            if (handler) {
                 _pressed[event.pointer] = {handler, point};
                 handler->PointerDown(point);
             }
@@ -164,6 +184,21 @@ bool UiRoot::OnPointer(const input::PointerEvent& event) {
         }
     }
     return false;
+}
+
+bool UiRoot::OnKey(const input::KeyEvent& event) {
+    if (!_focused) return false;
+    const bool editing = _focused->Key(event);
+    // Enter leaves the field.
+    if (_focused && !_focused->Focused()) Focus(nullptr);
+    // Letters typed into a field must not also steer; only Escape gets past.
+    return editing || event.key != input::Key::Escape;
+}
+
+bool UiRoot::OnText(const input::TextEvent& event) {
+    if (!_focused) return false;
+    _focused->Type(event.text);
+    return true;
 }
 
 bool UiRoot::OnWheel(const input::WheelEvent& event) {

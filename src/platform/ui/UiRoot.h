@@ -4,16 +4,20 @@
 #include <map>
 #include <memory>
 
+#include "platform/IDevice.h"
 #include "platform/input/IInputListener.h"
 #include "platform/ui/ICamera.h"
 #include "platform/ui/Widget.h"
 
 namespace galewright::platform::ui {
 
+class TextField;
+
 // The top of the widget tree and its link to the window: it scales the
 // 1280×720 reference layout to fit the window, converts between window
 // pixels and canvas units, routes pointers to the topmost widget that takes
-// them, and runs the layout and clean-up passes once a frame.
+// them, keeps the text field that has focus (it gets the keys and the typed
+// text), and runs the layout and clean-up passes once a frame.
 //
 // The tree has two layers under the root: Screen (the HUD and panels) and,
 // drawn over it, Dialogs.
@@ -29,6 +33,9 @@ class UiRoot final : public input::IInputListener {
     static constexpr float kScrollSlop = 12.0f;
 
     UiRoot();
+    ~UiRoot() override;
+    UiRoot(const UiRoot&) = delete;
+    UiRoot& operator=(const UiRoot&) = delete;
 
     // Follows the window's drawable size in pixels.
     void SetScreenSize(Vec2 pixels);
@@ -76,8 +83,17 @@ class UiRoot final : public input::IInputListener {
     // before input and drawing.
     void Update();
 
+    // The device asked for typed text while a field has focus; may be null.
+    void SetDevice(IDevice* device) { _device = device; }
+    // The text field with focus, or nothing.
+    [[nodiscard]] TextField* FocusedField() const { return _focused; }
+    // Moves focus to a field (nothing takes it away), telling the device.
+    void Focus(TextField* field);
+
     bool OnPointer(const input::PointerEvent& event) override;
     bool OnWheel(const input::WheelEvent& event) override;
+    bool OnKey(const input::KeyEvent& event) override;
+    bool OnText(const input::TextEvent& event) override;
 
   private:
     std::unique_ptr<Widget> _root;
@@ -91,6 +107,8 @@ class UiRoot final : public input::IInputListener {
     };
     // What each pointer went down on.
     std::map<std::int64_t, Press> _pressed;
+    TextField* _focused = nullptr;
+    IDevice* _device = nullptr;
 };
 
 }  // namespace galewright::platform::ui
