@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/UiRoot.h"
 #include "testing/TestSupport.h"
 
@@ -601,6 +602,25 @@ TEST_F(DrawnAloneTest, ASlidersKnobStaysWithinItsTrack) {
             }
         }
     }
+}
+
+// A field shows its plate and, on it, its text in the field's colour.
+TEST_F(DrawnAloneTest, ATextFieldDrawsItsTextOnItsPlate) {
+    auto& field = root->Screen().Emplace<ui::TextField>("Name");
+    field.plateColor = {0, 0, 255, 255};
+    field.textColor = {255, 0, 0, 255};
+    field.fontSize = 40.0f;
+    field.Transform().sizeDelta = {400.0f, 60.0f};
+    field.SetText("HHHH");
+    ASSERT_NO_FATAL_FAILURE(Draw(1280, 720));
+    const ui::Rect r = root->CanvasToScreen(field.CanvasRect());
+    const Uint8* corner = PixelOf(*surface, static_cast<int>(r.x) + 1, static_cast<int>(r.y) + 1);
+    EXPECT_EQ(corner[2], 255) << "the plate";
+    int ink = 0;
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        if (PixelOf(*surface, x, static_cast<int>(r.y + r.height / 2.0f))[0] > 128) ++ink;
+    }
+    EXPECT_GT(ink, 10) << "the text across the plate's middle";
 }
 
 }  // namespace
