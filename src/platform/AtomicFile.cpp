@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 namespace galewright::platform {
@@ -149,6 +152,21 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
     }
     ::close(fd);
     return result;
+}
+
+std::filesystem::path DamagedFileName(const std::filesystem::path& file) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &utc);
+    const std::string base = file.filename().string() + ".damaged-" + stamp.data();
+    std::filesystem::path target = file.parent_path() / base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n) {
+        target = file.parent_path() / (base + "-" + std::to_string(n));
+    }
+    return target;
 }
 
 }  // namespace galewright::platform

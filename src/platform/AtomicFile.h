@@ -36,4 +36,8 @@ std::optional<std::string> ReadWholeFile(
     const std::filesystem::path& file,
     std::uintmax_t maxBytes = std::numeric_limits<std::uintmax_t>::max());
 
+// A free name beside a file for setting it aside unread: "<name>.damaged-"
+// and the time in UTC, with a counter when that name is taken already.
+std::filesystem::path DamagedFileName(const std::filesystem::path& file);
+
 }  // namespace galewright::platform

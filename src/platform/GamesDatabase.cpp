@@ -4,10 +4,11 @@
 
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "platform/AtomicFile.h"
 
 namespace galewright::platform {
 
@@ -172,15 +173,6 @@ Inspection Inspect(const std::filesystem::path& file) {
     return {Found::Ours, {}};
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> buffer{};
-    std::strftime(buffer.data(), buffer.size(), "%Y%m%d-%H%M%S", &utc);
-    return buffer.data();
-}
-
 std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& suffix) {
     file += suffix;
     return file;
@@ -190,10 +182,7 @@ std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& 
 // to a dated name beside it; returns the new name, or empty when it stayed.
 std::filesystem::path MoveAside(const std::filesystem::path& file) {
     std::error_code ec;
-    std::filesystem::path target = WithSuffix(file, ".damaged-" + Timestamp());
-    for (int n = 1; std::filesystem::exists(target, ec); ++n) {
-        target = WithSuffix(file, ".damaged-" + Timestamp() + "-" + std::to_string(n));
-    }
+    const std::filesystem::path target = DamagedFileName(file);
     std::filesystem::rename(file, target, ec);
     if (ec) return {};
     if (std::filesystem::exists(WithSuffix(file, "-wal"), ec)) {

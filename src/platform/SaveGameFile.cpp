@@ -5,9 +5,6 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -80,15 +77,6 @@ bool IsNewerLayout(std::string_view bytes) {
     return digit(high) && digit(low) && (high - '0') * 10 + (low - '0') > 1;
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> buffer{};
-    std::strftime(buffer.data(), buffer.size(), "%Y%m%d-%H%M%S", &utc);
-    return buffer.data();
-}
-
 }  // namespace
 
 SaveGameFile::SaveGameFile(std::filesystem::path file, Settings settings)
@@ -157,19 +145,8 @@ SaveGameFile::ReadResult SaveGameFile::ReadInto(const std::filesystem::path& fil
     return {Outcome::Read, {}};
 }
 
-std::filesystem::path SaveGameFile::DatedName(const std::filesystem::path& file) {
-    std::filesystem::path target = file;
-    target += ".damaged-" + Timestamp();
-    std::error_code ec;
-    for (int n = 1; std::filesystem::exists(target, ec); ++n) {
-        target = file;
-        target += ".damaged-" + Timestamp() + "-" + std::to_string(n);
-    }
-    return target;
-}
-
 std::filesystem::path SaveGameFile::MoveAside(const std::filesystem::path& file) const {
-    const std::filesystem::path target = DatedName(file);
+    const std::filesystem::path target = DamagedFileName(file);
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
     return ec ? std::filesystem::path() : target;
@@ -178,7 +155,7 @@ std::filesystem::path SaveGameFile::MoveAside(const std::filesystem::path& file)
 std::filesystem::path SaveGameFile::KeepCopyAside() const {
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return {};
-    const std::filesystem::path target = DatedName(_file);
+    const std::filesystem::path target = DamagedFileName(_file);
     std::filesystem::copy_file(_file, target, ec);
     return ec ? std::filesystem::path() : target;
 }

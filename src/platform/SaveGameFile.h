@@ -110,7 +110,6 @@ class SaveGameFile {
     // this load; the first that reads is put back in place.
     bool RestoreSetAside(const std::vector<std::filesystem::path>& justMoved, LoadResult& result);
     std::filesystem::path MoveAside(const std::filesystem::path& file) const;
-    static std::filesystem::path DatedName(const std::filesystem::path& file);
 
     std::filesystem::path _file;
     Settings _settings;
