@@ -182,7 +182,7 @@ std::filesystem::path WithSuffix(std::filesystem::path file, const std::string& 
 // to a dated name beside it; returns the new name, or empty when it stayed.
 std::filesystem::path MoveAside(const std::filesystem::path& file) {
     std::error_code ec;
-    const std::filesystem::path target = DamagedFileName(file);
+    std::filesystem::path target = DamagedFileName(file);
     std::filesystem::rename(file, target, ec);
     if (ec) return {};
     if (std::filesystem::exists(WithSuffix(file, "-wal"), ec)) {
