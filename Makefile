@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_QUICK_SECONDS ?= 5
 
 .PHONY: play test deps build build-tsan build-asan build-fuzz fuzz build-nosdl format-check lint sim \
-	bench clean regen-maps regen-sounds
+	bench bench-report clean regen-maps regen-sounds
 
 play: build
 	./build/default/bin/galewright $(ARGS)
@@ -66,6 +66,11 @@ sim: build
 
 bench: build
 	./build/default/bin/galewright_bench
+
+# Runs the benchmarks that bench/report.txt lists and prints one table of
+# their figures against the targets.
+bench-report: build
+	@python3 scripts/bench-report.py --bin build/default/bin --list bench/report.txt
 
 # Rebuilds assets/Maps from the pinned geography packages (not needed to build or test).
 regen-maps:

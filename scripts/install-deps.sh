@@ -13,6 +13,8 @@ packages=(
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev libpng-dev
   clang-format clang-tidy
+  # make bench-report reads the benchmarks' results with it.
+  python3
   # The fuzz targets: clang with its sanitizer and libFuzzer runtimes, and the
   # symbolizer that puts file names and lines into their reports.
   clang libclang-rt-dev llvm
