@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Clock.h"
+
+namespace galewright::replay {
+
+// The newest layout this build writes and the newest it can read.
+inline constexpr std::uint32_t kReplayFormatVersion = 1;
+
+// What a game starts from: enough to build the same game scene again.
+struct ReplayHeader {
+    // Hash of the map data, skills, quests and scene layout the game loaded.
+    std::string dataVersion;
+    // GameScenario by name ("Realistic", "GlobalWarmingFreeplay").
+    std::string scenario;
+    // The quest's id, or none for the scene's own choice (free play).
+    std::optional<std::int64_t> quest;
+    std::uint64_t seed = 1;
+    // Asset names of the skills the storm owned when the game began.
+    std::vector<std::string> skills;
+    // The clock reading the game started on; every later one is relative to it.
+    platform::UtcTime start{};
+    // The recorded clock readings are whole multiples of this many microseconds.
+    std::int64_t clockStepMicros = 1;
+    // The workers ran on threads: such a game need not replay exactly.
+    bool threadedWorkers = false;
+};
+
+// One thing from outside the simulation, in the order it reached the game.
+enum class ReplayInput : std::uint8_t {
+    TurnLeftDown = 0,
+    TurnRightDown = 1,
+    TurnLeftUp = 2,
+    TurnRightUp = 3,
+    PauseToggle = 4,
+    FastForwardToggle = 5,
+    Retry = 6,
+    PanelHeld = 7,
+    PanelReleased = 8,
+};
+inline constexpr std::uint8_t kReplayInputCount = 9;
+
+// One entry of the recording.
+struct ReplayRecord {
+    enum class Kind : std::uint8_t { Tick, Input, SkillBought, End };
+    Kind kind = Kind::Tick;
+    // Tick: the clock reading the tick's timers see.
+    platform::UtcTime clock{};
+    ReplayInput input = ReplayInput::TurnLeftDown;
+    // SkillBought: the skill's asset name.
+    std::string skill;
+    // End: the totals and the storm's state as the game ended.
+    nlohmann::ordered_json totals;
+
+    static ReplayRecord Tick(platform::UtcTime clock) { return {Kind::Tick, clock, {}, {}, {}}; }
+    static ReplayRecord Input(ReplayInput input) { return {Kind::Input, {}, input, {}, {}}; }
+    static ReplayRecord Skill(std::string name) {
+        return {Kind::SkillBought, {}, {}, std::move(name), {}};
+    }
+    static ReplayRecord End(nlohmann::ordered_json totals) {
+        return {Kind::End, {}, {}, {}, std::move(totals)};
+    }
+    friend bool operator==(const ReplayRecord&, const ReplayRecord&) = default;
+};
+
+// A whole recording as read back.
+struct Replay {
+    ReplayHeader header;
+    std::vector<ReplayRecord> records;
+    // False when the file stops before the game's end was written (a crash,
+    // or a cut): it replays up to there.
+    bool complete = false;
+    // Where the last whole block ended, when the file was cut inside one.
+    std::optional<std::size_t> cutAtByte;
+
+    // The number of tick records.
+    [[nodiscard]] std::int64_t Ticks() const;
+    // The totals of the end record, or null when the file has none.
+    [[nodiscard]] const nlohmann::ordered_json* EndTotals() const;
+};
+
+}  // namespace galewright::replay
