@@ -64,6 +64,13 @@ lint: build
 sim: build
 	./build/default/bin/galewright-sim $(ARGS)
 
+# The campaign's difficulty curve: every quest played by the bot on seeds 1 to
+# BALANCE_SEEDS, as a table (galewright-sim --balance).
+BALANCE_SEEDS ?= 10
+.PHONY: balance
+balance: build
+	./build/default/bin/galewright-sim --balance $(BALANCE_SEEDS) --jobs $(JOBS)
+
 bench: build
 	./build/default/bin/galewright_bench
 

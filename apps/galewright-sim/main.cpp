@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BalanceReport.h"
 #include "HeadlessRun.h"
 #include "platform/CommandLine.h"
 #include "platform/JsonFields.h"
@@ -92,6 +93,11 @@ int main(int argc, char** argv) {
              "let a simple player steer: toward the places of the quest's goals, or toward "
              "warm water and clouds while the storm must grow"},
             {"verbose", CommandLine::Kind::Flag, "", "copy the engine log to stderr"},
+            {"balance", CommandLine::Kind::Count, "SEEDS",
+             "play every quest of the campaign with the bot and --campaign-skills on seeds 1 to "
+             "SEEDS (one game each, or --ticks) and print a table of how often each was "
+             "completed, the median time, the time to spare and the skills bought"},
+            {"jobs", CommandLine::Kind::Count, "N", "games --balance plays at once (default 4)"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (auto parsed = cli.Parse(args); !parsed) {
@@ -120,9 +126,10 @@ int main(int argc, char** argv) {
         std::cerr << cli.Conflict("campaign-skills", "skills") << '\n';
         return 2;
     }
+    const bool balance = cli.Has("balance");
     if (cli.Has("buyer")) {
         const std::string name = cli.Text("buyer");
-        if (!options.campaignSkills) {
+        if (!options.campaignSkills && !balance) {
             std::cerr << cli.Needs("buyer", "--campaign-skills") << '\n';
             return 2;
         }
@@ -184,6 +191,41 @@ int main(int argc, char** argv) {
     }
 
     ScratchFolder scratch;
+    if (balance) {
+        for (const char* other : {"quest", "skills", "steer", "start", "bot", "campaign-skills",
+                                  "progress", "seed", "scenario", "data-dir"}) {
+            if (cli.Has(other)) {
+                std::cerr << cli.Conflict("balance", other) << '\n';
+                return 2;
+            }
+        }
+        if (cli.Count("balance", 1) < 1) {
+            std::cerr << cli.InvalidValue("balance", "0", "at least one seed") << '\n';
+            return 2;
+        }
+        if (cli.Count("jobs", 1) < 1) {
+            std::cerr << cli.InvalidValue("jobs", "0", "at least one game") << '\n';
+            return 2;
+        }
+        if (scratch.Path().empty()) {
+            std::cerr << cli.Program() << ": cannot create a scratch data folder\n";
+            return 1;
+        }
+        try {
+            using galewright::sim::BalanceReport;
+            const std::int64_t ticks = cli.Count("ticks", 18000);
+            const auto quests = BalanceReport::CampaignQuests(
+                galewright::platform::Resources::Locate(), options.campaignBuyer);
+            const auto games = BalanceReport::Play(
+                quests, static_cast<std::uint64_t>(cli.Count("balance", 10)), options.campaignBuyer,
+                ticks, static_cast<std::size_t>(cli.Count("jobs", 4)), scratch.Path());
+            std::cout << BalanceReport::Table(BalanceReport::Rows(quests, games, ticks));
+        } catch (const std::exception& e) {
+            std::cerr << cli.Program() << ": " << e.what() << '\n';
+            return 1;
+        }
+        return 0;
+    }
     if (cli.Has("data-dir")) {
         options.dataFolder = cli.Text("data-dir");
     } else if (scratch.Path().empty()) {
