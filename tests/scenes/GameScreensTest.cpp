@@ -45,8 +45,13 @@ TEST_F(GameScreensTest, TheFirstQuestIsShownPlayedAndItsCompletionSaved) {
     EXPECT_NE(Find("SettingsUI"), nullptr);
     EXPECT_NE(Find("SummaryUI"), nullptr);
 
-    // Unsteered, the first quest's storm makes its landfall on its own.
-    for (int i = 0; i < 1200 && game.GameManager().Playing(); ++i) Frame();
+    // The first quest's storm heads north out to sea; held left for a
+    // while, it turns round onto the Bahamas.
+    game.TurnLeft().PointerDown();
+    for (int i = 0; i < 2400 && game.GameManager().Playing(); ++i) {
+        if (i == 230) game.TurnLeft().PointerUp();
+        Frame();
+    }
     EXPECT_TRUE(quest.completed);
     ASSERT_NE(Find("QuestCompleted"), nullptr);
     EXPECT_TRUE(app.PlayerDataManager().QuestCompleted(quest.id));

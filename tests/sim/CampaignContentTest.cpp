@@ -178,6 +178,26 @@ TEST_P(CampaignContentTest, TheBotCompletesTheQuestWithinOneGame) {
     EXPECT_EQ(result["goals"].size(), out["quest"]["goals"]);
 }
 
+// The first quests teach the game: each asks for something a storm left to
+// itself does not do (turning onto a named place, draining clouds, a landfall
+// of the player's choosing), so none completes before the player has touched
+// a button. Left alone, each storm dies at sea within the game.
+TEST(CampaignFirstQuestsTest, WaitForThePlayer) {
+    for (const std::int32_t id : {1, 2, 3}) {
+        const testing::TempDir dir;
+        HeadlessOptions options;
+        options.ticks = kGameTicks;
+        options.quest = id;
+        options.campaignSkills = true;
+        options.dataFolder = dir.Path() / "data";
+        options.progressFile = dir.Path() / "progress.sav";
+        const auto out = RunHeadless(options);
+        core::PlayerGameData::ResetForNewRun();
+        EXPECT_EQ(out["quest"]["result"]["outcome"], "failed")
+            << "quest " << id << " at tick " << out["quest"]["result"]["tick"];
+    }
+}
+
 // The check reads every goal type's measure: a goal is met by totals of five
 // everywhere with the storm over its place, and not by totals of nothing.
 TEST(CampaignGoalMeasuresTest, KnowEveryGoalType) {
