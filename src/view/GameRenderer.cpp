@@ -10,6 +10,7 @@
 #include "scenes/GameScene.h"
 #include "view/MapPalette.h"
 #include "view/ProceduralArt.h"
+#include "view/SpriteBlit.h"
 
 namespace galewright::view {
 
@@ -30,6 +31,7 @@ SDL_FPoint GameRenderer::ToScreen(platform::Vector2 world) const {
 
 void GameRenderer::Draw(SDL_Point outputSize, float dt) {
     auto& camera = _presentation.Camera();
+    _outputSize = outputSize;
     camera.SetViewport({static_cast<float>(outputSize.x), static_cast<float>(outputSize.y)});
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _map.Draw(camera, dt);
@@ -138,7 +140,8 @@ void GameRenderer::DrawStorm() {
     const auto frame =
         static_cast<std::size_t>(_presentation.HurricaneAni().ShownFrame()) % _stormFrames.size();
     const SDL_FRect dst{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
-    SDL_RenderCopyF(_renderer, _stormFrames[frame].get(), nullptr, &dst);
+    // At close zoom the picture is many times the window's size.
+    SpriteBlit::CopyClipped(_renderer, _stormFrames[frame].get(), dst, _outputSize);
 }
 
 }  // namespace galewright::view

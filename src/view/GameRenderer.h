@@ -54,6 +54,8 @@ class GameRenderer {
     std::vector<platform::sdl::SdlPtr<SDL_Texture>> _stormFrames;
     std::array<platform::sdl::SdlPtr<SDL_Texture>, 2> _clouds;
     GeometryBatch _batch;
+    // The size of the frame being drawn, in pixels.
+    SDL_Point _outputSize{0, 0};
 };
 
 }  // namespace galewright::view
