@@ -8,22 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/IGamesService.h"
+
 struct sqlite3;
 
 namespace galewright::platform {
-
-// One row of a leaderboard as the leaderboard screen shows it.
-struct LeaderboardEntry {
-    // 1 for the best score. Equal scores share a rank and the next score's
-    // rank counts every score ahead of it (1, 2, 2, 4): a rank then always
-    // says how many scores beat it, the same number in the top list and in a
-    // player's own best, and a tie never pushes anyone else up.
-    int rank = 0;
-    std::string name;
-    std::int64_t score = 0;
-    // When the score was posted, in seconds since 1970 (UTC).
-    std::int64_t postedAt = 0;
-};
 
 // The local game service's store: players and every score posted, in an
 // SQLite database. Several game processes may use one file at the same time

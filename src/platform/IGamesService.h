@@ -2,10 +2,27 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/Result.h"
 
 namespace galewright::platform {
+
+// One row of a leaderboard as the leaderboard screen shows it.
+struct LeaderboardEntry {
+    // 1 for the best score. Equal scores share a rank and the next score's
+    // rank counts every score ahead of it (1, 2, 2, 4): a rank then always
+    // says how many scores beat it, the same number in the top list and in a
+    // player's own best, and a tie never pushes anyone else up.
+    int rank = 0;
+    std::string name;
+    std::int64_t score = 0;
+    // When the score was posted, in seconds since 1970 (UTC).
+    std::int64_t postedAt = 0;
+};
 
 // The platform's game service as the game sees it: signing the player in,
 // posting free-play scores to leaderboards and showing them. Every completion
@@ -30,6 +47,40 @@ class IGamesService {
     virtual void PostScore(std::string_view leaderboardId, std::int64_t score, Completion done) = 0;
     // Opens the leaderboard screen.
     virtual void ShowLeaderboards() = 0;
+    // The service as the player's texts name it ("the local leaderboards").
+    [[nodiscard]] virtual std::string ServiceName() const = 0;
+};
+
+// The signed-in player's profile as the player sees it: a name on every score.
+class IPlayerProfile {
+  public:
+    // The most letters a player's name has.
+    static constexpr std::size_t kMaxNameLetters = 20;
+
+    virtual ~IPlayerProfile() = default;
+    // The profile's name; empty until one is given.
+    [[nodiscard]] virtual std::string PlayerName() = 0;
+    // Renames the profile (and names it the first time); fails with a line
+    // for the player when the name is not one (see CleanPlayerName).
+    virtual Result<void> SetPlayerName(std::string_view name) = 0;
+};
+
+// The name a player typed, as it is kept: spaces around it dropped, runs of
+// spaces inside made one. Fails, saying why, for a name with no letter, one
+// of more than IPlayerProfile::kMaxNameLetters letters, control characters
+// or bytes that are not UTF-8.
+Result<std::string> CleanPlayerName(std::string_view typed);
+
+// What the leaderboard screen reads: the best scores and the player's own.
+class ILeaderboardReader {
+  public:
+    virtual ~ILeaderboardReader() = default;
+    // The best `count` scores of a leaderboard, best first.
+    [[nodiscard]] virtual std::vector<LeaderboardEntry> Top(std::string_view leaderboardId,
+                                                            int count) = 0;
+    // The signed-in player's best on a leaderboard with its rank, if any.
+    [[nodiscard]] virtual std::optional<LeaderboardEntry> BestOf(
+        std::string_view leaderboardId) = 0;
 };
 
 // A game service that never becomes active: every sign-in and post fails.
@@ -46,6 +97,7 @@ class NullGamesService final : public IGamesService {
         done(false);
     }
     void ShowLeaderboards() override {}
+    [[nodiscard]] std::string ServiceName() const override { return "no games service"; }
 };
 
 }  // namespace galewright::platform

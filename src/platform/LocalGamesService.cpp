@@ -68,18 +68,30 @@ void LocalGamesService::SignIn(Completion done) {
         done(false);
         return;
     }
-    std::optional<std::int64_t> player = _store.ProfilePlayer();
-    if (!player) {
-        player = _store.PlayerNamed(kDefaultPlayerName);
-        if (player && !_store.SetProfilePlayer(*player)) player.reset();
-    }
-    if (!player) {
-        _log.Error("games service: cannot sign in: " + _store.LastError());
-        done(false);
+    if (const std::optional<std::int64_t> player = _store.ProfilePlayer()) {
+        _playerId = player;
+        done(true);
         return;
     }
+    if (!_namePrompt) {
+        done(SignInAs(kDefaultPlayerName));
+        return;
+    }
+    // The first sign-in on this device: the player names the profile.
+    _namePrompt([this, done = std::move(done)](const std::string& name) {
+        auto cleaned = CleanPlayerName(name);
+        done(SignInAs(cleaned ? cleaned.Value() : std::string(kDefaultPlayerName)));
+    });
+}
+
+bool LocalGamesService::SignInAs(std::string_view name) {
+    const std::optional<std::int64_t> player = _store.PlayerNamed(name);
+    if (!player || !_store.SetProfilePlayer(*player)) {
+        _log.Error("games service: cannot sign in: " + _store.LastError());
+        return false;
+    }
     _playerId = player;
-    done(true);
+    return true;
 }
 
 std::string LocalGamesService::UserId() const {
@@ -106,6 +118,7 @@ void LocalGamesService::PostScore(std::string_view leaderboardId, std::int64_t s
         done(false);
         return;
     }
+    _lastPosted = std::string(leaderboardId);
     done(true);
 }
 
@@ -113,15 +126,17 @@ void LocalGamesService::ShowLeaderboards() {
     if (_openScreen) _openScreen();
 }
 
-bool LocalGamesService::SetPlayerName(std::string_view name) {
-    if (name.empty() || !_active) return false;
-    const std::optional<std::int64_t> player = _store.PlayerNamed(name);
+Result<void> LocalGamesService::SetPlayerName(std::string_view name) {
+    auto cleaned = CleanPlayerName(name);
+    if (!cleaned) return Fail(cleaned.Error());
+    if (!_active) return Fail("The leaderboards are not open.");
+    const std::optional<std::int64_t> player = _store.PlayerNamed(cleaned.Value());
     if (!player || !_store.SetProfilePlayer(*player)) {
         _log.Error("games service: cannot name the player: " + _store.LastError());
-        return false;
+        return Fail("The name could not be kept.");
     }
     if (_playerId) _playerId = player;
-    return true;
+    return {};
 }
 
 std::string LocalGamesService::PlayerName() {

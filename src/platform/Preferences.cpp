@@ -19,9 +19,11 @@ Preferences::Preferences(std::filesystem::path file, Log& log) : _file(std::move
     for (const auto& [key, value] : json.items()) {
         if (value.is_number()) {
             _values[key] = value.get<float>();
+        } else if (value.is_string()) {
+            _texts[key] = value.get<std::string>();
         } else {
             _log.Warning("preferences file " + _file.string() + ": value of \"" + key +
-                         "\" is not a number; ignored");
+                         "\" is neither a number nor a text; ignored");
         }
     }
 }
@@ -32,7 +34,18 @@ float Preferences::GetFloat(std::string_view key, float fallback) const {
 }
 
 bool Preferences::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
+    return _values.find(key) != _values.end() || _texts.find(key) != _texts.end();
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+    const auto it = _texts.find(key);
+    return it == _texts.end() ? std::string(fallback) : it->second;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    _values.erase(std::string(key));
+    _texts[std::string(key)] = std::string(value);
+    Save();
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
@@ -40,13 +53,17 @@ void Preferences::SetFloat(std::string_view key, float value) {
 }
 
 void Preferences::SetFloats(std::initializer_list<std::pair<std::string_view, float>> values) {
-    for (const auto& [key, value] : values) _values[std::string(key)] = value;
+    for (const auto& [key, value] : values) {
+        _texts.erase(std::string(key));
+        _values[std::string(key)] = value;
+    }
     Save();
 }
 
 void Preferences::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [k, v] : _values) json[k] = v;
+    for (const auto& [k, v] : _texts) json[k] = v;
     if (auto written = WriteFileAtomically(_file, json.dump(2) + "\n"); !written) {
         _log.Error("cannot save preferences: " + written.Error());
     }

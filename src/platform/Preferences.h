@@ -11,7 +11,8 @@ namespace galewright::platform {
 
 class Log;
 
-// Local float preferences (the player's volumes, the window's size), kept in "preferences.json"
+// Local preferences (the player's volumes, the window's size, the leaderboards'
+// identifiers), numbers and texts, kept in "preferences.json"
 // in the data folder. A damaged file is reported and treated as empty; it is
 // only replaced when a value is saved.
 class Preferences {
@@ -27,6 +28,10 @@ class Preferences {
     void SetFloat(std::string_view key, float value);
     // Stores several values that belong together with one write of the file.
     void SetFloats(std::initializer_list<std::pair<std::string_view, float>> values);
+    // The stored text, or the fallback when there is none.
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const;
+    // Stores a text and writes the file at once (atomically).
+    void SetString(std::string_view key, std::string_view value);
 
   private:
     void Save();
@@ -34,6 +39,7 @@ class Preferences {
     std::filesystem::path _file;
     Log& _log;
     std::map<std::string, float, std::less<>> _values;
+    std::map<std::string, std::string, std::less<>> _texts;
 };
 
 }  // namespace galewright::platform

@@ -2,9 +2,15 @@
 
 #include <system_error>
 
+#include "core/SceneLoadMessage.h"
 #include "core/signals/SignalCatalogue.h"
+#include "platform/LocalGamesService.h"
+#include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/SavePassword.h"
+#include "ui/NumberFormat.h"
+#include "ui/social/LeaderboardUI.h"
+#include "ui/social/PlayerNameDialog.h"
 
 namespace galewright::scenes {
 
@@ -86,6 +92,81 @@ AppServices::AppServices(Platform platform)
     // After the progress it aggregates; both scenes read it.
     _skillsManager = std::make_unique<progression::SkillsManager>(
         *_featureLogger, _signals, *skillProgress, progression::SkillCatalogue::Load(_resources));
+    MakeDeviceServices(platform.gamesService);
+}
+
+AppServices::~AppServices() {
+    // The screens let go of their widgets before the services they show.
+    _nameDialog.reset();
+    _leaderboard.reset();
+}
+
+void AppServices::Notify(std::string_view title, std::string_view message) {
+    if (_dialogs) {
+        (void)_dialogs->Show(title, message);
+    } else {
+        _log.Warning(std::string(title) + ": " + std::string(message));
+    }
+}
+
+void AppServices::MakeDeviceServices(bool gamesService) {
+    if (gamesService) {
+        _localGames = std::make_unique<platform::LocalGamesService>(
+            _dataFolder, *_preferences, _log,
+            [this](const std::string& title, const std::string& message) {
+                Notify(title, message);
+            });
+        _games = _localGames.get();
+    }
+    _socialLogger = std::make_unique<services::FeatureLogger>(
+        _log, "SocialManager", services::FeatureLoggingLevel::Warning);
+    const services::SocialManager::LeaderboardIds boards =
+        services::SocialManager::ReadLeaderboardIds(*_preferences);
+    _social = std::make_unique<services::SocialManager>(
+        *_socialLogger, _signals,
+        [this](std::string_view severity, std::string_view message) { Notify(severity, message); },
+        *_games, _routines, boards);
+
+    _reviewLogger = std::make_unique<services::FeatureLogger>(_log, "StoreReview",
+                                                              services::FeatureLoggingLevel::Trace);
+    _reviewStore = std::make_unique<services::LocalReviewStore>(*_preferences);
+    _reviews = std::make_unique<services::StoreGameReviews>(*_reviewLogger, *_reviewStore);
+    _reviewManager = std::make_unique<services::GameReviewManager>(
+        *_featureLogger, *_reviews, _playerDataManager->QuestCompletedEvent());
+
+    if (_screens == nullptr || _localGames == nullptr) return;
+    _localGames->SetNamePrompt(
+        [this](std::function<void(const std::string&)> named) { AskPlayerName(std::move(named)); });
+    _leaderboard = std::make_unique<ui::social::LeaderboardUI>(
+        _screens->prefabs.Instantiate(ui::social::LeaderboardUI::kPrefab, _screens->root.Dialogs()),
+        _screens->prefabs, *_localGames,
+        std::vector<ui::social::LeaderboardUI::Board>{{"Realistic", boards.realistic},
+                                                      {"Global Warming", boards.globalWarming}},
+        ui::NumberFormat::FromEnvironment());
+    _localGames->SetLeaderboardScreen(
+        [this] { _leaderboard->Open(_localGames->LastPostedLeaderboard()); });
+    // The screen belongs to no scene: it closes when the scene changes.
+    _hideOnSceneChange = _messages.Receive<core::SceneLoadMessage>(
+        [this](const core::SceneLoadMessage&) { _leaderboard->Hide(); });
+}
+
+void AppServices::AskPlayerName(std::function<void(const std::string&)> named) {
+    if (_screens == nullptr) {
+        named(std::string(platform::LocalGamesService::kDefaultPlayerName));
+        return;
+    }
+    _nameDialog = std::make_unique<ui::social::PlayerNameDialog>(
+        _screens->prefabs.Instantiate(ui::social::PlayerNameDialog::kPrefab,
+                                      _screens->root.Dialogs()),
+        _screens->root, std::move(named));
+}
+
+platform::IPlayerProfile* AppServices::PlayerProfile() const {
+    return _localGames.get();
+}
+
+void AppServices::Frame() {
+    _routines.Tick(_clock.DeltaTime());
 }
 
 }  // namespace galewright::scenes

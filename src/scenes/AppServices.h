@@ -10,11 +10,13 @@
 #include "platform/DataFolder.h"
 #include "platform/IAudio.h"
 #include "platform/IDevice.h"
+#include "platform/IGamesService.h"
 #include "platform/Log.h"
 #include "platform/MessageChannel.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/Routines.h"
 #include "platform/SignalBus.h"
 #include "progression/FixedSkillProgress.h"
 #include "progression/PlayerDataManager.h"
@@ -22,7 +24,17 @@
 #include "progression/SkillsManager.h"
 #include "scenes/ScreenHost.h"
 #include "services/FeatureLogger.h"
+#include "services/GameReviews.h"
+#include "services/SocialManager.h"
 #include "ui/notification/NotificationDialogFactory.h"
+
+namespace galewright::platform {
+class LocalGamesService;
+}
+namespace galewright::ui::social {
+class LeaderboardUI;
+class PlayerNameDialog;
+}  // namespace galewright::ui::social
 
 namespace galewright::scenes {
 
@@ -53,6 +65,10 @@ class AppServices {
         std::filesystem::path progressFile = {};
         // The widget tree and camera of a windowed run; none when headless.
         ScreenHost* screens = nullptr;
+        // Keep leaderboards in the data folder's games store and sign the
+        // player in at start-up (the windowed game); without it there is no
+        // games service and nobody signs in.
+        bool gamesService = false;
     };
 
     // Builds every service in member order. Throws platform::DataLoadError when
@@ -60,6 +76,13 @@ class AppServices {
     explicit AppServices(Platform platform);
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
+    ~AppServices();
+
+    // Runs the application's per-frame waits (the sign-in's); once per
+    // rendered frame, whatever scene is shown.
+    void Frame();
+    // The application's per-frame routines.
+    [[nodiscard]] platform::RoutineRunner& Routines() { return _routines; }
 
     [[nodiscard]] platform::Log& Log() { return _log; }
     [[nodiscard]] const platform::IClock& Clock() const { return _clock; }
@@ -102,10 +125,30 @@ class AppServices {
     [[nodiscard]] ui::notification::NotificationDialogFactory* Dialogs() const {
         return _dialogs.get();
     }
+    // True when the run has a games service the start-up signs in to.
+    [[nodiscard]] bool HasGamesService() const { return _localGames != nullptr; }
+    // The games service (one that is never active when the run has none).
+    [[nodiscard]] platform::IGamesService& GamesService() { return *_games; }
+    // The signed-in player's name, for the settings; null without a service.
+    [[nodiscard]] platform::IPlayerProfile* PlayerProfile() const;
+    // Signs in, posts scores and opens the leaderboards.
+    [[nodiscard]] services::SocialManager& SocialManager() { return *_social; }
+    // The leaderboard screen (windowed runs with a games service only).
+    [[nodiscard]] ui::social::LeaderboardUI* LeaderboardScreen() const {
+        return _leaderboard.get();
+    }
+    // The review store on this device, whose card the main menu shows.
+    [[nodiscard]] services::LocalReviewStore& ReviewStore() { return *_reviewStore; }
 
   private:
     // Takes a folder's lock; another holder makes this game read-only.
     platform::DataFolder::Lock LockFolder(const platform::DataFolder& folder);
+    // Tells the player (a dialog, or the log when headless).
+    void Notify(std::string_view title, std::string_view message);
+    // The games service, the social manager, the review prompt and their screens.
+    void MakeDeviceServices(bool gamesService);
+    // Asks for the player's name in a dialog; the first sign-in's prompt.
+    void AskPlayerName(std::function<void(const std::string&)> named);
 
     platform::Log& _log;
     const platform::IClock& _clock;
@@ -133,6 +176,19 @@ class AppServices {
     std::unique_ptr<progression::SkillsManager> _skillsManager;
     ScreenHost* _screens;
     std::unique_ptr<ui::notification::NotificationDialogFactory> _dialogs;
+    platform::RoutineRunner _routines;
+    platform::NullGamesService _noGames;
+    std::unique_ptr<platform::LocalGamesService> _localGames;
+    platform::IGamesService* _games = &_noGames;
+    std::unique_ptr<services::FeatureLogger> _socialLogger;
+    std::unique_ptr<services::SocialManager> _social;
+    std::unique_ptr<services::FeatureLogger> _reviewLogger;
+    std::unique_ptr<services::LocalReviewStore> _reviewStore;
+    std::unique_ptr<services::StoreGameReviews> _reviews;
+    std::unique_ptr<services::GameReviewManager> _reviewManager;
+    std::unique_ptr<ui::social::LeaderboardUI> _leaderboard;
+    std::unique_ptr<ui::social::PlayerNameDialog> _nameDialog;
+    platform::Subscription _hideOnSceneChange;
 };
 
 }  // namespace galewright::scenes

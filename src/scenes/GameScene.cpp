@@ -13,6 +13,7 @@
 #include "hurricane/TurningController.h"
 #include "hurricane/TurningManager.h"
 #include "hurricane/WaterZone.h"
+#include "platform/ui/UiRoot.h"
 #include "progression/Quest.h"
 #include "scenes/AppServices.h"
 #include "scenes/SceneLayout.h"
@@ -253,13 +254,21 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
 
     _ports->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
                      app.PlayerDataManager(), _playPauseButton, _fastForwardButton, *_soundManager,
-                     _played, app.Dialogs()});
+                     _played, app.Dialogs(), &app.SocialManager(), app.LeaderboardScreen(),
+                     app.PlayerProfile()});
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
     _initManager->Initialize();
     _damageManager->Initialize();
     _gameManager->Initialize();
+
+    // The games service's start-up; a scene after the first finds the
+    // sign-in tried and only tidies its widgets.
+    if (app.HasGamesService() && app.Screens()) {
+        _initGameServices.Init(app.FeatureLogger(), app.SocialManager());
+        _initGameServices.Start(app.Screens()->root.Root());
+    }
 }
 
 GameScene::~GameScene() = default;

@@ -27,6 +27,7 @@
 #include "scenes/HeadlessScreenPorts.h"
 #include "scenes/IScene.h"
 #include "scenes/IScreenPorts.h"
+#include "services/InitGameServices.h"
 #include "services/SoundManager.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/AreaWorker.h"
@@ -175,6 +176,8 @@ class GameScene final : public IScene {
     // before they are destroyed.
     std::unique_ptr<workers::WorkerManager> _workerManager;
     std::unique_ptr<core::GameManager> _gameManager;
+    // The start-up services of the scene (windowed runs with a games service).
+    services::InitGameServices _initGameServices;
 };
 
 }  // namespace galewright::scenes

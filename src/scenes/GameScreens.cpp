@@ -17,6 +17,7 @@
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
 #include "progression/SkillsManager.h"
+#include "services/SocialManager.h"
 #include "ui/cityinfo/CityInfoManager.h"
 #include "ui/cityinfo/WarnedIcons.h"
 #include "ui/gamequest/QuestResultPanels.h"
@@ -32,6 +33,7 @@
 #include "ui/scores/ScoreBubbleSpawner.h"
 #include "ui/settings/SettingsUI.h"
 #include "ui/skilltree/SkillTreeUI.h"
+#include "ui/social/LeaderboardUI.h"
 #include "ui/summary/SummaryUI.h"
 
 namespace galewright::scenes {
@@ -184,10 +186,13 @@ void GameScreens::CreatePanels() {
         _host.prefabs.Instantiate(ui::settings::SettingsUI::kPrefab, dialogs), _signalBus,
         _game->sound);
     p.settings->Hide();
+    if (_game->profile) p.settings->BindProfile(*_game->profile);
     p.summary = std::make_unique<ui::summary::SummaryUI>(
         _host.prefabs.Instantiate(ui::summary::SummaryUI::kPrefab, dialogs));
-    // No games service on this platform yet: the score cannot be posted.
-    p.summary->Init(_signalBus, _mapManager, _game->gameManager, _game->played.scenario, false,
+    // Signed in now or never for this report: a sign-in still under way when
+    // the game began is not waited for.
+    const bool signedIn = _game->social != nullptr && _game->social->IsLoggedIn();
+    p.summary->Init(_signalBus, _mapManager, _game->gameManager, _game->played.scenario, signedIn,
                     p.numbers);
     p.summary->Hide();
     // Opened from the toolbar by SkillTreeUIToggleSignal.
@@ -275,7 +280,8 @@ bool GameScreens::HandleQuitRequest() {
 bool GameScreens::PanelOpen() const {
     const auto& p = *_parts;
     for (const ui::BaseUI* panel : std::initializer_list<const ui::BaseUI*>{
-             p.settings.get(), p.summary.get(), p.skillTree.get(), p.leaveDialog.get()}) {
+             p.settings.get(), p.summary.get(), p.skillTree.get(), p.leaveDialog.get(),
+             _game ? _game->leaderboard : nullptr}) {
         if (panel && panel->IsShown()) return true;
     }
     return false;
@@ -301,6 +307,9 @@ bool GameScreens::CloseFrontPanel() {
     if (p.settings && front == &p.settings->Root()) close = &p.settings->CloseButton;
     if (p.skillTree && front == &p.skillTree->Root()) close = &p.skillTree->CloseButton;
     if (p.summary && front == &p.summary->Root()) close = &p.summary->CloseButton;
+    if (_game->leaderboard && front == &_game->leaderboard->Root()) {
+        close = &_game->leaderboard->CloseButton;
+    }
     if (close == nullptr && _game->notifications) {
         if (auto* dialog = _game->notifications->Find(*front)) close = &dialog->XButton;
     }

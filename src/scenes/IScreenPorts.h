@@ -24,11 +24,18 @@ namespace galewright::progression {
 class PlayerDataManager;
 class SkillsManager;
 }  // namespace galewright::progression
+namespace galewright::platform {
+class IPlayerProfile;
+}
 namespace galewright::services {
 class ISoundSettings;
-}
+class SocialManager;
+}  // namespace galewright::services
 namespace galewright::ui::notification {
 class NotificationDialogFactory;
+}
+namespace galewright::ui::social {
+class LeaderboardUI;
 }
 namespace galewright::workers {
 class IWarnedAreaIconPool;
@@ -61,6 +68,13 @@ class IScreenPorts {
         // The application's notification dialogs, which the back key closes
         // too (may be null).
         ui::notification::NotificationDialogFactory* notifications = nullptr;
+        // Whether the player is signed in to the games service, for the
+        // report's score button (may be null: never signed in).
+        const services::SocialManager* social = nullptr;
+        // The leaderboard screen, which the back key closes too (may be null).
+        ui::social::LeaderboardUI* leaderboard = nullptr;
+        // The player's name that the settings show and change (may be null).
+        platform::IPlayerProfile* profile = nullptr;
     };
 
     virtual ~IScreenPorts() = default;

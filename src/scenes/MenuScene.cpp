@@ -23,9 +23,12 @@
 #include "platform/ui/UiRoot.h"
 #include "scenes/AppServices.h"
 #include "services/LeaderboardButton.h"
+#include "services/SocialManager.h"
 #include "services/SoundManager.h"
 #include "ui/settings/SettingsUI.h"
 #include "ui/skilltree/SkillTreeUI.h"
+#include "ui/social/LeaderboardUI.h"
+#include "ui/social/ReviewCard.h"
 
 namespace galewright::scenes {
 
@@ -124,6 +127,8 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
         _controller->CloseOnBack(*panel);
     }
     _controller->CloseOnBack(*_settings);
+    if (platform::IPlayerProfile* profile = app.PlayerProfile()) _settings->BindProfile(*profile);
+    if (auto* leaderboard = app.LeaderboardScreen()) _controller->CloseOnBack(*leaderboard);
 
     QuitDialogQuitButton = &_quitDialog->Bind<Button>("QuitButton");
     QuitDialogCancelButton = &_quitDialog->Bind<Button>("CancelButton");
@@ -131,6 +136,17 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     _subscriptions.Add(
         QuitDialogCancelButton->Clicked().Add([this] { _controller->CancelQuit(); }));
     WireMainPage();
+
+    // A review card waits for the menu; it never comes up during a game.
+    app.ReviewStore().SetPresenter([this, host](services::LocalReviewStore::Answer answer) {
+        _reviewCard = std::make_unique<ui::social::ReviewCard>(
+            host->prefabs.Instantiate(ui::social::ReviewCard::kPrefab, host->root.Dialogs()),
+            std::move(answer));
+    });
+    if (app.HasGamesService()) {
+        _initGameServices.Init(app.FeatureLogger(), app.SocialManager());
+        _initGameServices.Start(host->root.Root());
+    }
 }
 
 void MenuScene::BindPanels() {
@@ -179,10 +195,9 @@ void MenuScene::WireMainPage() {
     _tutorialButton->Init(bus);
     _subscriptions.Add(
         UpgradesButton->Clicked().Add([&bus] { bus.Fire(signals::SkillTreeUIToggleSignal{}); }));
-    // No games service on this platform yet: the player is never signed in.
     _leaderboardButton = std::make_unique<services::LeaderboardButton>(
         *HighScoresButton, page.Bind<Label>("HighScoresText"));
-    _leaderboardButton->Init(bus, [] { return false; });
+    _leaderboardButton->Init(bus, _app.SocialManager());
     _subscriptions.Add(
         SettingsButton->Clicked().Add([&bus] { bus.Fire(signals::ToggleSettingsSignal{}); }));
     _subscriptions.Add(QuitButton->Clicked().Add([this] { _controller->ShowQuitDialog(); }));
@@ -207,6 +222,12 @@ void MenuScene::UpdateUpgradesBadge() {
 }
 
 MenuScene::~MenuScene() {
+    if (_controller) {
+        // A card left unanswered counts as Not now: it is not shown again.
+        _app.ReviewStore().SetPresenter(nullptr);
+        if (_reviewCard) _reviewCard->Answer(std::nullopt);
+        _reviewCard.reset();
+    }
     // The panels let go of their widgets first, then the layout and the
     // dialog go with everything under them.
     _controller.reset();

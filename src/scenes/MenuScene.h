@@ -7,6 +7,7 @@
 #include "platform/Subscription.h"
 #include "platform/ui/PrefabInstance.h"
 #include "scenes/IScene.h"
+#include "services/InitGameServices.h"
 #include "ui/panels/UIPrefabFactory.h"
 
 namespace galewright::platform {
@@ -36,6 +37,9 @@ class SoundManager;
 namespace galewright::ui::settings {
 class SettingsUI;
 }  // namespace galewright::ui::settings
+namespace galewright::ui::social {
+class ReviewCard;
+}
 
 namespace galewright::scenes {
 
@@ -105,7 +109,11 @@ class MenuScene final : public IScene {
     std::unique_ptr<services::LeaderboardButton> _leaderboardButton;
     std::unique_ptr<menu::SpinFree> _spinner;
     platform::ui::Label* _upgradesBadge = nullptr;
+    // The review store's card, while it is up.
+    std::unique_ptr<ui::social::ReviewCard> _reviewCard;
     platform::SubscriptionSet _subscriptions;
+    // The start-up services (sign-in, then the event systems' tidy-up).
+    services::InitGameServices _initGameServices;
 };
 
 }  // namespace galewright::scenes

@@ -103,6 +103,7 @@ bool SceneDirector::FallBackToMenu(const std::string& name, const std::string& p
 }
 
 void SceneDirector::Frame() {
+    _app.Frame();
     if (_current) _current->Frame();
     if (_loading) {
         // The current scene shows the finished bar for one frame before it goes.

@@ -4,14 +4,19 @@
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "services/SocialManager.h"
 
 namespace galewright::services {
 
 LeaderboardButton::LeaderboardButton(platform::ui::Button& button, platform::ui::Label& label)
     : _button(button), _label(label) {}
 
-void LeaderboardButton::Init(platform::SignalBus& signalBus, std::function<bool()> isLoggedIn) {
-    _isLoggedIn = std::move(isLoggedIn);
+std::string LeaderboardButton::SignedOutText(const SocialManager& social) {
+    return "High Scores (not signed into " + social.ServiceName() + ")";
+}
+
+void LeaderboardButton::Init(platform::SignalBus& signalBus, const SocialManager& social) {
+    _social = &social;
     _subscriptions.Add(signalBus.Subscribe<signals::SocialLoggedInSignal>([this] { Refresh(); }));
     _subscriptions.Add(_button.Clicked().Add(
         [&signalBus] { signalBus.Fire(signals::SocialShowLeaderboardSignal{}); }));
@@ -19,9 +24,10 @@ void LeaderboardButton::Init(platform::SignalBus& signalBus, std::function<bool(
 }
 
 void LeaderboardButton::Refresh() {
-    const bool signedIn = _isLoggedIn && _isLoggedIn();
+    const bool signedIn = _social && _social->IsLoggedIn();
     _button.SetInteractable(signedIn);
-    _label.SetText(signedIn ? kSignedInText : kSignedOutText);
+    _label.SetText(signedIn ? std::string(kSignedInText)
+                            : (_social ? SignedOutText(*_social) : std::string()));
 }
 
 }  // namespace galewright::services

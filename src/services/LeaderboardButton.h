@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <string>
 
 #include "platform/Subscription.h"
 
@@ -16,25 +16,29 @@ namespace galewright::services {
 
 // The menu's high-scores button: it opens the games service's leaderboards,
 // and only while the player is signed in; its label says why it is off.
+class SocialManager;
+
 class LeaderboardButton {
   public:
-    // The label while signed in, and while not.
+    // The label while signed in.
     static constexpr const char* kSignedInText = "High Scores";
-    static constexpr const char* kSignedOutText = "High Scores (not signed in)";
+    // The label while not: "High Scores (not signed into <service>)".
+    [[nodiscard]] static std::string SignedOutText(const SocialManager& social);
 
     // Binds to the button and the label on it.
     LeaderboardButton(platform::ui::Button& button, platform::ui::Label& label);
 
     // Refreshes on every sign-in and once now; a click asks for the
-    // leaderboard screen. isLoggedIn tells whether the player is signed in.
-    void Init(platform::SignalBus& signalBus, std::function<bool()> isLoggedIn);
+    // leaderboard screen. The social manager tells whether the player is
+    // signed in; it must outlive the button.
+    void Init(platform::SignalBus& signalBus, const SocialManager& social);
     // Makes the button clickable and its label right for the sign-in state.
     void Refresh();
 
   private:
     platform::ui::Button& _button;
     platform::ui::Label& _label;
-    std::function<bool()> _isLoggedIn;
+    const SocialManager* _social = nullptr;
     platform::SubscriptionSet _subscriptions;
 };
 

@@ -194,7 +194,8 @@ GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
         false,
         std::nullopt,
         {},
-        &_screens});
+        &_screens,
+        true});
 }
 
 GameWindow::~GameWindow() = default;

@@ -179,6 +179,9 @@ TEST(PreferencesTest, ValuesSurviveARestart) {
         prefs.SetFloat("SoundVolume", 0.25f);
         prefs.SetFloat("MusicVolume", 0.0f);
         prefs.SetFloats({{"WindowWidth", 1100.0f}, {"WindowHeight", 640.0f}});
+        prefs.SetString("PlayerBoard", "first \"board\"");
+        prefs.SetString("Shared", "a text");
+        prefs.SetFloat("Shared", 2.0f);  // a key holds one kind at a time
     }
     Preferences reloaded(file, log);
     EXPECT_FLOAT_EQ(reloaded.GetFloat("SoundVolume", 0.8f), 0.25f);
@@ -186,6 +189,10 @@ TEST(PreferencesTest, ValuesSurviveARestart) {
     EXPECT_FLOAT_EQ(reloaded.GetFloat("MusicVolume", 1.0f), 0.0f);
     EXPECT_FLOAT_EQ(reloaded.GetFloat("WindowWidth", 0.0f), 1100.0f);
     EXPECT_FLOAT_EQ(reloaded.GetFloat("WindowHeight", 0.0f), 640.0f);
+    EXPECT_EQ(reloaded.GetString("PlayerBoard", ""), "first \"board\"");
+    EXPECT_EQ(reloaded.GetString("Missing", "fallback"), "fallback");
+    EXPECT_EQ(reloaded.GetString("Shared", "none"), "none");
+    EXPECT_FLOAT_EQ(reloaded.GetFloat("Shared", 0.0f), 2.0f);
     EXPECT_TRUE(capture.Lines().empty());
 }
 
@@ -194,10 +201,10 @@ TEST(PreferencesTest, DamagedFileIsReportedAndNotOverwrittenUntilASave) {
     Log log;
     LogCapture capture(log);
     const auto file = dir.Path() / "preferences.json";
-    WriteText(file, "{ \"SoundVolume\": 0.5, \"MusicVolume\": \"loud\" }");
+    WriteText(file, "{ \"SoundVolume\": 0.5, \"MusicVolume\": [1] }");
     Preferences withBadValue(file, log);
     EXPECT_FLOAT_EQ(withBadValue.GetFloat("SoundVolume", 1.0f), 0.5f);
-    EXPECT_TRUE(capture.Contains("\"MusicVolume\" is not a number"));
+    EXPECT_TRUE(capture.Contains("\"MusicVolume\" is neither a number nor a text"));
 
     WriteText(file, "{ broken");
     Preferences broken(file, log);

@@ -16,6 +16,7 @@
 #include "platform/ui/PrefabError.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -223,6 +224,7 @@ class TreeBuilder {
         if (type == "Toggle") return std::make_unique<Toggle>();
         if (type == "ToggleGroup") return std::make_unique<ToggleGroup>();
         if (type == "TextField") return std::make_unique<TextField>();
+        if (type == "EventSystem") return std::make_unique<EventSystem>();
         if (type == "ScrollView") return std::make_unique<ScrollView>();
         if (type == "Polyline") return std::make_unique<Polyline>();
         if (type == "HorizontalLayout") {
@@ -234,7 +236,8 @@ class TreeBuilder {
         if (type == "GridLayout") return std::make_unique<LayoutGroup>("", LayoutGroup::Kind::Grid);
         r.Fail("type",
                "a widget type: Rect, Image, Label, Button, Slider, Toggle, ToggleGroup, "
-               "TextField, ScrollView, Polyline, HorizontalLayout, VerticalLayout or GridLayout");
+               "TextField, EventSystem, ScrollView, Polyline, HorizontalLayout, VerticalLayout or "
+               "GridLayout");
     }
 
     static void ReadCommon(ObjectReader& r, Widget& w) {

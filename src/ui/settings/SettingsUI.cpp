@@ -2,9 +2,12 @@
 
 #include "core/signals/GameSignals.h"
 #include "core/signals/SettingsSignals.h"
+#include "platform/IGamesService.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextField.h"
 #include "services/ISoundSettings.h"
 
 namespace galewright::ui::settings {
@@ -20,6 +23,8 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
       CloseButton(Panel().Bind<Button>("CloseButton")),
       OkButton(Panel().Bind<Button>("OkButton")),
       SaveExitButton(Panel().Bind<Button>("SaveExitButton")),
+      PlayerNameField(Panel().Bind<platform::ui::TextField>("PlayerNameField")),
+      PlayerNameStatus(Panel().Bind<platform::ui::Label>("PlayerNameStatus")),
       _signalBus(signalBus),
       _soundManager(soundManager) {
     // Showing the stored values must not store them again.
@@ -38,6 +43,51 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
         [this](float value) { _soundManager.SetMusicVolume(value); }));
     _subscriptions.Add(SoundVolumeSlider.ValueChanged().Add(
         [this](float value) { _soundManager.SetSoundVolume(value); }));
+    _subscriptions.Add(
+        PlayerNameField.Submitted().Add([this](const std::string&) { CommitPlayerName(); }));
+    BindProfileRow(false);
+}
+
+void SettingsUI::BindProfileRow(bool shown) {
+    PlayerNameField.SetActive(shown);
+    PlayerNameStatus.SetActive(shown);
+    if (auto* label = Panel().Root().Find("PlayerNameLabel")) label->SetActive(shown);
+}
+
+void SettingsUI::BindProfile(platform::IPlayerProfile& profile) {
+    _profile = &profile;
+    BindProfileRow(true);
+    PlayerNameField.SetText(profile.PlayerName());
+    PlayerNameStatus.SetText("");
+}
+
+void SettingsUI::CommitPlayerName() {
+    if (_profile == nullptr) return;
+    const std::string current = _profile->PlayerName();
+    if (PlayerNameField.Text() == current) return;
+    if (auto renamed = _profile->SetPlayerName(PlayerNameField.Text()); !renamed) {
+        PlayerNameStatus.SetText(renamed.Error());
+        return;
+    }
+    PlayerNameField.SetText(_profile->PlayerName());
+    PlayerNameStatus.SetText("Scores you report from now on carry this name.");
+}
+
+void SettingsUI::Toggle() {
+    if (IsShown()) {
+        Hide();
+        return;
+    }
+    if (_profile) {
+        PlayerNameField.SetText(_profile->PlayerName());
+        PlayerNameStatus.SetText("");
+    }
+    Show();
+}
+
+void SettingsUI::Hide() {
+    if (IsShown()) CommitPlayerName();
+    BaseUI::Hide();
 }
 
 }  // namespace galewright::ui::settings

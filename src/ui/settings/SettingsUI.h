@@ -4,11 +4,14 @@
 #include "ui/panels/BaseUI.h"
 
 namespace galewright::platform {
+class IPlayerProfile;
 class SignalBus;
-}
+}  // namespace galewright::platform
 namespace galewright::platform::ui {
 class Button;
+class Label;
 class Slider;
+class TextField;
 }  // namespace galewright::platform::ui
 
 namespace galewright::services {
@@ -18,8 +21,9 @@ class ISoundSettings;
 namespace galewright::ui::settings {
 
 // The settings panel ("Prefabs/UI/SettingsUI"): the music and effects volume
-// sliders, two buttons that close it and one that leaves the game for the
-// main menu. Shown and hidden by ToggleSettingsSignal.
+// sliders, the player's name on the leaderboards, two buttons that close it
+// and one that leaves the game for the main menu. Shown and hidden by
+// ToggleSettingsSignal.
 class SettingsUI final : public BaseUI {
   public:
     // Where the panel's prefab lives.
@@ -31,15 +35,30 @@ class SettingsUI final : public BaseUI {
     SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& signalBus,
                services::ISoundSettings& soundManager);
 
+    // Shows the player's name and lets the player change it (Enter, or
+    // closing the panel, keeps a changed name); without a profile the row is
+    // hidden. The profile must outlive the panel.
+    void BindProfile(platform::IPlayerProfile& profile);
+    // Keeps the typed name when it differs from the profile's; a name that
+    // is not one is refused with the reason shown under the field.
+    void CommitPlayerName();
+    void Toggle() override;
+    void Hide() override;
+
     platform::ui::Slider& MusicVolumeSlider;
     platform::ui::Slider& SoundVolumeSlider;
     platform::ui::Button& CloseButton;
     platform::ui::Button& OkButton;
     platform::ui::Button& SaveExitButton;
+    platform::ui::TextField& PlayerNameField;
+    platform::ui::Label& PlayerNameStatus;
 
   private:
+    void BindProfileRow(bool shown);
+
     platform::SignalBus& _signalBus;
     services::ISoundSettings& _soundManager;
+    platform::IPlayerProfile* _profile = nullptr;
     platform::SubscriptionSet _subscriptions;
 };
 
