@@ -9,7 +9,7 @@
 namespace galewright::services {
 
 LeaderboardButton::LeaderboardButton(platform::ui::Button& button, platform::ui::Label& label)
-    : _button(button), _label(label) {}
+    : _button(button), _label(label), _fontSize(label.FontSize()), _wrap(label.wrap) {}
 
 std::string LeaderboardButton::SignedOutText(const SocialManager& social) {
     return "High Scores (not signed into " + social.ServiceName() + ")";
@@ -28,6 +28,9 @@ void LeaderboardButton::Refresh() {
     _button.SetInteractable(signedIn);
     _label.SetText(signedIn ? std::string(kSignedInText)
                             : (_social ? SignedOutText(*_social) : std::string()));
+    // The longer line goes smaller, over two lines, to stay on the button.
+    _label.SetFontSize(signedIn ? _fontSize : _fontSize * kSignedOutScale);
+    _label.wrap = signedIn ? _wrap : true;
 }
 
 }  // namespace galewright::services

@@ -38,7 +38,12 @@ class LeaderboardButton {
   private:
     platform::ui::Button& _button;
     platform::ui::Label& _label;
+    // The signed-out label's size against the prefab's.
+    static constexpr float kSignedOutScale = 0.6f;
+
     const SocialManager* _social = nullptr;
+    float _fontSize;
+    bool _wrap;
     platform::SubscriptionSet _subscriptions;
 };
 

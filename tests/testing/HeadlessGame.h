@@ -42,6 +42,8 @@ struct HeadlessGameOptions {
     scenes::ScreenHost* screens = nullptr;
     // Reads a game's files on the loader thread, as the window does.
     bool backgroundLoading = false;
+    // Keeps leaderboards in the data folder and signs in at start-up, as the window does.
+    bool gamesService = false;
 };
 
 // What the services of a headless run on this data folder are built on; for
@@ -60,7 +62,8 @@ inline scenes::AppServices::Platform HeadlessPlatform(platform::Log& log,
         .random = platform::Random(options.seed),
         .writeLogFile = options.writeLogFile,
         .deterministicWorkers = options.deterministicWorkers,
-        .screens = options.screens};
+        .screens = options.screens,
+        .gamesService = options.gamesService};
 }
 
 // The game-wide data (scenario, quest) is reset when the game is made and

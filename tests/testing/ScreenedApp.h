@@ -30,6 +30,9 @@ struct ScreenTree {
 
 struct ScreenedApp : ScreenTree, HeadlessGame {
     ScreenedApp() : HeadlessGame({.screens = &host}) {}
+    // The application with options of its own; the screens are always its tree.
+    explicit ScreenedApp(HeadlessGameOptions options)
+        : HeadlessGame((options.screens = &host, options)) {}
 
     // One rendered frame: time moves on, the scene runs, the keys' presses
     // are forgotten and the tree is laid out.

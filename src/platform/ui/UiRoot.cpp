@@ -63,7 +63,11 @@ UiRoot::~UiRoot() {
 }
 
 void UiRoot::Focus(TextField* field) {
-    if (field == _focused) return;
+    if (field == _focused) {
+        // Focus given back while the field lets go (a refused Enter) holds.
+        if (field) field->SetFocused(true);
+        return;
+    }
     if (_focused) _focused->SetFocused(false);
     if (field) field->SetFocused(true);
     // Text input stays on when focus passes straight from field to field.

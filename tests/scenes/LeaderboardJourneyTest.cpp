@@ -1,0 +1,125 @@
+// A new player's way to the leaderboards, played on the widget tree: the
+// first start asks for a name, the main page's High Scores opens the screen,
+// a free-play report's score goes on the board and the screen shows it
+// ranked, and a second start signs the same player in without asking.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/PlayerGameData.h"
+#include "core/signals/GameSignals.h"
+#include "core/signals/SettingsSignals.h"
+#include "menu/MainMenuController.h"
+#include "platform/LocalGamesService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "scenes/MenuScene.h"
+#include "services/LeaderboardButton.h"
+#include "testing/ScreenedApp.h"
+#include "ui/social/LeaderboardUI.h"
+
+namespace galewright::scenes {
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Widget;
+
+class LeaderboardJourneyTest : public ::testing::Test, public testing::ScreenedApp {
+  protected:
+    LeaderboardJourneyTest() : ScreenedApp(testing::HeadlessGameOptions{.gamesService = true}) {}
+
+    MenuScene& OpenMenu() {
+        director.LoadSceneAsync(core::kMenuSceneName);
+        EXPECT_TRUE(director.ApplyPendingLoad());
+        Frame();
+        return dynamic_cast<MenuScene&>(*director.Current());
+    }
+    [[nodiscard]] Widget* Shown(std::string_view name) const {
+        Widget* found = root.Root().FindByName(name);
+        return found && found->ActiveInHierarchy() && !found->Destroyed() ? found : nullptr;
+    }
+    void Type(const std::string& text) {
+        root.OnText({text});
+        root.OnKey({platform::input::Key::Enter, true, false});
+        Frame();
+    }
+};
+
+TEST_F(LeaderboardJourneyTest, ANewPlayerNamesThemselfReportsAScoreAndSeesItRanked) {
+    MenuScene& menu = OpenMenu();
+    // Asked for a name, with the caret in the field, before anything else.
+    ASSERT_NE(Shown("PlayerNameDialog"), nullptr);
+    ASSERT_NE(root.FocusedField(), nullptr);
+    EXPECT_FALSE(app.SocialManager().IsLoggedIn());
+    EXPECT_FALSE(menu.HighScoresButton->Interactable());
+
+    Type("   ");  // not a name: said so, and asked again
+    ASSERT_NE(Shown("PlayerNameDialog"), nullptr);
+    EXPECT_EQ(dynamic_cast<platform::ui::Label&>(*Shown("ErrorText")).Text(),
+              "A name needs at least one letter.");
+    dynamic_cast<platform::ui::TextField&>(*Shown("NameField")).SetText("");
+    Type("Zoë Storm");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(Shown("PlayerNameDialog"), nullptr);
+    EXPECT_TRUE(app.SocialManager().IsLoggedIn());
+    EXPECT_TRUE(app.SocialManager().TriedToLogin());
+    EXPECT_TRUE(menu.HighScoresButton->Interactable());
+    EXPECT_EQ(app.PlayerProfile()->PlayerName(), "Zoë Storm");
+
+    // High Scores opens the screen, empty so far; the back key closes it.
+    menu.HighScoresButton->Click();
+    ui::social::LeaderboardUI& board = *app.LeaderboardScreen();
+    ASSERT_TRUE(board.IsShown());
+    EXPECT_TRUE(board.TopRows().empty());
+    EXPECT_EQ(dynamic_cast<platform::ui::Label&>(*Shown("EmptyText")).Text(),
+              ui::social::LeaderboardUI::kEmptyText);
+    keys.OnKey({platform::input::Key::Escape, true, false});
+    Frame();
+    EXPECT_FALSE(board.IsShown());
+    EXPECT_FALSE(menu.Controller()->QuitDialogShown());
+
+    // A free-play game's report posts its score, and the board opens on it.
+    core::PlayerGameData::GameScenario = core::GameScenario::GlobalWarmingFreeplay;
+    StartGame();
+    Frame();
+    app.Signals().Fire(signals::SummaryToggleSignal{});
+    Frame();
+    auto& report = dynamic_cast<Button&>(*Shown("FreeplayReportScoreButton"));
+    ASSERT_TRUE(report.Interactable());
+    report.Click();
+    EXPECT_FALSE(report.Interactable());  // once only
+    ASSERT_TRUE(board.IsShown());
+    EXPECT_EQ(board.SelectedTab(), 1u);  // the Global Warming board
+    ASSERT_EQ(board.TopRows().size(), 1u);
+    EXPECT_EQ(board.TopRows()[0].rank, "1");
+    EXPECT_EQ(board.TopRows()[0].name, "Zoë Storm");
+    EXPECT_TRUE(board.TopRows()[0].players);
+    board.SelectTab(0);
+    EXPECT_TRUE(board.TopRows().empty());
+}
+
+TEST_F(LeaderboardJourneyTest, ALaterStartSignsTheSamePlayerInWithoutAsking) {
+    {
+        platform::LocalGamesService games(app.DataFolder(), app.Preferences(), log,
+                                          [](const std::string&, const std::string&) {});
+        games.Activate();
+        ASSERT_TRUE(games.SetPlayerName("Rosa"));
+    }
+    OpenMenu();
+    Frame();
+    EXPECT_EQ(Shown("PlayerNameDialog"), nullptr);
+    EXPECT_TRUE(app.SocialManager().IsLoggedIn());
+    // The name shows in the settings, and a new one typed there is kept.
+    app.Signals().Fire(signals::ToggleSettingsSignal{});
+    Frame();
+    auto& field = dynamic_cast<platform::ui::TextField&>(*Shown("PlayerNameField"));
+    EXPECT_EQ(field.Text(), "Rosa");
+    field.SetText("Rosa Maria");
+    app.Signals().Fire(signals::ToggleSettingsSignal{});
+    EXPECT_EQ(app.PlayerProfile()->PlayerName(), "Rosa Maria");
+}
+
+}  // namespace
+}  // namespace galewright::scenes
