@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/AtomicFile.h"
@@ -120,6 +121,82 @@ TEST(LocalGamesServiceTest, SigningInKeepsTheNamedProfileAndItsScores) {
     EXPECT_EQ(best->score, 42);
     EXPECT_GT(best->postedAt, 0);
     EXPECT_TRUE(again.notices.empty());
+}
+
+TEST(LocalGamesServiceTest, TheFirstSignInAsksForANameAndLaterOnesDoNot) {
+    TempDir dir;
+    int asked = 0;
+    std::function<void(const std::string&)> answer;
+    auto prompt = [&](std::function<void(const std::string&)> named) {
+        ++asked;
+        answer = std::move(named);
+    };
+    {
+        Games games(dir.Path());
+        games.Service().SetNamePrompt(prompt);
+        games.Service().Activate();
+        std::optional<bool> signedIn;
+        games.Service().SignIn([&](bool ok) { signedIn = ok; });
+        EXPECT_EQ(asked, 1);
+        EXPECT_FALSE(signedIn.has_value());  // until the player answers
+        EXPECT_FALSE(games.Service().IsAuthenticated());
+        answer("  Ada   Byron ");
+        EXPECT_EQ(signedIn, std::optional<bool>(true));
+        EXPECT_EQ(games.Service().PlayerName(), "Ada Byron");
+        // A name that is not one is refused with the reason, the old one kept.
+        const auto refused = games.Service().SetPlayerName(std::string(21, 'x'));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.Error(), "A name has at most 20 letters.");
+        EXPECT_EQ(games.Service().PlayerName(), "Ada Byron");
+    }
+    Games again(dir.Path());
+    again.Service().SetNamePrompt(prompt);
+    again.Service().Activate();
+    std::optional<bool> signedIn;
+    again.Service().SignIn([&](bool ok) { signedIn = ok; });
+    EXPECT_EQ(signedIn, std::optional<bool>(true));
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(PlayerNameTest, ANameIsTrimmedAndOnlyAReadableOneOfTwentyLettersIsKept) {
+    struct Case {
+        std::string typed;
+        std::string kept;  // empty: refused
+        std::string why;
+    };
+    const Case cases[] = {
+        {"Rosa", "Rosa", ""},
+        {"  Rosa   Maria  ", "Rosa Maria", ""},
+        {"Zoë Ångström", "Zoë Ångström", ""},
+        {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", ""},  // 20 letters, 40 bytes
+        {"ÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅÅ", "", "A name has at most 20 letters."},
+        {"", "", "A name needs at least one letter."},
+        {"    ", "", "A name needs at least one letter."},
+        {"Bo\tby", "", "The name has a character that cannot be shown."},
+        {"Bo\xC3", "", "The name has characters that cannot be read."},
+        {"Robert'); DROP TABLE players;--", "", "A name has at most 20 letters."},
+        {"'; DROP TABLE x;--", "'; DROP TABLE x;--", ""},
+    };
+    for (const Case& c : cases) {
+        const auto cleaned = CleanPlayerName(c.typed);
+        if (c.kept.empty()) {
+            ASSERT_FALSE(cleaned) << c.typed;
+            EXPECT_EQ(cleaned.Error(), c.why) << c.typed;
+        } else {
+            ASSERT_TRUE(cleaned) << c.typed;
+            EXPECT_EQ(cleaned.Value(), c.kept);
+        }
+    }
+}
+
+TEST(LocalGamesServiceTest, ANameWithQuotesAndSqlIsStoredLiterally) {
+    TempDir dir;
+    Games games(dir.Path());
+    ASSERT_TRUE(games.SignedIn("'; DROP TABLE x;--"));
+    ASSERT_EQ(games.Post(7), std::optional<bool>(true));
+    const auto top = games.Service().Top(kBoard, 10);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].name, "'; DROP TABLE x;--");
 }
 
 TEST(LocalGamesServiceTest, EqualScoresShareARankAndTheNextSkipsPastThem) {

@@ -11,6 +11,7 @@
 #include "core/signals/GameSignals.h"
 #include "core/signals/SettingsSignals.h"
 #include "menu/MainMenuController.h"
+#include "platform/GamesDatabase.h"
 #include "platform/LocalGamesService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -119,6 +120,43 @@ TEST_F(LeaderboardJourneyTest, ALaterStartSignsTheSamePlayerInWithoutAsking) {
     field.SetText("Rosa Maria");
     app.Signals().Fire(signals::ToggleSettingsSignal{});
     EXPECT_EQ(app.PlayerProfile()->PlayerName(), "Rosa Maria");
+}
+
+TEST_F(LeaderboardJourneyTest, APlayerBelowTheTopTenSeesTheirOwnBestAndRankBeneathIt) {
+    const std::string board =
+        app.SocialManager().LeaderboardFor(core::GameScenario::RealisticFreeplay);
+    {
+        platform::GamesDatabase store(
+            app.DataFolder().File(platform::LocalGamesService::kFileName));
+        ASSERT_NE(store.Open().status, platform::GamesDatabase::OpenStatus::Failed);
+        const auto rosa = store.PlayerNamed("Rosa");
+        ASSERT_TRUE(rosa && store.SetProfilePlayer(*rosa));
+        ASSERT_TRUE(store.AddScore(board, *rosa, 50, 1'800'000'000));
+        ASSERT_TRUE(store.AddScore(board, *rosa, 40, 1'800'000'000));
+        // Eleven others ahead of her, two of them level on 1,000.
+        for (int i = 0; i < 11; ++i) {
+            const auto other = store.PlayerNamed("P" + std::to_string(i));
+            ASSERT_TRUE(other);
+            ASSERT_TRUE(store.AddScore(board, *other, i == 1 ? 1000 : 1000 + 100 * i, 0));
+        }
+    }
+    MenuScene& menu = OpenMenu();
+    ASSERT_TRUE(app.SocialManager().IsLoggedIn());
+    menu.HighScoresButton->Click();
+    const ui::social::LeaderboardUI& screen = *app.LeaderboardScreen();
+    const auto rows = screen.TopRows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].rank, "1");
+    EXPECT_EQ(rows[0].score, "2,000");
+    EXPECT_EQ(rows[9].rank, "10");
+    EXPECT_EQ(rows[9].date, "1 Jan 1970");
+    for (const auto& row : rows) EXPECT_FALSE(row.players);
+    const auto own = screen.OwnRow();
+    ASSERT_TRUE(own.has_value());
+    EXPECT_EQ(own->rank, "12");
+    EXPECT_EQ(own->name, "Rosa");
+    EXPECT_EQ(own->score, "50");
+    EXPECT_EQ(own->date, "15 Jan 2027");
 }
 
 }  // namespace
