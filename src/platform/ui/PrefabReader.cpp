@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Polyline.h"
 #include "platform/ui/PrefabError.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/EventSystem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
