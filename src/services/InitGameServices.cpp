@@ -22,7 +22,7 @@ void InitGameServices::Init(IFeatureLogger& logger, SocialManager& socialManager
 void InitGameServices::Start(platform::ui::Widget& scene) {
     _scene = &scene;
     std::weak_ptr<InitGameServices*> self = _self;
-    InitServices([self](platform::Result<void> ready) {
+    InitServices([self](const platform::Result<void>& ready) {
         const auto alive = self.lock();
         if (!alive || *alive == nullptr) return;
         InitGameServices& me = **alive;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <optional>
 
 #include "core/signals/SignalCatalogue.h"
@@ -62,7 +64,7 @@ class InitGameServicesTest : public ::testing::Test {
         return names;
     }
     void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) frames.Tick(1.0f / 30.0f);
+        for (long i = 0; i < std::lround(seconds * 30.0); ++i) frames.Tick(1.0f / 30.0f);
     }
 
     platform::Log log;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,7 +81,7 @@ class SocialManagerTest : public ::testing::Test {
     }
     // Runs frames of a thirtieth of a second for about that long.
     void RunFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 30.0 + 0.5); ++i) frames.Tick(1.0f / 30.0f);
+        for (long i = 0; i < std::lround(seconds * 30.0); ++i) frames.Tick(1.0f / 30.0f);
     }
     // Starts a sign-in and returns where its outcome lands.
     std::shared_ptr<std::optional<platform::Result<void>>> Authenticate() {
