@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 
 #include "view/MapPalette.h"
 
@@ -18,17 +20,29 @@ namespace {
 constexpr float kHalfWidth = WorldMapKit::kWorldWidth / 2.0f;
 constexpr float kHalfHeight = WorldMapKit::kWorldHeight / 2.0f;
 
-SdlPtr<SDL_Surface> LoadArgb(const platform::Resources& resources, platform::Log& log,
-                             const std::string& path) {
-    const auto file = resources.FileOf(path, ".png");
+// Decodes a picture into ARGB; touches nothing shared, so it may run on any
+// thread (the PNG reader is made ready on the caller's first).
+EarthSampler::Decoded DecodeArgb(std::optional<std::filesystem::path> file,
+                                 const std::string& path) {
+    EarthSampler::Decoded decoded;
     SdlPtr<SDL_Surface> loaded(file ? IMG_Load(file->c_str()) : nullptr);
-    SdlPtr<SDL_Surface> converted;
-    if (loaded)
-        converted.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!converted) {
-        log.Warning("picture " + path + ".png: " + (file ? IMG_GetError() : "not a resource path"));
+    if (loaded) {
+        decoded.surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     }
-    return converted;
+    if (!decoded.surface) {
+        decoded.problem =
+            "picture " + path + ".png: " + (file ? IMG_GetError() : "not a resource path");
+    }
+    return decoded;
+}
+
+// The data picture beside an earth picture keeps the water mask in its alpha.
+std::string DataPathOf(std::string path) {
+    const auto at = path.rfind(WorldMapKit::kScenicTexture);
+    if (at != std::string::npos) {
+        path.replace(at, WorldMapKit::kScenicTexture.size(), WorldMapKit::kDataTexture);
+    }
+    return path;
 }
 
 const std::uint32_t* SurfaceRow(const SDL_Surface& surface, int y) {
@@ -46,17 +60,36 @@ inline bool IsWater(std::uint32_t texel) {
 EarthSampler::EarthSampler(const platform::Resources& resources, platform::Log& log)
     : _resources(resources), _log(log) {}
 
+void EarthSampler::Preload(const std::string& path) {
+    if (path == _earthPath || path == _pendingPath) return;
+    IMG_Init(IMG_INIT_PNG);
+    const std::string dataPath = DataPathOf(path);
+    _pendingPath = path;
+    _pendingEarth =
+        std::async(std::launch::async, DecodeArgb, _resources.FileOf(path, ".png"), path);
+    _pendingData =
+        std::async(std::launch::async, DecodeArgb, _resources.FileOf(dataPath, ".png"), dataPath);
+}
+
 void EarthSampler::Load(const std::string& path) {
     if (path == _earthPath) return;
     _earthPath = path;
-    _earth = LoadArgb(_resources, _log, path);
-    // The data picture beside it keeps the water mask in its alpha.
-    std::string dataPath = path;
-    const auto at = dataPath.rfind(WorldMapKit::kScenicTexture);
-    if (at != std::string::npos) {
-        dataPath.replace(at, WorldMapKit::kScenicTexture.size(), WorldMapKit::kDataTexture);
+    const std::string dataPath = DataPathOf(path);
+    Decoded earth;
+    Decoded data;
+    if (path == _pendingPath && _pendingEarth.valid() && _pendingData.valid()) {
+        earth = _pendingEarth.get();
+        data = _pendingData.get();
+    } else {
+        earth = DecodeArgb(_resources.FileOf(path, ".png"), path);
+        data = DecodeArgb(_resources.FileOf(dataPath, ".png"), dataPath);
     }
-    _earthData = LoadArgb(_resources, _log, dataPath);
+    _pendingPath.clear();
+    for (const Decoded* decoded : {&earth, &data}) {
+        if (!decoded->problem.empty()) _log.Warning(decoded->problem);
+    }
+    _earth = std::move(earth.surface);
+    _earthData = std::move(data.surface);
     if (_earthData && _earth && (_earthData->w != _earth->w || _earthData->h != _earth->h)) {
         _earthData.reset();
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,19 @@ class EarthSampler {
     // The water of a pixel that is wholly sea.
     static constexpr std::uint16_t kAllWater = 256;
 
+    // A picture read on a thread of its own: the picture, or why there is none.
+    struct Decoded {
+        platform::sdl::SdlPtr<SDL_Surface> surface;
+        std::string problem;
+    };
+
     // Reads pictures by resource path; a missing one is warned of and drawn as space.
     EarthSampler(const platform::Resources& resources, platform::Log& log);
+
+    // Starts reading the earth picture at texturePath and its data picture on
+    // threads of their own, so that the first paint does not wait for them
+    // on the thread that draws.
+    void Preload(const std::string& texturePath);
 
     // Paints the canvas's clip with the earth picture at texturePath (its
     // data picture beside it holds the water mask) as the view sees it.
@@ -51,6 +63,10 @@ class EarthSampler {
     const platform::Resources& _resources;
     platform::Log& _log;
     std::string _earthPath;
+    // The pictures Preload is reading, and their path (empty when none).
+    std::string _pendingPath;
+    std::future<Decoded> _pendingEarth;
+    std::future<Decoded> _pendingData;
     platform::sdl::SdlPtr<SDL_Surface> _earth;
     platform::sdl::SdlPtr<SDL_Surface> _earthData;
     // The canvas width of the last paint.

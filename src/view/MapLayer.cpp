@@ -42,7 +42,10 @@ MapLayer::MapLayer(SDL_Renderer* renderer, const platform::Resources& resources,
       _text(renderer),
       _map(map),
       _earth(resources, log),
-      _regions(map, std::move(warmWater)) {}
+      _regions(map, std::move(warmWater)) {
+    // Decoding the earth pictures is the longest part of the first frame.
+    _earth.Preload(_map.EarthTexturePath());
+}
 
 bool MapLayer::CacheValid(const platform::ui::OrthographicCamera& camera) const {
     return _cache && _cacheRedraw == _map.RedrawCount() &&

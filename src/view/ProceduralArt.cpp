@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace galewright::view {
 
@@ -41,19 +41,23 @@ float Noise(float x, float y) {
     return a + (b - a) * sy;
 }
 
-// A texture from a function giving each pixel's colour (RGBA, 0..1).
-SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size,
-                          const std::function<std::array<float, 4>(float, float)>& pixel) {
+// A texture from a function giving each pixel's colour (RGBA, 0..1) from its
+// centred coordinates and its index, row after row. The function is a
+// template argument, not a std::function, so that it is inlined into the
+// loop over every pixel.
+template <typename PixelFunction>
+SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size, const PixelFunction& pixel) {
     SdlPtr<SDL_Surface> surface(
         SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) throw std::runtime_error(std::string("cannot draw a picture: ") + SDL_GetError());
     auto* row = static_cast<std::uint8_t*>(surface->pixels);
+    std::size_t index = 0;
     for (int y = 0; y < size; ++y, row += surface->pitch) {
-        for (int x = 0; x < size; ++x) {
+        for (int x = 0; x < size; ++x, ++index) {
             // Centred coordinates from -1 to 1, y up.
             const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
             const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f;
-            const auto c = pixel(u, v);
+            const std::array<float, 4> c = pixel(u, v, index);
             for (int k = 0; k < 4; ++k) {
                 row[x * 4 + k] =
                     static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
@@ -67,39 +71,68 @@ SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size,
     return texture;
 }
 
+// What every frame of the storm shares at one pixel: everything but the turn.
+struct StormTexel {
+    float angle = 0.0f;   // of the pixel about the centre
+    float windup = 0.0f;  // the spiral's inward winding at this radius
+    float edge = 0.0f;
+    float core = 0.0f;
+    float eye = 0.0f;
+    float wall = 0.0f;
+    bool outside = true;  // beyond the storm's rim: clear in every frame
+};
+
 }  // namespace
 
 std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* renderer,
                                                             int frameCount) {
     constexpr int kArms = 3;
+    // The radial shape and the spiral's winding are the same in every frame;
+    // worked out once, each frame only turns the bands and the grain.
+    std::vector<StormTexel> texels(static_cast<std::size_t>(kStormSize) * kStormSize);
+    std::size_t index = 0;
+    for (int y = 0; y < kStormSize; ++y) {
+        for (int x = 0; x < kStormSize; ++x, ++index) {
+            const float u =
+                (static_cast<float>(x) + 0.5f) / static_cast<float>(kStormSize) * 2.0f - 1.0f;
+            const float v =
+                1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(kStormSize) * 2.0f;
+            const float r = std::sqrt(u * u + v * v);
+            StormTexel& t = texels[index];
+            if (r >= 1.0f) continue;
+            t.outside = false;
+            t.angle = std::atan2(v, u);
+            t.windup = std::log(std::max(r, 0.02f)) * 5.5f;
+            t.edge = 1.0f - Smoothstep(0.55f, 1.0f, r);
+            t.core = 1.0f - Smoothstep(0.16f, 0.5f, r);
+            // The eye: clear, ringed by the bright eyewall.
+            t.eye = 1.0f - Smoothstep(0.045f, 0.085f, r);
+            t.wall = std::exp(-std::pow((r - 0.1f) / 0.035f, 2.0f));
+        }
+    }
     std::vector<SdlPtr<SDL_Texture>> frames;
     for (int f = 0; f < frameCount; ++f) {
         // Three arms repeat every third of a turn: that is one full cycle.
         const float turn =
             2.0f * kPi / kArms * static_cast<float>(f) / static_cast<float>(frameCount);
-        frames.push_back(Paint(renderer, kStormSize, [turn](float u, float v) {
-            const float r = std::sqrt(u * u + v * v);
-            if (r >= 1.0f) return std::array<float, 4>{0, 0, 0, 0};
-            const float theta = std::atan2(v, u) - turn;
+        // The texture turns with the storm, so sample it in the storm's frame.
+        const float ct = std::cos(-turn);
+        const float st = std::sin(-turn);
+        frames.push_back(Paint(renderer, kStormSize, [&](float u, float v, std::size_t at) {
+            const StormTexel& t = texels[at];
+            if (t.outside) return std::array<float, 4>{0, 0, 0, 0};
+            const float theta = t.angle - turn;
             // Bands wind inward anticlockwise, as a storm of the north does.
-            const float spiral = theta * kArms + std::log(std::max(r, 0.02f)) * 5.5f;
+            const float spiral = theta * kArms + t.windup;
             const float band = 0.5f + 0.5f * std::cos(spiral);
-            // The texture turns with the storm, so sample it in the storm's frame.
-            const float ct = std::cos(-turn);
-            const float st = std::sin(-turn);
             const float nu = u * ct - v * st;
             const float nv = u * st + v * ct;
             const float grain = 0.65f + 0.35f * Noise(nu * 9.0f + 20.0f, nv * 9.0f + 20.0f);
-            const float edge = 1.0f - Smoothstep(0.55f, 1.0f, r);
-            const float core = 1.0f - Smoothstep(0.16f, 0.5f, r);
             // Broad bands over a thin haze, and the dense overcast at the centre.
-            float density = std::max(std::pow(band, 0.9f) * edge * grain, core * 0.97f);
-            density = std::min(1.0f, density + 0.12f * edge);
-            // The eye: clear, ringed by the bright eyewall.
-            const float eye = 1.0f - Smoothstep(0.045f, 0.085f, r);
-            const float wall = std::exp(-std::pow((r - 0.1f) / 0.035f, 2.0f));
-            density = std::max(density * (1.0f - eye), wall);
-            const float shade = 0.78f + 0.22f * std::min(1.0f, density + wall * 0.3f);
+            float density = std::max(std::pow(band, 0.9f) * t.edge * grain, t.core * 0.97f);
+            density = std::min(1.0f, density + 0.12f * t.edge);
+            density = std::max(density * (1.0f - t.eye), t.wall);
+            const float shade = 0.78f + 0.22f * std::min(1.0f, density + t.wall * 0.3f);
             return std::array<float, 4>{shade, shade + 0.02f, std::min(1.0f, shade + 0.06f),
                                         std::min(1.0f, density * 0.95f)};
         }));
@@ -125,7 +158,7 @@ SdlPtr<SDL_Texture> ProceduralArt::Cloud(SDL_Renderer* renderer, int variant) {
           {-0.3f, -0.35f, 0.3f}}},
     }};
     const auto& puffs = kPuffs[static_cast<std::size_t>(variant) % 2];
-    return Paint(renderer, kCloudSize, [&puffs, variant](float u, float v) {
+    return Paint(renderer, kCloudSize, [&puffs, variant](float u, float v, std::size_t) {
         float density = 0.0f;
         for (const auto& p : puffs) {
             const float d = std::hypot(u - p.x, v - p.y) / p.r;
@@ -141,7 +174,7 @@ SdlPtr<SDL_Texture> ProceduralArt::Cloud(SDL_Renderer* renderer, int variant) {
 
 SdlPtr<SDL_Texture> ProceduralArt::Disc(SDL_Renderer* renderer, int size) {
     const float feather = 2.5f / static_cast<float>(size);
-    return Paint(renderer, size, [feather](float u, float v) {
+    return Paint(renderer, size, [feather](float u, float v, std::size_t) {
         const float r = std::sqrt(u * u + v * v);
         return std::array<float, 4>{1, 1, 1, 1.0f - Smoothstep(1.0f - 2.0f * feather, 1.0f, r)};
     });

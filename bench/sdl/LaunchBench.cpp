@@ -1,0 +1,85 @@
+// From the start of the game to its first frame of play, as
+// `galewright --scenario Realistic` starts it but offscreen: the run's
+// services (the saved progress among them), SDL and the window's drawing
+// (fonts, the interface's sprites), the first quest's scene with its map, and
+// the first frame with the map layer, the storm's pictures and the screens.
+// Each iteration is a whole launch on a data folder of its own; the save
+// file is there from the first launch on, as on every launch but a player's
+// first.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "core/GameScenario.h"
+#include "core/PlayerGameData.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "scenes/GameStartOptions.h"
+#include "view/GameWindow.h"
+
+namespace gw = galewright::platform;
+namespace core = galewright::core;
+
+namespace {
+
+gw::Resources BenchResources() {
+    if (const char* root = std::getenv(gw::Resources::kEnvironmentVariable)) {
+        return gw::Resources(root);
+    }
+    return gw::Resources::Locate();
+}
+
+// Plays one frame of the first Realistic quest in a new window; false when
+// the run could not start.
+bool LaunchOnce(const std::filesystem::path& dataFolder) {
+    gw::Log log;
+    log.SetEchoToStderr(false);
+    galewright::view::GameWindow::Options options;
+    options.benchFrames = 1;
+    options.seed = 1;
+    std::ostringstream out;
+    galewright::view::GameWindow window(log, BenchResources(), gw::DataFolder(dataFolder), options,
+                                        out);
+    core::PlayerGameData::GameScenario = core::GameScenario::Realistic;
+    auto quest = galewright::scenes::GameStartOptions::FindQuest(window.App().Quests(),
+                                                                 core::GameScenario::Realistic, 1);
+    if (!quest) return false;
+    core::PlayerGameData::CurrentQuest = std::move(quest).Value();
+    const int code = window.Run(true);
+    return code == 0 && window.DrewGame();
+}
+
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+    std::random_device entropy;
+    const auto folder =
+        std::filesystem::temp_directory_path() / fmt::format("galewright-launch-{:08x}", entropy());
+    std::filesystem::create_directories(folder);
+    // A returning player's save file, which every measured launch reads.
+    {
+        gw::Log log;
+        log.SetEchoToStderr(false);
+        std::ostringstream out;
+        galewright::view::GameWindow window(log, BenchResources(), gw::DataFolder(folder), {}, out);
+        window.App().PlayerDataManager().IncreaseSkillPoints(1);
+        window.App().PlayerDataManager().Save();
+    }
+    bool started = true;
+    for (auto _ : state) {
+        core::PlayerGameData::ResetForNewRun();
+        started = started && LaunchOnce(folder);
+    }
+    core::PlayerGameData::ResetForNewRun();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!started) state.SkipWithError("the game did not start");
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
