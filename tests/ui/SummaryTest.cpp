@@ -125,5 +125,23 @@ TEST_F(SummaryTest, SignedOutThePostButtonSaysSoAndQuestGamesOnlyClose) {
     EXPECT_FALSE(quest->FreeplayModeButtons.ActiveSelf());
 }
 
+TEST_F(SummaryTest, SigningInDuringTheGameLetsItsScoreBePostedOnce) {
+    auto panel = Panel(false);
+    std::vector<std::int64_t> posted;
+    auto s = app.Signals().Subscribe<signals::SocialNewScoreSignal>(
+        [&](const signals::SocialNewScoreSignal& score) { posted.push_back(score.Score); });
+    auto& button = panel->FreeplayReportScoreButton;
+    const auto& label = *button.FindAllOfType<platform::ui::Label>().front();
+    app.Signals().Fire(signals::SocialLoggedInSignal{});
+    EXPECT_TRUE(button.Interactable());
+    EXPECT_EQ(label.Text(), "Report Score");
+    app.Signals().Fire(signals::SummaryToggleSignal{});
+    button.Click();
+    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_FALSE(button.Interactable());
+    app.Signals().Fire(signals::SocialLoggedInSignal{});  // a later sign-in changes nothing
+    EXPECT_FALSE(button.Interactable());
+}
+
 }  // namespace
 }  // namespace galewright::ui::summary

@@ -117,12 +117,24 @@ void SummaryUI::Init(platform::SignalBus& signalBus, const damage::MapManager& m
     _subscriptions.Add(FreeplayReportScoreButton.Clicked().Add([this, scenario] {
         _signalBus->Fire(
             signals::SocialNewScoreSignal{scenario, static_cast<std::int64_t>(_score)});
+        _reported = true;
         FreeplayReportScoreButton.SetInteractable(false);  // one post per report
     }));
     if (!signedIn) {
         FreeplayReportScoreButton.SetInteractable(false);
         const auto labels = FreeplayReportScoreButton.FindAllOfType<Label>();
-        if (!labels.empty()) labels.front()->SetText("Not Signed In");
+        if (!labels.empty()) {
+            _reportText = labels.front()->Text();
+            labels.front()->SetText("Not Signed In");
+        }
+        // A sign-in that ends during the game (the first start's name, a
+        // slow service) still lets this game's score be posted.
+        _subscriptions.Add(signalBus.Subscribe<signals::SocialLoggedInSignal>([this] {
+            if (_reported) return;
+            FreeplayReportScoreButton.SetInteractable(true);
+            const auto found = FreeplayReportScoreButton.FindAllOfType<Label>();
+            if (!found.empty() && !_reportText.empty()) found.front()->SetText(_reportText);
+        }));
     }
 }
 

@@ -66,7 +66,7 @@ class SummaryUI final : public BaseUI {
     // Binds the widgets; throws PrefabError naming a missing one.
     explicit SummaryUI(platform::ui::PrefabInstance panel);
     // signedIn: whether the player is signed in to the games service, which
-    // posting a score needs.
+    // posting a score needs; signed out, the button wakes at a later sign-in.
     // scenario: the one played, which picks the buttons and names the score.
     void Init(platform::SignalBus& signalBus, const damage::MapManager& mapManager,
               core::GameManager& gameManager, core::GameScenario scenario, bool signedIn,
@@ -95,6 +95,9 @@ class SummaryUI final : public BaseUI {
     const damage::MapManager* _mapManager = nullptr;
     NumberFormat _numbers;
     float _score = 0.0f;
+    // Whether this report's score was posted, and the score button's own text.
+    bool _reported = false;
+    std::string _reportText;
     platform::SubscriptionSet _subscriptions;
 };
 
