@@ -161,6 +161,11 @@ void AppServices::AskPlayerName(std::function<void(const std::string&)> named) {
         _screens->root, std::move(named));
 }
 
+bool AppServices::ServiceScreenOpen() const {
+    return (_nameDialog && !_nameDialog->Closed() && _nameDialog->IsShown()) ||
+           (_leaderboard && _leaderboard->IsShown());
+}
+
 platform::IPlayerProfile* AppServices::PlayerProfile() const {
     return _localGames.get();
 }

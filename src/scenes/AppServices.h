@@ -137,6 +137,8 @@ class AppServices {
     [[nodiscard]] ui::social::LeaderboardUI* LeaderboardScreen() const {
         return _leaderboard.get();
     }
+    // True while the name prompt or the leaderboard screen is up.
+    [[nodiscard]] bool ServiceScreenOpen() const;
     // The review store on this device, whose card the main menu shows.
     [[nodiscard]] services::LocalReviewStore& ReviewStore() { return *_reviewStore; }
 

@@ -255,7 +255,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _ports->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
                      app.PlayerDataManager(), _playPauseButton, _fastForwardButton, *_soundManager,
                      _played, app.Dialogs(), &app.SocialManager(), app.LeaderboardScreen(),
-                     app.PlayerProfile()});
+                     app.PlayerProfile(), [&app] {
+                         return app.ServiceScreenOpen();
+                     }});
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.

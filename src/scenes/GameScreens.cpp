@@ -280,11 +280,10 @@ bool GameScreens::HandleQuitRequest() {
 bool GameScreens::PanelOpen() const {
     const auto& p = *_parts;
     for (const ui::BaseUI* panel : std::initializer_list<const ui::BaseUI*>{
-             p.settings.get(), p.summary.get(), p.skillTree.get(), p.leaveDialog.get(),
-             _game ? _game->leaderboard : nullptr}) {
+             p.settings.get(), p.summary.get(), p.skillTree.get(), p.leaveDialog.get()}) {
         if (panel && panel->IsShown()) return true;
     }
-    return false;
+    return _game && _game->serviceScreenOpen && _game->serviceScreenOpen();
 }
 
 Widget* GameScreens::FrontDialog() const {

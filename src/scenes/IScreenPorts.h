@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/PlayedScenario.h"
@@ -75,6 +76,9 @@ class IScreenPorts {
         ui::social::LeaderboardUI* leaderboard = nullptr;
         // The player's name that the settings show and change (may be null).
         platform::IPlayerProfile* profile = nullptr;
+        // True while a screen of the games service is up (the name asked at
+        // the first start, the leaderboards); it holds the game like a panel.
+        std::function<bool()> serviceScreenOpen = nullptr;
     };
 
     virtual ~IScreenPorts() = default;

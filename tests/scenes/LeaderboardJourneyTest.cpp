@@ -101,6 +101,20 @@ TEST_F(LeaderboardJourneyTest, ANewPlayerNamesThemselfReportsAScoreAndSeesItRank
     EXPECT_TRUE(board.TopRows().empty());
 }
 
+TEST_F(LeaderboardJourneyTest, AGameStartedFirstWaitsWhileTheNameIsAskedAndItsScoreCanBePosted) {
+    core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+    GameScene& game = StartGame();
+    Frame();
+    ASSERT_NE(Shown("PlayerNameDialog"), nullptr);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_FALSE(game.GameManager().Playing());  // held under the question
+    Type("Ana");
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_TRUE(game.GameManager().Playing());
+    app.Signals().Fire(signals::SummaryToggleSignal{});
+    EXPECT_TRUE(dynamic_cast<Button&>(*Shown("FreeplayReportScoreButton")).Interactable());
+}
+
 TEST_F(LeaderboardJourneyTest, ALaterStartSignsTheSamePlayerInWithoutAsking) {
     {
         platform::LocalGamesService games(app.DataFolder(), app.Preferences(), log,
