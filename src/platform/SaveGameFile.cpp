@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <memory>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "platform/AtomicFile.h"
@@ -52,6 +54,16 @@ Result<std::string> DeriveKey(const std::string& password, const std::string& sa
         return Fail("cannot derive the save key");
     }
     return key;
+}
+
+// A fresh salt and the key it gives; either failure is the save's to report.
+Result<std::pair<std::string, std::string>> NewSaltAndKey(const std::string& password,
+                                                          std::uint32_t iterations) {
+    std::string salt = RandomBytes(kSaltSize);
+    if (salt.empty()) return Fail("no random bytes for the save file's salt");
+    auto key = DeriveKey(password, salt, iterations);
+    if (!key) return Fail(key.Error());
+    return std::pair(std::move(salt), std::move(key).Value());
 }
 
 void PutU32(std::string& out, std::uint32_t v) {
@@ -252,6 +264,12 @@ SaveGameFile::LoadResult SaveGameFile::Load() {
     }
     if (result.status == LoadStatus::Missing) result.problem.clear();
     if (mayMove && RestoreSetAside(moved, result)) result.status = LoadStatus::RestoredSetAside;
+    if (_key.empty() && _writeRefusal.empty() && !_settings.password.empty()) {
+        // The first save needs a key of its own; derived now, off this
+        // thread, it is ready long before then instead of stalling a frame.
+        _pendingKey =
+            std::async(std::launch::async, NewSaltAndKey, _settings.password, _settings.iterations);
+    }
     return result;
 }
 
@@ -276,11 +294,10 @@ Result<void> SaveGameFile::Save() {
     if (!_writeRefusal.empty()) return Fail(_writeRefusal);
     if (_settings.password.empty()) return Fail("no save password is configured");
     if (_key.empty()) {
-        _salt = RandomBytes(kSaltSize);
-        if (_salt.empty()) return Fail("no random bytes for the save file's salt");
-        auto key = DeriveKey(_settings.password, _salt, _settings.iterations);
-        if (!key) return Fail(key.Error());
-        _key = std::move(key).Value();
+        auto fresh = _pendingKey.valid() ? _pendingKey.get()
+                                         : NewSaltAndKey(_settings.password, _settings.iterations);
+        if (!fresh) return Fail(fresh.Error());
+        std::tie(_salt, _key) = std::move(fresh).Value();
     }
     const std::string nonce = RandomBytes(kNonceSize);
     if (nonce.empty()) return Fail("no random bytes for the save file's nonce");

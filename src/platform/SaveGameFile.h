@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +118,9 @@ class SaveGameFile {
     nlohmann::ordered_json _values = nlohmann::ordered_json::object();
     std::string _salt;  // empty until loaded or first saved
     std::string _key;
+    // The first save's salt and key, derived on a thread of their own from
+    // the load on (valid only while no key is held).
+    std::future<Result<std::pair<std::string, std::string>>> _pendingKey;
     // Set when the file on disk must never be written; says why.
     std::string _writeRefusal;
     std::string _backupProblem;
