@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
              static_cast<double>(gw::core::Consts::minZoom),
              static_cast<double>(gw::core::Consts::maxZoom)},
             {"bench-frames", CommandLine::Kind::Count, "N",
-             "play N frames offscreen over the whole Atlantic (or at --zoom), print frame times "
+             "play N frames offscreen following the storm (at --zoom), print frame times "
              "and peak memory, and quit"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);

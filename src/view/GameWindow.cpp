@@ -38,13 +38,9 @@ namespace {
 
 // The frame time the loop keeps to when nothing else paces it (60 frames a second).
 constexpr Uint64 kFrameMilliseconds = 16;
-// The benchmark's view: the North Atlantic from the Gulf of Mexico to Europe's
-// coast (world units; x = longitude x 400/360, y = latitude x 200/180).
-constexpr platform::ui::Vec2 kAtlanticCentre{-58.0f, 31.0f};
-constexpr float kAtlanticOrthoSize = 32.0f;
-// How fast the benchmark's view drifts east, so that the cached map layer is
-// drawn anew from time to time as in play (world units per second).
-constexpr float kBenchDrift = 4.0f;
+// The benchmark's frames: each is a sixtieth of a second on the manual clock,
+// however fast it comes.
+constexpr double kBenchFrameSeconds = 1.0 / 60.0;
 
 // The keys of a game: pause and fast-forward. The scenes read their back key
 // themselves, so that it closes their panels first and never quits unasked.
@@ -185,7 +181,7 @@ GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
       _screens{_ui, _prefabs, _camera, &_keys} {
     _app = std::make_unique<scenes::AppServices>(scenes::AppServices::Platform{
         _log,
-        _clock,
+        Clock(),
         _device,
         _resources,
         std::move(dataFolder),
@@ -236,12 +232,6 @@ void GameWindow::BuildView(Session& session) {
         controller.startOrthoSize = *_options.zoom;
         controller.Reset();
     }
-    if (_options.benchFrames) {
-        presentation.cameraFollows = false;
-        presentation.Camera().SetPosition(kAtlanticCentre);
-        presentation.Camera().SetOrthographicSize(_options.zoom ? *_options.zoom
-                                                                : kAtlanticOrthoSize);
-    }
 }
 
 bool GameWindow::Frame(Session& session, int& exitCode) {
@@ -256,7 +246,11 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
         }
         session.translator.Translate(event, session.input);
     }
-    _clock.BeginFrame();
+    if (_options.benchFrames) {
+        _benchClock.Advance(kBenchFrameSeconds);
+    } else {
+        _clock.BeginFrame();
+    }
     session.director.Frame();
 
     auto* game = dynamic_cast<scenes::GameScene*>(session.director.Current());
@@ -268,7 +262,7 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
         session.scene = game;
         if (game) {
             session.presentation =
-                std::make_unique<scenes::GamePresentation>(*game, _clock, &_camera);
+                std::make_unique<scenes::GamePresentation>(*game, Clock(), &_camera);
             BuildView(session);
         }
     }
@@ -277,20 +271,14 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     SDL_Renderer* renderer = session.window.Renderer();
     const SDL_Point size = session.window.OutputSize();
     session.pointers.SetScreenHeight(static_cast<float>(size.y));
-    if (session.presentation) {
-        session.presentation->Frame(session.pointers.Frame(), _keys);
-        if (_options.benchFrames) {
-            // As if at 60 frames a second, however fast the frames come.
-            _camera.SetPosition(_camera.Position() + platform::ui::Vec2{kBenchDrift / 60.0f, 0.0f});
-        }
-    }
+    if (session.presentation) session.presentation->Frame(session.pointers.Frame(), _keys);
     session.pointers.EndFrame();
     _ui.SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
     _ui.Update();
     SDL_SetRenderDrawColor(renderer, 8, 22, 44, 255);
     SDL_RenderClear(renderer);
     _drewGame = session.renderer != nullptr;
-    if (session.renderer) session.renderer->Draw(size, _clock.DeltaTime());
+    if (session.renderer) session.renderer->Draw(size, Clock().DeltaTime());
     session.uiRenderer.Draw(_ui);
     _keys.EndFrame();
     ++_frames;

@@ -33,8 +33,8 @@ class GameWindow {
         std::string screenshot;
         // Frames played before the screenshot.
         std::int64_t screenshotFrames = 60;
-        // The frame benchmark: play this many frames over the Atlantic, print
-        // their times and stop.
+        // The frame benchmark: play this many frames on the manual clock
+        // with the camera on the storm, print their times and stop.
         std::optional<std::int64_t> benchFrames;
         // The camera's view size when a game opens; the game's own without it.
         std::optional<float> zoom;
@@ -83,7 +83,13 @@ class GameWindow {
     std::ostream& _out;
     // Kept here for the prefab loader, which reads through it.
     platform::Resources _resources;
+    // The clock of play, and the benchmark's, which moves a sixtieth of a
+    // second a frame so that its frames play the same game on any machine.
+    [[nodiscard]] const platform::IClock& Clock() const {
+        return _options.benchFrames ? static_cast<const platform::IClock&>(_benchClock) : _clock;
+    }
     platform::RealClock _clock;
+    platform::ManualClock _benchClock;
     platform::sdl::SdlDevice _device;
     // The widget tree, its prefabs and the main camera: the scenes build
     // their screens on them, and the camera follows the storm.
