@@ -51,6 +51,9 @@ constexpr float kGoalPull = 0.5f;
 // Land on the straight way to a goal, in world units, above which the bot
 // looks for a way round by sea.
 constexpr float kDetourLand = 1.5f;
+// How far south of the southernmost loiter point, in world units, goals that
+// name no place may still send the bot.
+constexpr float kFeedingReachSouth = 4.0f;
 // Clouds closer to land than this are left alone while growing.
 constexpr float kSeaRoom = 2.0f;
 // How much better another cloud must score before the bot changes course.
@@ -168,7 +171,17 @@ QuestBot::QuestBot(std::vector<BotPlace> places, std::vector<Vector2> warmPool,
     : _places(std::move(places)),
       _warmPool(std::move(warmPool)),
       _loiterPoints(std::move(loiterPoints)),
-      _areaAt(std::move(areaAt)) {}
+      _areaAt(std::move(areaAt)) {
+    for (const Vector2 point : _loiterPoints) {
+        _eastmostFeeding = std::max(_eastmostFeeding, point.x);
+        _southmostFeeding = std::min(_southmostFeeding, point.y - kFeedingReachSouth);
+    }
+    if (_loiterPoints.empty()) _eastmostFeeding = std::numeric_limits<float>::max();
+}
+
+bool QuestBot::OnTheFeedingSide(const BotPlace& place) const {
+    return place.position.x <= _eastmostFeeding && place.position.y >= _southmostFeeding;
+}
 
 QuestBot::PathCost QuestBot::Path(Vector2 from, Vector2 to, std::string_view destination) const {
     PathCost cost;
@@ -376,7 +389,7 @@ const BotPlace* QuestBot::ImpactPlace(const Goal& goal, const BotView& view) {
     // A game-wide total: the most populous coast within reach, kept once chosen.
     if (const BotPlace* kept = FindPlace(_impactPlace)) return kept;
     const BotPlace* place = BestOf(
-        view, [](const BotPlace& p) { return p.population > 0; }, true);
+        view, [this](const BotPlace& p) { return p.population > 0 && OnTheFeedingSide(p); }, true);
     if (place) _impactPlace = place->name;
     return place;
 }
@@ -414,7 +427,7 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
         const BotPlace* place = BestOf(
             view,
             [&](const BotPlace& p) {
-                if (p.name == view.areaName) return false;
+                if (p.name == view.areaName || !OnTheFeedingSide(p)) return false;
                 return countries ? !Crossed(_crossedCountries, p.country, category)
                                  : !Crossed(_crossedAreas, p.name, category);
             },

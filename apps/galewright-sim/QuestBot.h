@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -119,6 +120,13 @@ class QuestBot {
     // next: where the open goals will send it once grown.
     [[nodiscard]] std::optional<platform::Vector2> GrowTarget(
         const BotView& view, std::optional<platform::Vector2> next);
+    // Whether a place lies no further east than the loiter points (the cloud
+    // spawners) and not far south of them: goals that name no place send the
+    // bot only there, to the coasts the warm pool and its clouds lead to, not
+    // east to Africa's coast or south to the Guianas and Brazil, where the
+    // land is wide, the pool ends close by and a grown storm dies before its
+    // goals count.
+    [[nodiscard]] bool OnTheFeedingSide(const BotPlace& place) const;
     [[nodiscard]] const BotPlace* FindPlace(const std::string& name) const;
     [[nodiscard]] const BotPlace* BestOf(const BotView& view,
                                          const std::function<bool(const BotPlace&)>& wanted,
@@ -141,6 +149,10 @@ class QuestBot {
     std::vector<platform::Vector2> _warmPool;
     std::vector<platform::Vector2> _loiterPoints;
     AreaAt _areaAt;
+    // The longitude, in world units, of the easternmost loiter point...
+    float _eastmostFeeding = std::numeric_limits<float>::lowest();
+    // And the latitude, in world units, a little south of the southernmost.
+    float _southmostFeeding = std::numeric_limits<float>::max();
     // The highest category at which the storm has been over each area and
     // each country.
     std::map<std::string, std::int32_t> _crossedAreas;

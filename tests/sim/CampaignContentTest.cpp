@@ -8,6 +8,15 @@
 // release. Every goal the quest tracker reports reached is held against the
 // run's own totals at that tick, so a goal that reads the wrong measure or
 // ignores its category shows here as well.
+//
+// Each quest is played on seeds 1 to kSeeds, since a quest's spawn point
+// (unless it has a historical one) and its clouds come from the seed, and a
+// quest must be completed with at least kSpareTicks of the game to spare, so a
+// quest that only just makes it shows before it fails a player. Three seeds
+// are 180 games, about a minute and a half at four tests at once (each game
+// ends with its quest, about 1.5 s on one core), which with the sanitizer
+// builds keeps this check within a few minutes of CI; the balance report
+// (make balance) plays ten seeds and shows the rest of the curve.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +44,7 @@ struct CampaignQuest {
     std::int32_t id = 0;
     std::string asset;
     CampaignBuyer buyer = CampaignBuyer::Useful;
+    std::uint64_t seed = 1;
 };
 
 std::string BuyerName(CampaignBuyer buyer) {
@@ -43,19 +53,28 @@ std::string BuyerName(CampaignBuyer buyer) {
 
 // Shown when a case fails.
 void PrintTo(const CampaignQuest& quest, std::ostream* os) {
-    *os << quest.asset << " (" << quest.id << ", " << BuyerName(quest.buyer) << " buyer)";
+    *os << quest.asset << " (" << quest.id << ", " << BuyerName(quest.buyer) << " buyer, seed "
+        << quest.seed << ")";
 }
 
-// Every quest of the two scenarios, in campaign order, with each buyer.
+// The seeds every quest is played on, and the part of one game it must leave:
+// one minute at normal speed.
+constexpr std::uint64_t kSeeds = 3;
+constexpr std::int64_t kSpareTicks = 1800;
+
+// Every quest of the two scenarios, in campaign order, with each buyer, on
+// each seed.
 std::vector<CampaignQuest> AllQuests() {
     const platform::Resources resources(testing::AssetsFolder());
     progression::QuestLibrary library(resources);
     std::vector<CampaignQuest> quests;
-    for (const auto buyer : {CampaignBuyer::Useful, CampaignBuyer::Adversarial}) {
-        for (const auto scenario :
-             {core::GameScenario::Realistic, core::GameScenario::GlobalWarming}) {
-            for (const auto& quest : library.LoadScenario(scenario)) {
-                quests.push_back({scenario, quest->id, quest->assetName, buyer});
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
+        for (const auto buyer : {CampaignBuyer::Useful, CampaignBuyer::Adversarial}) {
+            for (const auto scenario :
+                 {core::GameScenario::Realistic, core::GameScenario::GlobalWarming}) {
+                for (const auto& quest : library.LoadScenario(scenario)) {
+                    quests.push_back({scenario, quest->id, quest->assetName, buyer, seed});
+                }
             }
         }
     }
@@ -146,10 +165,11 @@ class CampaignContentTest : public ::testing::TestWithParam<CampaignQuest> {
     testing::TempDir dir;
 };
 
-TEST_P(CampaignContentTest, TheBotCompletesTheQuestWithinOneGame) {
+TEST_P(CampaignContentTest, TheBotCompletesTheQuestWithTimeToSpare) {
     const CampaignQuest& quest = GetParam();
     HeadlessOptions options;
     options.ticks = kGameTicks;
+    options.seed = quest.seed;
     options.scenario = quest.scenario;
     options.quest = quest.id;
     options.bot = true;
@@ -172,9 +192,15 @@ TEST_P(CampaignContentTest, TheBotCompletesTheQuestWithinOneGame) {
         EXPECT_EQ(NotMet(goal), "") << name;
         EXPECT_LE(N(goal["tick"]), N(result["tick"])) << name;
     }
+    const std::string played = quest.asset + " (" + std::to_string(quest.id) + ", " +
+                               BuyerName(quest.buyer) + " buyer, seed " +
+                               std::to_string(quest.seed) + ") ";
     EXPECT_EQ(result["outcome"], "completed")
-        << quest.asset << " (" << quest.id << ", " << BuyerName(quest.buyer) << " buyer) "
-        << result["outcome"] << " at tick " << result["tick"] << open;
+        << played << result["outcome"] << " at tick " << result["tick"] << open;
+    if (result["outcome"] == "completed") {
+        EXPECT_LE(N(result["tick"]), kGameTicks - kSpareTicks)
+            << played << "completed with less than a minute to spare";
+    }
     EXPECT_EQ(result["goals"].size(), out["quest"]["goals"]);
 }
 
@@ -230,7 +256,7 @@ TEST(CampaignGoalMeasuresTest, KnowEveryGoalType) {
 // Cases are named after the quest and the buyer, so a failure names them.
 std::string CaseName(const ::testing::TestParamInfo<CampaignQuest>& param) {
     return param.param.asset + "_" + std::to_string(param.param.id) + "_" +
-           BuyerName(param.param.buyer);
+           BuyerName(param.param.buyer) + "_Seed" + std::to_string(param.param.seed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignContentTest, ::testing::ValuesIn(AllQuests()), CaseName);

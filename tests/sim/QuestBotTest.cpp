@@ -240,5 +240,28 @@ TEST(QuestBotTest, CirclesTheCityOfADamageGoalOnceThere) {
     EXPECT_EQ(*bot.Target(), city);
 }
 
+// Goals that name no place send the bot to the coasts on the feeding side,
+// not to a nearer, more populous one east of every loiter point or far south
+// of them.
+TEST(QuestBotTest, GameWideGoalsKeepToTheCoastsTheCloudsLeadTo) {
+    struct Case {
+        const char* where;
+        Vector2 beyond;
+    };
+    for (const auto& c : {Case{"east", {12.0f, 0.0f}}, Case{"south", {0.0f, -20.0f}}}) {
+        std::vector<BotPlace> places{
+            {"Beyond", "Beyond", c.beyond, 9'000'000, {{c.beyond, 9'000'000}}},
+            {"Homeland", "Homeland", {-30.0f, 0.0f}, 1'000'000, {{{-30.0f, 0.0f}, 1'000'000}}}};
+        std::vector<Vector2> pool{{-100, -30}, {30, -30}, {30, 30}, {-100, 30}};
+        std::vector<Vector2> loiter{{-20.0f, 5.0f}, {5.0f, -10.0f}};
+        QuestBot bot(std::move(places), std::move(pool), std::move(loiter), nullptr);
+        const auto quest = QuestWith(GoalType::TotalDeaths, 20);
+        (void)bot.Decide(quest, At({0.0f, 0.0f}, 0.0f, 6.0f));
+        ASSERT_TRUE(bot.Target()) << c.where;
+        EXPECT_FALSE(bot.Growing()) << c.where;
+        EXPECT_EQ(*bot.Target(), (Vector2{-30.0f, 0.0f})) << c.where;
+    }
+}
+
 }  // namespace
 }  // namespace galewright::sim
