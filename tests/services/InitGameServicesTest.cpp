@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include <memory>
 #include <optional>
 
 #include "core/signals/SignalCatalogue.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widget.h"
 #include "services/FeatureLogger.h"
+#include "services/ScriptedGamesService.h"
 #include "services/SocialManager.h"
 #include "testing/TestSupport.h"
 
@@ -25,29 +27,12 @@ namespace {
 using platform::ui::EventSystem;
 using platform::ui::Widget;
 
-// A service that is active at once and signs in as told.
-struct InstantGamesService final : platform::IGamesService {
-    void Activate() override {}
-    [[nodiscard]] bool IsActive() const override { return active; }
-    void SignIn(Completion done) override {
-        signedIn = works;
-        done(works);
-    }
-    [[nodiscard]] bool IsAuthenticated() const override { return signedIn; }
-    [[nodiscard]] std::string UserId() const override { return "1"; }
-    void PostScore(std::string_view, std::int64_t, Completion done) override { done(false); }
-    void ShowLeaderboards() override {}
-    [[nodiscard]] std::string ServiceName() const override { return "the boards"; }
-    bool active = true;
-    bool works = true;
-    bool signedIn = false;
-};
-
 class InitGameServicesTest : public ::testing::Test {
   protected:
     InitGameServicesTest() {
         signals::DeclareAllSignals(bus);
         log.SetEchoToStderr(false);
+        service.active = true;
         social.emplace(
             logger, bus, [](std::string_view, std::string_view) {}, service, frames,
             SocialManager::LeaderboardIds{"a", "b"});
@@ -63,6 +48,13 @@ class InitGameServicesTest : public ::testing::Test {
         }
         return names;
     }
+    // A scene's start-up component, started over the scene.
+    std::unique_ptr<InitGameServices> Started() {
+        auto start = std::make_unique<InitGameServices>();
+        start->Init(logger, *social);
+        start->Start(scene);
+        return start;
+    }
     void RunFor(double seconds) {
         for (long i = 0; i < std::lround(seconds * 30.0); ++i) frames.Tick(1.0f / 30.0f);
     }
@@ -72,18 +64,16 @@ class InitGameServicesTest : public ::testing::Test {
     FeatureLogger logger{log, "Galewright", FeatureLoggingLevel::Warning};
     platform::SignalBus bus;
     platform::RoutineRunner frames;
-    InstantGamesService service;
+    ScriptedGamesService service;
     std::optional<SocialManager> social;
     Widget scene;
 };
 
 TEST_F(InitGameServicesTest, AfterTheSignInOnlyTheTaggedEventSystemRemains) {
-    InitGameServices start;
-    start.Init(logger, *social);
-    start.Start(scene);
+    const auto start = Started();
     EXPECT_EQ(Systems().size(), 2u);  // the sign-in comes first
     RunFor(0.1);
-    EXPECT_TRUE(start.Finished());
+    EXPECT_TRUE(start->Finished());
     EXPECT_EQ(Systems(), std::vector<std::string>{"EventSystem"});
     EXPECT_EQ(capture.Lines(),
               (std::vector<std::pair<platform::LogSeverity, std::string>>{
@@ -94,45 +84,35 @@ TEST_F(InitGameServicesTest, AfterTheSignInOnlyTheTaggedEventSystemRemains) {
 
 TEST_F(InitGameServicesTest, WithTheSignInTriedEarlierTheFixRunsAtOnce) {
     {
-        InitGameServices first;
-        first.Init(logger, *social);
-        first.Start(scene);
+        const auto first = Started();
         RunFor(0.1);
     }
     scene.Emplace<EventSystem>().SetName("Another");
-    InitGameServices second;
-    second.Init(logger, *social);
-    second.Start(scene);
-    EXPECT_TRUE(second.Finished());
+    const auto second = Started();
+    EXPECT_TRUE(second->Finished());
     EXPECT_EQ(Systems(), std::vector<std::string>{"EventSystem"});
 }
 
 TEST_F(InitGameServicesTest, ATimedOutServiceIsLoggedAndTheFixSkipped) {
     service.active = false;
-    InitGameServices start;
-    start.Init(logger, *social);
-    start.Start(scene);
+    const auto start = Started();
     RunFor(31.0);
-    EXPECT_FALSE(start.Finished());
+    EXPECT_FALSE(start->Finished());
     EXPECT_EQ(Systems().size(), 2u);
-    EXPECT_TRUE(capture.Contains("the boards did not become active within 30 seconds"));
+    EXPECT_TRUE(capture.Contains("the test boards did not become active within 30 seconds"));
 }
 
 TEST_F(InitGameServicesTest, AFailedSignInLeavesTheFixUndoneAndASceneGoneInTheMeantimeIsSafe) {
-    service.works = false;
+    service.signInWorks = false;
     {
-        InitGameServices start;
-        start.Init(logger, *social);
-        start.Start(scene);
+        const auto start = Started();
         RunFor(1.0);
-        EXPECT_FALSE(start.Finished());
+        EXPECT_FALSE(start->Finished());
         EXPECT_EQ(Systems().size(), 2u);
     }
     RunFor(1.0);  // the wait goes on past the component without touching it
-    InitGameServices later;
-    later.Init(logger, *social);
-    later.Start(scene);
-    EXPECT_TRUE(later.Finished());
+    const auto later = Started();
+    EXPECT_TRUE(later->Finished());
     EXPECT_EQ(Systems(), std::vector<std::string>{"EventSystem"});
 }
 
