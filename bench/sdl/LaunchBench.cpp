@@ -3,9 +3,9 @@
 // services (the saved progress among them), SDL and the window's drawing
 // (fonts, the interface's sprites), the first quest's scene with its map, and
 // the first frame with the map layer, the storm's pictures and the screens.
-// Each iteration is a whole launch on a data folder of its own; the save
-// file is there from the first launch on, as on every launch but a player's
-// first.
+// Each iteration is a whole launch, all on one data folder that holds a
+// returning player's save file, as on every launch but a player's first.
+// Beside it, the storm's frames as the first frame of a game makes them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -23,6 +23,7 @@
 #include "platform/Resources.h"
 #include "scenes/GameStartOptions.h"
 #include "view/GameWindow.h"
+#include "view/ProceduralArt.h"
 
 namespace gw = galewright::platform;
 namespace core = galewright::core;
@@ -81,5 +82,22 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     if (!started) state.SkipWithError("the game did not start");
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+// The storm's frames as a game's view makes them, on the software renderer.
+void BM_StormFrames(benchmark::State& state) {
+    galewright::platform::sdl::SdlPtr<SDL_Surface> surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    galewright::platform::sdl::SdlPtr<SDL_Renderer> renderer(
+        SDL_CreateSoftwareRenderer(surface.get()));
+    for (auto _ : state) {
+        auto frames = galewright::view::ProceduralArt::StormFrames(renderer.get(), 12);
+        benchmark::DoNotOptimize(frames.data());
+    }
+}
+BENCHMARK(BM_StormFrames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

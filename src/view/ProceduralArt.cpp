@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <stdexcept>
 #include <vector>
 
@@ -41,15 +42,15 @@ float Noise(float x, float y) {
     return a + (b - a) * sy;
 }
 
-// A texture from a function giving each pixel's colour (RGBA, 0..1) from its
+// A picture from a function giving each pixel's colour (RGBA, 0..1) from its
 // centred coordinates and its index, row after row. The function is a
 // template argument, not a std::function, so that it is inlined into the
-// loop over every pixel.
+// loop over every pixel. Touches nothing shared: it may run on any thread.
 template <typename PixelFunction>
-SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size, const PixelFunction& pixel) {
+SdlPtr<SDL_Surface> PaintSurface(int size, const PixelFunction& pixel) {
     SdlPtr<SDL_Surface> surface(
         SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!surface) throw std::runtime_error(std::string("cannot draw a picture: ") + SDL_GetError());
+    if (!surface) return surface;
     auto* row = static_cast<std::uint8_t*>(surface->pixels);
     std::size_t index = 0;
     for (int y = 0; y < size; ++y, row += surface->pitch) {
@@ -64,11 +65,22 @@ SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size, const PixelFunction&
             }
         }
     }
+    return surface;
+}
+
+// The renderer's texture of a painted picture, blended and smoothly scaled.
+SdlPtr<SDL_Texture> ToTexture(SDL_Renderer* renderer, const SdlPtr<SDL_Surface>& surface) {
+    if (!surface) throw std::runtime_error(std::string("cannot draw a picture: ") + SDL_GetError());
     SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
     if (!texture) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     return texture;
+}
+
+template <typename PixelFunction>
+SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size, const PixelFunction& pixel) {
+    return ToTexture(renderer, PaintSurface(size, pixel));
 }
 
 // What every frame of the storm shares at one pixel: everything but the turn.
@@ -110,15 +122,16 @@ std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* render
             t.wall = std::exp(-std::pow((r - 0.1f) / 0.035f, 2.0f));
         }
     }
-    std::vector<SdlPtr<SDL_Texture>> frames;
-    for (int f = 0; f < frameCount; ++f) {
+    // Each frame is painted on a thread of its own: made one after another
+    // they would hold up the frame that opens a game several times over.
+    const auto paintFrame = [&texels, frameCount](int f) {
         // Three arms repeat every third of a turn: that is one full cycle.
         const float turn =
             2.0f * kPi / kArms * static_cast<float>(f) / static_cast<float>(frameCount);
         // The texture turns with the storm, so sample it in the storm's frame.
         const float ct = std::cos(-turn);
         const float st = std::sin(-turn);
-        frames.push_back(Paint(renderer, kStormSize, [&](float u, float v, std::size_t at) {
+        return PaintSurface(kStormSize, [&](float u, float v, std::size_t at) {
             const StormTexel& t = texels[at];
             if (t.outside) return std::array<float, 4>{0, 0, 0, 0};
             const float theta = t.angle - turn;
@@ -135,8 +148,16 @@ std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* render
             const float shade = 0.78f + 0.22f * std::min(1.0f, density + t.wall * 0.3f);
             return std::array<float, 4>{shade, shade + 0.02f, std::min(1.0f, shade + 0.06f),
                                         std::min(1.0f, density * 0.95f)};
-        }));
+        });
+    };
+    std::vector<std::future<SdlPtr<SDL_Surface>>> painting;
+    for (int f = 1; f < frameCount; ++f) {
+        painting.push_back(std::async(std::launch::async, paintFrame, f));
     }
+    std::vector<SdlPtr<SDL_Texture>> frames;
+    if (frameCount > 0) frames.push_back(ToTexture(renderer, paintFrame(0)));
+    // Textures are made on the renderer's thread only.
+    for (auto& frame : painting) frames.push_back(ToTexture(renderer, frame.get()));
     return frames;
 }
 
