@@ -38,6 +38,8 @@
 #include "progression/Quest.h"
 #include "progression/QuestLibrary.h"
 #include "progression/SkillCatalogue.h"
+#include "replay/DataVersion.h"
+#include "replay/ReplayReader.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameStartOptions.h"
@@ -308,7 +310,34 @@ platform::Result<HeadlessOptions::Start> ParseStart(std::string_view text) {
     return HeadlessOptions::Start{values[0], values[1], values[2]};
 }
 
-nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
+nlohmann::ordered_json RunHeadless(const HeadlessOptions& given) {
+    HeadlessOptions options = given;
+    std::optional<replay::Replay> recording;
+    const platform::Resources resources = platform::Resources::Locate();
+    if (!given.replayFile.empty()) {
+        auto read = replay::ReplayReader::ReadFile(given.replayFile);
+        if (!read) throw ReplayRefused(read.Error());
+        recording = std::move(read).Value();
+        const auto& header = recording->header;
+        if (auto same =
+                replay::ReplayReader::CheckDataVersion(header, replay::DataVersion::Of(resources));
+            !same) {
+            throw ReplayRefused(given.replayFile.string() + ": " + same.Error());
+        }
+        const auto scenario = core::ParseGameScenario(header.scenario);
+        if (!scenario) {
+            throw ReplayRefused(given.replayFile.string() + ": damaged: no scenario '" +
+                                header.scenario + "'");
+        }
+        if (header.threadedWorkers) {
+            std::cerr << "galewright-sim: " << given.replayFile.string()
+                      << ": recorded with the workers on threads, so it need not replay exactly\n";
+        }
+        options.scenario = *scenario;
+        options.quest = header.quest;
+        options.skills = header.skills;
+        options.campaignSkills = false;
+    }
     platform::Log log;
     log.SetEchoToStderr(options.verbose);
     platform::ManualClock clock;
@@ -317,12 +346,14 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     core::PlayerGameData::ResetForNewRun();
     core::PlayerGameData::GameScenario = options.scenario;
 
-    const platform::Resources resources = platform::Resources::Locate();
     std::optional<std::vector<std::string>> skills = options.skills;
     if (options.campaignSkills) skills = CampaignSkillsFor(resources, options);
     scenes::AppServices app(
         {log, clock, device, resources, platform::DataFolder(options.dataFolder),
-         platform::Random(options.seed), true, true, skills, options.progressFile});
+         recording ? platform::Random::Restore(recording->header.random)
+                   : platform::Random(options.seed),
+         true, true, skills, options.progressFile, nullptr, false, !recording && !options.start,
+         options.recordFile, recording ? &*recording : nullptr});
     for (const std::string& name : options.skills.value_or(std::vector<std::string>{})) {
         if (!app.SkillsManager().Catalogue().Find(name)) {
             throw HeadlessOptionError("unknown skill '" + name +
@@ -391,10 +422,13 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     // stops (game over) or leaves the scene.
     constexpr std::int64_t kTrackEvery = 250;
     std::int64_t frames = 0;
-    while (game.SimulationTicks() < options.ticks && game.Playing()) {
-        if (bot) {
+    replay::ReplayPlayer* player = scene.ReplayPlayer();
+    while (player ? !player->Finished()
+                  : game.SimulationTicks() < options.ticks && game.Playing()) {
+        // A replay's inputs come from its recording, in the scene's frame.
+        if (bot && !player) {
             bot->Before();
-        } else {
+        } else if (!player) {
             steering.Before(game.SimulationTicks());
         }
         clock.Advance();
@@ -418,7 +452,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     nlohmann::ordered_json out;
     out["ticks"] = game.SimulationTicks();
     out["frames"] = frames;
-    out["seed"] = options.seed;
+    out["seed"] = recording ? nlohmann::ordered_json() : nlohmann::ordered_json(options.seed);
     out["scenario"] = std::string(core::ToString(options.scenario));
     out["playing"] = game.Playing();
     out["fastForward"] = game.FastForward();
@@ -508,6 +542,24 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& options) {
     saved["purchasedSkills"] = progress.SaveData().PurchasedSkills;
     saved["notices"] = progress.Notices().size();
     out["progress"] = std::move(saved);
+    if (recording) {
+        const nlohmann::ordered_json replayed = scene.ReplayTotals();
+        const nlohmann::ordered_json* recorded = recording->EndTotals();
+        nlohmann::ordered_json r;
+        r["file"] = given.replayFile.string();
+        r["ticksRecorded"] = player->TicksRecorded();
+        r["complete"] = recording->complete;
+        r["diverged"] = player->Diverged();
+        r["cutAtByte"] = recording->cutAtByte ? nlohmann::ordered_json(*recording->cutAtByte)
+                                              : nlohmann::ordered_json();
+        // Without its end there is nothing to hold the replay to.
+        r["matched"] = recorded
+                           ? nlohmann::ordered_json(!player->Diverged() && *recorded == replayed)
+                           : nlohmann::ordered_json();
+        r["recordedTotals"] = recorded ? *recorded : nlohmann::ordered_json();
+        r["replayedTotals"] = replayed;
+        out["replay"] = std::move(r);
+    }
     return out;
 }
 

@@ -42,6 +42,18 @@ struct HeadlessOptions {
     progression::CampaignBuyer campaignBuyer = progression::CampaignBuyer::Useful;
     // The save file to read and write; without it, one in the data folder.
     std::filesystem::path progressFile;
+    // Where the game's recording goes; without it, replays/ in the data
+    // folder. A game placed by start is not recorded.
+    std::filesystem::path recordFile;
+    // A recording to play instead of the options above (but the data folder).
+    std::filesystem::path replayFile;
+};
+
+// A recording that cannot be played: not a replay, damaged, from a newer
+// game or from other game data.
+class ReplayRefused : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
 };
 
 // An option that names something the game does not have (an unknown skill or
@@ -53,7 +65,9 @@ class HeadlessOptionError : public std::runtime_error {
 
 // Plays one game scene on the manual clock for the given number of simulation
 // ticks (fewer if the game stops first) and returns what it knows as JSON.
-// Throws HeadlessOptionError for an unknown skill name or quest id.
+// Throws HeadlessOptionError for an unknown skill name or quest id, and
+// ReplayRefused for a recording it will not play. A replay's JSON has a
+// "replay" member telling whether it reached the totals its recording ends with.
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options);
 
 // Parses "LON,LAT,HEADING" (degrees; longitude -180 to 180, latitude -90 to

@@ -98,6 +98,12 @@ int main(int argc, char** argv) {
              "SEEDS (one game each, or --ticks) and print a table of how often each was "
              "completed, the median time, the time to spare and the skills bought"},
             {"jobs", CommandLine::Kind::Count, "N", "games --balance plays at once (default 4)"},
+            {"record", CommandLine::Kind::Text, "FILE",
+             "write the game's recording to FILE (default: a new file in replays/ of the data "
+             "folder)"},
+            {"replay", CommandLine::Kind::Text, "FILE",
+             "play the recording in FILE instead of a new game, print the same JSON, and under "
+             "\"replay\" whether it reached the totals the recording ends with"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (auto parsed = cli.Parse(args); !parsed) {
@@ -141,6 +147,24 @@ int main(int argc, char** argv) {
             std::cerr << cli.InvalidValue("buyer", name, "useful or adversarial") << '\n';
             return 2;
         }
+    }
+    if (cli.Has("replay")) {
+        // A recording settles the game by itself.
+        for (const char* other : {"scenario", "quest", "seed", "ticks", "skills", "steer", "start",
+                                  "campaign-skills", "bot", "record", "balance"}) {
+            if (cli.Has(other)) {
+                std::cerr << cli.Conflict("replay", other) << '\n';
+                return 2;
+            }
+        }
+        options.replayFile = cli.Text("replay");
+    }
+    if (cli.Has("record")) {
+        if (cli.Has("start")) {
+            std::cerr << cli.Conflict("record", "start") << '\n';
+            return 2;
+        }
+        options.recordFile = cli.Text("record");
     }
     if (cli.Has("progress")) {
         options.progressFile = cli.Text("progress");
@@ -237,6 +261,9 @@ int main(int argc, char** argv) {
 
     try {
         std::cout << galewright::sim::RunHeadless(options).dump(2) << '\n';
+    } catch (const galewright::sim::ReplayRefused& e) {
+        std::cerr << cli.Program() << ": " << e.what() << '\n';
+        return 1;
     } catch (const galewright::sim::HeadlessOptionError& e) {
         std::cerr << cli.Program() << ": " << e.what() << '\n';
         return 2;

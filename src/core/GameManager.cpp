@@ -72,6 +72,7 @@ void GameManager::Tick() {
 
 void GameManager::RunSimulationTick() {
     ++_simulationTicks;
+    if (_systems.beforeTick) _systems.beforeTick();
     for (ISimulationStep* step : {_systems.contacts, _systems.cloudManager, _systems.workerManager,
                                   _systems.turningController, _systems.hurricaneManager,
                                   _systems.currentQuest, _systems.gameStatManager}) {
@@ -88,6 +89,7 @@ void GameManager::MainMenu() {
 void GameManager::HoldForPanel(bool open) {
     if (open == _heldByPanel) return;
     _heldByPanel = open;
+    if (_systems.panelHoldChanged) _systems.panelHoldChanged(open);
     if (open) {
         _playAfterPanel = _playing;
         _playing = false;

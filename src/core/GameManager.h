@@ -55,6 +55,11 @@ class GameManager {
         // Whether a panel over the map (settings, the report, the skill tree,
         // the question whether to leave) is open; read at every frame.
         std::function<bool()> panelOpen;
+        // Runs just before every simulation tick: the scene reads the tick's
+        // clock and records it.
+        std::function<void()> beforeTick;
+        // Told when a panel starts or stops holding the game.
+        std::function<void(bool)> panelHoldChanged;
         // A free-play game ends on its clock with the report; a storm's
         // death does not end it.
         bool freePlay = false;
@@ -76,6 +81,13 @@ class GameManager {
     // Runs as many simulation ticks as the last rendered frame's time allows;
     // called once per rendered frame.
     void Tick();
+    // Runs one simulation tick at once, whatever the speed and the pause: a
+    // replay's ticks come this way instead of from the frame clock.
+    void StepTick() { RunSimulationTick(); }
+    // A panel that opens stops the game and remembers whether it was
+    // playing; when the last one closes, play goes on as it was. Read from
+    // the scene's panels at every frame in play, from the recording in a replay.
+    void HoldForPanel(bool open);
     // Ends the game and loads the menu scene.
     void MainMenu();
 
@@ -93,9 +105,6 @@ class GameManager {
 
   private:
     void RunSimulationTick();
-    // A panel that opens stops the game and remembers whether it was
-    // playing; when the last one closes, play goes on as it was.
-    void HoldForPanel(bool open);
     void OnReset();
     void OnPlayToggle();
     void OnFastForwardToggle();

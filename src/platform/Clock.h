@@ -28,6 +28,8 @@ class IClock {
     [[nodiscard]] virtual double FixedTime() const = 0;
     // The current UTC instant. Safe to call from any thread.
     [[nodiscard]] virtual UtcTime UtcNow() const = 0;
+    // How finely the game keeps the UTC readings it records, in microseconds.
+    [[nodiscard]] virtual std::int64_t UtcResolutionMicros() const { return 1; }
 };
 
 // The clock of real play: frame times come from a monotonic clock sampled once
@@ -43,6 +45,9 @@ class RealClock final : public IClock {
     [[nodiscard]] double Time() const override { return _time; }
     [[nodiscard]] double FixedTime() const override { return _time; }
     [[nodiscard]] UtcTime UtcNow() const override;
+    // The game's timers count seconds: a millisecond is plenty, and keeps a
+    // recording of the readings small.
+    [[nodiscard]] std::int64_t UtcResolutionMicros() const override { return 1000; }
 
   private:
     std::chrono::steady_clock::time_point _start;

@@ -10,6 +10,13 @@ Random::Random(std::uint64_t seed, std::uint64_t stream) : _increment((stream <<
     NextUInt();
 }
 
+Random Random::Restore(State state) {
+    Random random(0);
+    random._state = state.state;
+    random._increment = state.increment;
+    return random;
+}
+
 Random Random::FromEntropy() {
     std::random_device device;
     const std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32U) | device();

@@ -25,6 +25,17 @@ class Random {
     // A new, independent generator whose seed is drawn from this one.
     Random Fork();
 
+    // Where a generator stands: with it, another one draws the same values
+    // from here on (a replay starts the game's streams as they were).
+    struct State {
+        std::uint64_t state = 0;
+        std::uint64_t increment = 0;
+    };
+    // The generator's position now.
+    [[nodiscard]] State Save() const { return {_state, _increment}; }
+    // A generator standing where a saved one stood.
+    static Random Restore(State state);
+
   private:
     std::uint64_t _state = 0;
     std::uint64_t _increment = 0;

@@ -16,4 +16,11 @@ bool FixedSkillProgress::CanPurchaseSkill(const BaseSkill& skill) const {
     return !owned && _skillPoints >= skill.cost;
 }
 
+void FixedSkillProgress::Own(std::string assetName) {
+    if (std::find(_purchasedSkills.begin(), _purchasedSkills.end(), assetName) ==
+        _purchasedSkills.end()) {
+        _purchasedSkills.push_back(std::move(assetName));
+    }
+}
+
 }  // namespace galewright::progression

@@ -20,6 +20,8 @@ class FixedSkillProgress final : public ISkillProgress {
         return _purchasedSkills;
     }
     [[nodiscard]] bool CanPurchaseSkill(const BaseSkill& skill) const override;
+    // Adds a skill to the bought ones, as a replay's purchase during the game does.
+    void Own(std::string assetName);
 
   private:
     std::vector<std::string> _purchasedSkills;

@@ -7,7 +7,7 @@ nlohmann::json HeaderToJson(const ReplayHeader& header) {
     j["dataVersion"] = header.dataVersion;
     j["scenario"] = header.scenario;
     j["quest"] = header.quest ? nlohmann::json(*header.quest) : nlohmann::json();
-    j["seed"] = header.seed;
+    j["random"] = {header.random.state, header.random.increment};
     j["skills"] = header.skills;
     j["startMicros"] = header.start.time_since_epoch().count();
     j["clockStepMicros"] = header.clockStepMicros;
@@ -34,9 +34,12 @@ platform::Result<ReplayHeader> HeaderFromJson(const nlohmann::json& json) {
         return bad("quest");
     }
     if (quest->is_number_integer()) h.quest = quest->get<std::int64_t>();
-    const auto seed = json.find("seed");
-    if (seed == json.end() || !seed->is_number_unsigned()) return bad("seed");
-    h.seed = seed->get<std::uint64_t>();
+    const auto random = json.find("random");
+    if (random == json.end() || !random->is_array() || random->size() != 2 ||
+        !(*random)[0].is_number_unsigned() || !(*random)[1].is_number_unsigned()) {
+        return bad("random state");
+    }
+    h.random = {(*random)[0].get<std::uint64_t>(), (*random)[1].get<std::uint64_t>()};
     const auto skills = json.find("skills");
     if (skills == json.end() || !skills->is_array()) return bad("skills");
     for (const auto& s : *skills) {

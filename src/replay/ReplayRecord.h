@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Clock.h"
+#include "platform/Random.h"
 
 namespace galewright::replay {
 
@@ -22,7 +23,8 @@ struct ReplayHeader {
     std::string scenario;
     // The quest's id, or none for the scene's own choice (free play).
     std::optional<std::int64_t> quest;
-    std::uint64_t seed = 1;
+    // The game's generator as the scene began drawing from it.
+    platform::Random::State random;
     // Asset names of the skills the storm owned when the game began.
     std::vector<std::string> skills;
     // The clock reading the game started on; every later one is relative to it.

@@ -8,6 +8,7 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/SavePassword.h"
+#include "replay/DataVersion.h"
 #include "ui/NumberFormat.h"
 #include "ui/social/LeaderboardUI.h"
 #include "ui/social/PlayerNameDialog.h"
@@ -36,7 +37,10 @@ AppServices::AppServices(Platform platform)
       _dataFolder(std::move(platform.dataFolder)),
       _random(platform.random),
       _deterministicWorkers(platform.deterministicWorkers),
-      _screens(platform.screens) {
+      _screens(platform.screens),
+      _recordGames(platform.recordGames),
+      _recordFile(std::move(platform.recordFile)),
+      _replay(platform.replay) {
     if (const auto made = _dataFolder.Ensure(); !made) {
         _log.Error(made.Error());
     } else {
@@ -172,6 +176,11 @@ platform::IPlayerProfile* AppServices::PlayerProfile() const {
 
 void AppServices::Frame() {
     _routines.Tick(_clock.DeltaTime());
+}
+
+const std::string& AppServices::DataVersion() {
+    if (_dataVersion.empty()) _dataVersion = replay::DataVersion::Of(_resources);
+    return _dataVersion;
 }
 
 }  // namespace galewright::scenes

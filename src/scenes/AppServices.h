@@ -35,6 +35,9 @@ namespace galewright::ui::social {
 class LeaderboardUI;
 class PlayerNameDialog;
 }  // namespace galewright::ui::social
+namespace galewright::replay {
+struct Replay;
+}
 
 namespace galewright::scenes {
 
@@ -69,6 +72,13 @@ class AppServices {
         // player in at start-up (the windowed game); without it there is no
         // games service and nobody signs in.
         bool gamesService = false;
+        // Whether each game is recorded, and where: a file, or when empty a
+        // new file in replays/ of the data folder.
+        bool recordGames = true;
+        std::filesystem::path recordFile = {};
+        // A recording the game scenes play instead of the player (--replay);
+        // it outlives the services.
+        const replay::Replay* replay = nullptr;
     };
 
     // Builds every service in member order. Throws platform::DataLoadError when
@@ -102,6 +112,25 @@ class AppServices {
     // A new random stream for one consumer; drawn in construction order, so a
     // seeded run repeats exactly.
     [[nodiscard]] platform::Random ForkRandom() { return _random.Fork(); }
+    // Where the run's master generator stands: a game scene records it before
+    // it forks its streams.
+    [[nodiscard]] platform::Random::State RandomState() const { return _random.Save(); }
+    // The version of the game data (replay::DataVersion), worked out at the
+    // first call.
+    [[nodiscard]] const std::string& DataVersion();
+    // Whether games are recorded, and the file to write (empty: a new one in
+    // the data folder's replays/).
+    [[nodiscard]] bool RecordGames() const { return _recordGames; }
+    [[nodiscard]] const std::filesystem::path& RecordFile() const { return _recordFile; }
+    // The recording being played, or null in play.
+    [[nodiscard]] const replay::Replay* Replay() const { return _replay; }
+    // The progress the skills are aggregated from: the save's, or the fixed one.
+    [[nodiscard]] const progression::ISkillProgress& SkillProgress() const {
+        return _skillProgress ? static_cast<const progression::ISkillProgress&>(*_skillProgress)
+                              : *_playerDataManager;
+    }
+    // The fixed progress given up front, or null when the save's is used.
+    [[nodiscard]] progression::FixedSkillProgress* FixedSkills() { return _skillProgress.get(); }
     // True when the workers run inline instead of on their threads.
     [[nodiscard]] bool DeterministicWorkers() const { return _deterministicWorkers; }
 
@@ -177,6 +206,10 @@ class AppServices {
     std::unique_ptr<progression::FixedSkillProgress> _skillProgress;
     std::unique_ptr<progression::SkillsManager> _skillsManager;
     ScreenHost* _screens;
+    bool _recordGames;
+    std::filesystem::path _recordFile;
+    const replay::Replay* _replay;
+    std::string _dataVersion;
     std::unique_ptr<ui::notification::NotificationDialogFactory> _dialogs;
     platform::RoutineRunner _routines;
     platform::NullGamesService _noGames;

@@ -18,6 +18,15 @@
 #include "scenes/AppServices.h"
 #include "scenes/SceneLayout.h"
 
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <fstream>
+
+#include "core/signals/SkillSignals.h"
+#include "damage/GameStatManager.h"
+#include "replay/ReplayRecord.h"
+
 namespace galewright::scenes {
 
 // Delivers the trigger contacts at the start of every tick, with the storm's
@@ -81,10 +90,48 @@ std::shared_ptr<progression::Quest> ConfiguredQuest(AppServices& app) {
     return freePlay;
 }
 
+// The clock reading the game starts on: the recording's in a replay.
+platform::UtcTime StartReading(AppServices& app) {
+    if (const replay::Replay* replay = app.Replay()) return replay->header.start;
+    return core::TickClock(app.Clock(), {}).Sample();
+}
+
+// A new file for the game's recording, beside the save: replays/ in the data
+// folder keeps the newest kKeptReplays games.
+constexpr std::size_t kKeptReplays = 30;
+
+std::filesystem::path NewReplayFile(AppServices& app, std::string_view scenario) {
+    namespace fs = std::filesystem;
+    const fs::path folder = app.DataFolder().File("replays");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(folder, ec), end; it != end && !ec; it.increment(ec)) {
+        if (it->path().extension() == ".gwr") old.push_back(it->path());
+    }
+    // The names begin with the time, so they sort oldest first.
+    std::sort(old.begin(), old.end());
+    for (std::size_t i = 0; i + kKeptReplays <= old.size(); ++i) fs::remove(old[i], ec);
+    const std::time_t now = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(app.Clock().UtcNow()));
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &utc);
+    const std::string base = std::string(stamp.data()) + "-" + std::string(scenario);
+    fs::path file = folder / (base + ".gwr");
+    for (int n = 2; fs::exists(file, ec); ++n)
+        file = folder / (base + "-" + std::to_string(n) + ".gwr");
+    return file;
+}
+
 }  // namespace
 
 GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, GameSceneData files)
-    : _app(app), _cloudRandom(app.ForkRandom()) {
+    : _app(app),
+      _randomAtStart(app.RandomState()),
+      _tickClock(std::make_unique<core::TickClock>(app.Clock(), StartReading(app))),
+      _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
     // before any object that reads it is made. The random streams are forked
     // in a fixed order too (clouds above, then spawn, gust timer and gusts
@@ -175,7 +222,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     platform::Random gustTimerRandom = app.ForkRandom();
     platform::Random gustRandom = app.ForkRandom();
     _hurricaneManager = std::make_unique<hurricane::HurricaneManager>(
-        hurricane::HurricaneManager::Collaborators{bus, app.Log(), app.Clock(), *_turningManager,
+        hurricane::HurricaneManager::Collaborators{bus, app.Log(), *_tickClock, *_turningManager,
                                                    skills, *_spawnManager, *_areaLookup,
                                                    *_currentQuest, *_hurricaneController},
         gustTimerRandom, gustRandom);
@@ -187,7 +234,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _gameStatManager =
         std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
     _damageManager = std::make_unique<damage::DamageManager>(bus, _ports->ScoreBubbles());
-    _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, app.Clock(), app.Log());
+    _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, *_tickClock, app.Log());
 
     _pathWorker =
         std::make_unique<workers::HurricanePathWorker>(*_hurricaneManager, *_turningManager);
@@ -199,7 +246,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _areaWorker = std::make_unique<workers::AreaWorker>(
         *_mapManager, *_activeAreaWorker, *_areaDamageIntervalPool, *_gameStatManager);
     _cityCollaborators = std::make_unique<damage::CityCollaborators>(damage::CityCollaborators{
-        *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, app.Clock()});
+        *_cityWarnWorker, *_hurricaneManager, skills, *_gameStatManager, *_tickClock});
 
     // After the map manager, so that on a reset the goals bind to the new areas.
     _ports->MakeQuestScreens(*_gameStatManager, *_questTracker);
@@ -239,6 +286,14 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
         return _ports->PanelOpen();
     };
     systems.freePlay = _played.FreePlay();
+    systems.beforeTick = [this] {
+        // A replay's player gives the tick its recorded reading.
+        if (!_player) _tickClock->Latch(_tickClock->Sample());
+        if (_recorder) _recorder->Tick(_tickClock->UtcNow());
+    };
+    systems.panelHoldChanged = [this](bool held) {
+        if (_recorder) _recorder->PanelHold(held);
+    };
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
     _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
@@ -259,6 +314,22 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
                          return app.ServiceScreenOpen();
                      }});
 
+    // Before the game starts, so that the skills and the first tick are seen.
+    if (const replay::Replay* replay = app.Replay()) {
+        _player = std::make_unique<replay::ReplayPlayer>(
+            *replay,
+            replay::ReplayPlayer::Target{bus, _turnLeft, _turnRight, *_gameManager, *_tickClock,
+                                         [&app](const std::string& skill) {
+                                             if (auto* fixed = app.FixedSkills()) {
+                                                 fixed->Own(skill);
+                                             }
+                                             // The aggregate is made again on it.
+                                             app.Signals().Fire(signals::SkillPointChangeSignal{0});
+                                         }});
+    } else if (app.RecordGames()) {
+        StartRecording();
+    }
+
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
     _initManager->Initialize();
@@ -273,7 +344,56 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     }
 }
 
-GameScene::~GameScene() = default;
+GameScene::~GameScene() {
+    // The end is written while every part it reads still exists.
+    if (_recorder) _recorder->Finish(ReplayTotals());
+}
+
+void GameScene::StartRecording() {
+    replay::ReplayHeader header;
+    const std::string_view scenario = core::ToString(core::PlayerGameData::GameScenario);
+    header.scenario = std::string(scenario);
+    if (_played.quest && !_played.FreePlay()) header.quest = _played.quest->id;
+    header.random = _randomAtStart;
+    header.skills = replay::GameRecorder::OwnedSkills(_app.SkillProgress());
+    header.start = _tickClock->UtcNow();
+    header.clockStepMicros = std::max<std::int64_t>(1, _app.Clock().UtcResolutionMicros());
+    header.threadedWorkers = !_app.DeterministicWorkers();
+    try {
+        header.dataVersion = _app.DataVersion();
+    } catch (const platform::ResourceError& e) {
+        _app.Log().Warning(std::string("this game is not recorded: ") + e.what());
+        return;
+    }
+    const std::filesystem::path file =
+        _app.RecordFile().empty() ? NewReplayFile(_app, scenario) : _app.RecordFile();
+    auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+    if (!*out) {
+        _app.Log().Warning("this game is not recorded: cannot write " + file.string());
+        return;
+    }
+    _recorder = std::make_unique<replay::GameRecorder>(
+        replay::GameRecorder::Sources{_app.Signals(), _turnLeft, _turnRight, _app.SkillProgress()},
+        std::move(out), header);
+}
+
+nlohmann::ordered_json GameScene::ReplayTotals() {
+    const auto& stats = *_gameStatManager;
+    const auto& storm = *_hurricaneManager;
+    const auto position = storm.position.Load();
+    nlohmann::ordered_json t;
+    t["ticks"] = _gameManager->SimulationTicks();
+    t["deaths"] = stats.PopulationKilled.Load();
+    t["flood"] = stats.FloodDamage.Load();
+    t["structure"] = stats.StructureDamage.Load();
+    t["prepared"] = stats.Prepared.Load();
+    t["evacuated"] = stats.Evacuated.Load();
+    t["storm"] = {{"position", {position.x, position.y}},
+                  {"strength", storm.strength.Load()},
+                  {"category", storm.category.Load()},
+                  {"dead", storm.Dead()}};
+    return t;
+}
 
 std::string_view GameScene::Name() const {
     return core::kGameSceneName;
@@ -282,7 +402,11 @@ std::string_view GameScene::Name() const {
 void GameScene::Frame() {
     // Keys first: a panel the back key opens holds the game from this frame on.
     _ports->ReadKeys();
-    _gameManager->Tick();
+    if (_player) {
+        _player->Frame(_app.Clock().DeltaTime(), _replaySpeed);
+    } else {
+        _gameManager->Tick();
+    }
     _ports->Frame();
     _fastForwardButton.Update();
     _playPauseButton.Update();

@@ -8,6 +8,7 @@
 #include "core/GameSpeedButton.h"
 #include "core/InitManager.h"
 #include "core/PlayedScenario.h"
+#include "core/TickClock.h"
 #include "damage/AreaDamageInterval.h"
 #include "damage/DamageManager.h"
 #include "damage/GameStatManager.h"
@@ -22,6 +23,8 @@
 #include "platform/Random.h"
 #include "platform/Routines.h"
 #include "platform/worldmap/WorldMapKit.h"
+#include "replay/GameRecorder.h"
+#include "replay/ReplayPlayer.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameScreens.h"
 #include "scenes/HeadlessScreenPorts.h"
@@ -105,14 +108,35 @@ class GameScene final : public IScene {
     [[nodiscard]] workers::CityWarnWorker& CityWarnWorker() { return *_cityWarnWorker; }
     [[nodiscard]] workers::AreaWorker& AreaWorker() { return *_areaWorker; }
 
+    // The clock the simulation reads, its UTC reading taken once a tick.
+    [[nodiscard]] core::TickClock& TickClock() { return *_tickClock; }
+    // The recording of this game, or null when it is not recorded.
+    [[nodiscard]] replay::GameRecorder* Recorder() { return _recorder.get(); }
+    // The recording this scene plays, or null in play.
+    [[nodiscard]] replay::ReplayPlayer* ReplayPlayer() { return _player.get(); }
+    // What a recording's end holds and a replay must reach: the ticks, the
+    // game's totals and the storm's state.
+    [[nodiscard]] nlohmann::ordered_json ReplayTotals();
+
     // The scene objects "TurnLeft" and "TurnRight".
     [[nodiscard]] platform::PointerButton& TurnLeft() { return _turnLeft; }
     [[nodiscard]] platform::PointerButton& TurnRight() { return _turnRight; }
 
+    // How many times faster than recorded a replay plays (1 to 16).
+    void SetReplaySpeed(float speed) { _replaySpeed = speed; }
+    [[nodiscard]] float ReplaySpeed() const { return _replaySpeed; }
+
   private:
     class ContactStep;
+    // Opens the game's recording and writes its header.
+    void StartRecording();
 
     AppServices& _app;
+    // Where the game's generator stood before this scene forked from it.
+    platform::Random::State _randomAtStart;
+    // Read by every part of the simulation that keeps time, worker threads
+    // too, so it outlives them all.
+    std::unique_ptr<core::TickClock> _tickClock;
     platform::RoutineRunner _routines;
     // Scene objects named "FastForwardButton" and "PlayPauseButton".
     core::GameSpeedButton _fastForwardButton;
@@ -178,6 +202,10 @@ class GameScene final : public IScene {
     std::unique_ptr<core::GameManager> _gameManager;
     // The start-up services of the scene (windowed runs with a games service).
     services::InitGameServices _initGameServices;
+    // One of the two: the recording of a game in play, the player of a replay.
+    std::unique_ptr<replay::GameRecorder> _recorder;
+    std::unique_ptr<replay::ReplayPlayer> _player;
+    float _replaySpeed = 1.0f;
 };
 
 }  // namespace galewright::scenes

@@ -19,7 +19,7 @@ ReplayHeader Header() {
     h.dataVersion = "0123456789abcdef";
     h.scenario = "Realistic";
     h.quest = 3;
-    h.seed = 42;
+    h.random = {42, 7};
     h.skills = {"Strength1", "Turning2"};
     h.start = UtcTime(microseconds(1'780'272'000'000'000));
     h.clockStepMicros = 1000;
@@ -62,7 +62,8 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     ASSERT_TRUE(read) << read.Error();
     EXPECT_EQ(read.Value().header.dataVersion, h.dataVersion);
     EXPECT_EQ(read.Value().header.quest, h.quest);
-    EXPECT_EQ(read.Value().header.seed, h.seed);
+    EXPECT_EQ(read.Value().header.random.state, 42U);
+    EXPECT_EQ(read.Value().header.random.increment, 7U);
     EXPECT_EQ(read.Value().header.skills, h.skills);
     EXPECT_EQ(read.Value().header.start, h.start);
     EXPECT_EQ(read.Value().records, records);

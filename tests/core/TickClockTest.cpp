@@ -1,0 +1,23 @@
+#include "core/TickClock.h"
+
+#include <gtest/gtest.h>
+
+namespace galewright::core {
+namespace {
+
+// The real clock keeps milliseconds; its readings of a tick must be whole
+// ones, or the recording could not give them back exactly.
+TEST(TickClock, HoldsOneReadingATickAtTheFrameClocksResolution) {
+    platform::RealClock frames;
+    TickClock clock(frames, platform::UtcTime(std::chrono::microseconds(1'000'123)));
+    EXPECT_EQ(clock.UtcNow().time_since_epoch().count(), 1'000'123);
+    const platform::UtcTime sample = clock.Sample();
+    EXPECT_EQ(sample.time_since_epoch().count() % 1000, 0);
+    EXPECT_LE(frames.UtcNow() - sample, std::chrono::microseconds(1000));
+    clock.Latch(sample);
+    EXPECT_EQ(clock.UtcNow(), sample);
+    EXPECT_EQ(clock.UtcNow(), sample);
+}
+
+}  // namespace
+}  // namespace galewright::core

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "HeadlessRun.h"
+#include "core/PlayerGameData.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayWriter.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::sim {
+namespace {
+
+class ReplayRunTest : public ::testing::Test {
+  protected:
+    ~ReplayRunTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    [[nodiscard]] HeadlessOptions Replaying(const std::filesystem::path& recording) const {
+        HeadlessOptions options;
+        options.dataFolder = dir.Path() / "replay-data";
+        options.replayFile = recording;
+        return options;
+    }
+
+    // A quest the bot completes with damage on the way, recorded.
+    nlohmann::ordered_json Record() const {
+        HeadlessOptions options;
+        options.quest = 3;
+        options.bot = true;
+        options.campaignSkills = true;
+        options.ticks = 3000;
+        options.dataFolder = dir.Path() / "data";
+        options.recordFile = file;
+        return RunHeadless(options);
+    }
+
+    // What a replay cannot know or counts otherwise: the seed behind the
+    // recorded generator, the frames and the wall clock.
+    static nlohmann::ordered_json Outcome(nlohmann::ordered_json out) {
+        for (const char* key : {"seed", "frames", "wallClockSeconds", "replay"}) out.erase(key);
+        return out;
+    }
+
+    testing::TempDir dir;
+    std::filesystem::path file = dir.Path() / "game.gwr";
+};
+
+TEST_F(ReplayRunTest, ARecordedGameReplaysToTheSameOutcome) {
+    const auto recorded = Record();
+    ASSERT_GT(recorded["damage"]["flood"].get<std::int64_t>(), 0);
+    const auto replayed = RunHeadless(Replaying(file));
+    EXPECT_EQ(replayed["replay"]["matched"], true) << replayed["replay"].dump(1);
+    EXPECT_EQ(Outcome(replayed).dump(1), Outcome(recorded).dump(1));
+}
+
+TEST_F(ReplayRunTest, ACutRecordingReplaysUpToItsCut) {
+    const auto recorded = Record();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string bytes = whole.str();
+    const std::filesystem::path cut = dir.Path() / "cut.gwr";
+    for (const std::size_t size : {bytes.size() / 3, bytes.size() * 2 / 3, bytes.size() - 1}) {
+        std::ofstream(cut, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(size));
+        const auto replayed = RunHeadless(Replaying(cut));
+        const auto& r = replayed["replay"];
+        EXPECT_FALSE(r["complete"].get<bool>()) << size;
+        EXPECT_TRUE(r["matched"].is_null()) << size;
+        EXPECT_EQ(replayed["ticks"], r["ticksRecorded"]) << size;
+        EXPECT_LT(r["ticksRecorded"].get<std::int64_t>(), recorded["ticks"].get<std::int64_t>());
+    }
+}
+
+// Writes the recording again with its header and records changed.
+std::filesystem::path Rewrite(const std::filesystem::path& from, const std::filesystem::path& to,
+                              const std::function<void(replay::Replay&)>& change) {
+    auto read = replay::ReplayReader::ReadFile(from);
+    EXPECT_TRUE(read) << read.Error();
+    change(read.Value());
+    std::ofstream out(to, std::ios::binary);
+    replay::ReplayWriter writer(out, read.Value().header);
+    for (const auto& record : read.Value().records) writer.Add(record);
+    writer.Flush();
+    return to;
+}
+
+// Without its right turns the storm goes elsewhere: the replay ends when the
+// game does, short of the recorded ticks, and says it did not match.
+TEST_F(ReplayRunTest, AGameThatGoesAnotherWayEndsUnmatched) {
+    (void)Record();
+    const auto changed = Rewrite(file, dir.Path() / "changed.gwr", [](replay::Replay& r) {
+        std::erase_if(r.records, [](const replay::ReplayRecord& record) {
+            return record.kind == replay::ReplayRecord::Kind::Input &&
+                   record.input == replay::ReplayInput::TurnRightDown;
+        });
+    });
+    const auto replayed = RunHeadless(Replaying(changed));
+    EXPECT_EQ(replayed["replay"]["matched"], false) << replayed["replay"].dump(1);
+}
+
+TEST_F(ReplayRunTest, ARecordingOfOtherGameDataIsRefused) {
+    (void)Record();
+    const auto other = Rewrite(file, dir.Path() / "other.gwr", [](replay::Replay& r) {
+        r.header.dataVersion = "0000000000000000";
+    });
+    try {
+        (void)RunHeadless(Replaying(other));
+        FAIL() << "a recording of other game data was played";
+    } catch (const ReplayRefused& e) {
+        EXPECT_NE(std::string(e.what()).find("other game data"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace galewright::sim
