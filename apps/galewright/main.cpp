@@ -16,6 +16,8 @@
 #include "platform/sdl/SdlApp.h"
 #include "progression/Quest.h"
 #include "progression/QuestLibrary.h"
+#include "replay/DataVersion.h"
+#include "replay/ReplayReader.h"
 #include "scenes/GameStartOptions.h"
 #include "view/GameWindow.h"
 
@@ -60,6 +62,36 @@ gw::platform::Result<bool> ChooseGame(const CommandLine& cli,
     return true;
 }
 
+// The recording in the file, if this game can show it.
+gw::platform::Result<gw::replay::Replay> ReadRecording(const std::string& file) {
+    auto read = gw::replay::ReplayReader::ReadFile(file);
+    if (!read) return gw::platform::Fail(read.Error());
+    const auto current = gw::replay::DataVersion::Of(gw::platform::Resources::Locate());
+    if (auto same = gw::replay::ReplayReader::CheckDataVersion(read.Value().header, current);
+        !same) {
+        return gw::platform::Fail(file + ": " + same.Error());
+    }
+    if (!gw::core::ParseGameScenario(read.Value().header.scenario)) {
+        return gw::platform::Fail(file + ": damaged: no scenario '" + read.Value().header.scenario +
+                                  "'");
+    }
+    return read;
+}
+
+// The recorded game's scenario and quest, as the menu would choose them.
+gw::platform::Result<bool> ChooseRecordedGame(const gw::replay::ReplayHeader& header,
+                                              gw::progression::QuestLibrary& library) {
+    using gw::core::PlayerGameData;
+    PlayerGameData::GameScenario = *gw::core::ParseGameScenario(header.scenario);
+    PlayerGameData::CurrentQuest.reset();
+    if (!header.quest) return true;
+    auto found = gw::scenes::GameStartOptions::FindQuest(library, PlayerGameData::GameScenario,
+                                                         *header.quest);
+    if (!found) return gw::platform::Fail(found.Error());
+    PlayerGameData::CurrentQuest = std::move(found).Value();
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +112,11 @@ int main(int argc, char** argv) {
             {"bench-frames", CommandLine::Kind::Count, "N",
              "play N frames offscreen following the storm (at --zoom), print frame times "
              "and peak memory, and quit"},
+            {"replay", CommandLine::Kind::Text, "FILE",
+             "show the recorded game in FILE (Space pauses, F plays 2, 4, 8 or 16 times faster)"},
+            {"threaded-workers", CommandLine::Kind::Flag, "",
+             "run the background workers on threads of their own: a game so played does not "
+             "replay exactly"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (auto parsed = cli.Parse(args); !parsed) {
@@ -110,6 +147,23 @@ int main(int argc, char** argv) {
     }
     if (cli.Has("zoom")) options.zoom = static_cast<float>(cli.Number("zoom", 0.0));
     options.seed = start.seed;
+    options.threadedWorkers = cli.Has("threaded-workers");
+    std::optional<gw::replay::Replay> recording;
+    if (cli.Has("replay")) {
+        for (const char* other : {"scenario", "quest", "seed", "bench-frames"}) {
+            if (cli.Has(other)) {
+                std::cerr << cli.Conflict("replay", other) << '\n';
+                return 2;
+            }
+        }
+        auto file = ReadRecording(cli.Text("replay"));
+        if (!file) {
+            std::cerr << cli.Program() << ": " << file.Error() << '\n';
+            return 1;
+        }
+        recording = std::move(file).Value();
+        options.replay = &*recording;
+    }
     const bool offscreen = options.benchFrames || !options.screenshot.empty();
 
     gw::platform::Log log;
@@ -119,7 +173,8 @@ int main(int argc, char** argv) {
                                     std::cout);
         // The quest comes from the run's own library, so that every part of
         // the game shares one instance of it.
-        const auto chosen = ChooseGame(cli, start, window.App().Quests());
+        const auto chosen = recording ? ChooseRecordedGame(recording->header, window.App().Quests())
+                                      : ChooseGame(cli, start, window.App().Quests());
         if (!chosen) {
             std::cerr << chosen.Error() << '\n';
             return 2;

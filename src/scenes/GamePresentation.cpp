@@ -25,7 +25,8 @@ GamePresentation::GamePresentation(GameScene& scene, const platform::IClock& clo
 
 void GamePresentation::Frame(const platform::input::PointerFrame& pointers,
                              const platform::input::KeyState& keys) {
-    _turnControls.Frame(keys);
+    // A replay steers as recorded; the player's keys and fingers only watch.
+    if (_scene.ReplayPlayer() == nullptr) _turnControls.Frame(keys);
     _scene.HurricaneController().Frame();
     _hurricaneAni.Frame();
     if (cameraFollows) _cameraController.Frame(_clock.DeltaTime(), pointers);

@@ -25,6 +25,7 @@
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Button.h"
+#include "replay/ReplayRecord.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -52,7 +53,10 @@ class AppKeys final : public platform::input::IInputListener {
     bool OnKey(const platform::input::KeyEvent& event) override {
         using platform::input::Key;
         if (!event.down || event.repeat) return false;
-        if (dynamic_cast<scenes::GameScene*>(_director.Current()) == nullptr) return false;
+        auto* game = dynamic_cast<scenes::GameScene*>(_director.Current());
+        if (game == nullptr) return false;
+        // A replay's own speed and pause never reach the recorded game.
+        if (game->ReplayPlayer() != nullptr) return ReplayKey(*game, event.key);
         switch (event.key) {
             case Key::Space:
                 _app.Signals().Fire(signals::GamePauseToggleSignal{});
@@ -66,8 +70,25 @@ class AppKeys final : public platform::input::IInputListener {
     }
 
   private:
+    bool ReplayKey(scenes::GameScene& game, platform::input::Key key) {
+        using platform::input::Key;
+        if (key == Key::Space) {
+            _replayPaused = !_replayPaused;
+        } else if (key == Key::F) {
+            _replaySpeed = _replaySpeed >= kFastestReplay ? 1.0f : _replaySpeed * 2.0f;
+            _replayPaused = false;
+        } else {
+            return false;
+        }
+        game.SetReplaySpeed(_replayPaused ? 0.0f : _replaySpeed);
+        return true;
+    }
+
+    static constexpr float kFastestReplay = 16.0f;
     scenes::AppServices& _app;
     scenes::SceneDirector& _director;
+    float _replaySpeed = 1.0f;
+    bool _replayPaused = false;
 };
 
 // Where the frames go: offscreen for a screenshot or the benchmark, else a
@@ -185,13 +206,18 @@ GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
         _device,
         _resources,
         std::move(dataFolder),
-        _options.seed ? platform::Random(*_options.seed) : platform::Random::FromEntropy(),
+        _options.replay ? platform::Random::Restore(_options.replay->header.random)
+        : _options.seed ? platform::Random(*_options.seed)
+                        : platform::Random::FromEntropy(),
         true,
-        false,
-        std::nullopt,
+        !_options.threadedWorkers,
+        _options.replay ? std::optional(_options.replay->header.skills) : std::nullopt,
         {},
         &_screens,
-        true});
+        true,
+        _options.replay == nullptr,
+        {},
+        _options.replay});
 }
 
 GameWindow::~GameWindow() = default;
@@ -237,6 +263,7 @@ void GameWindow::BuildView(Session& session) {
 bool GameWindow::Frame(Session& session, int& exitCode) {
     const Uint64 frameStart = SDL_GetTicks64();
     const auto benchStart = std::chrono::steady_clock::now();
+    if (_options.beforeFrame) _options.beforeFrame(_frames);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         // The window's close button: the scene may ask first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -18,6 +19,10 @@
 #include "platform/ui/UiRoot.h"
 #include "scenes/AppServices.h"
 #include "scenes/ScreenHost.h"
+
+namespace galewright::replay {
+struct Replay;
+}
 
 namespace galewright::view {
 
@@ -40,6 +45,17 @@ class GameWindow {
         std::optional<float> zoom;
         // The seed of the run's random numbers; one from entropy without it.
         std::optional<std::uint64_t> seed;
+        // The background workers on their own threads, as the game once ran
+        // them: a little less work per frame, but a game so played does not
+        // replay exactly. Inline, one pass after another, by default.
+        bool threadedWorkers = false;
+        // A recording to show instead of a game to play (--replay): Space
+        // pauses it, F plays it faster (2, 4, 8, 16 times, then as recorded).
+        // It outlives the window.
+        const replay::Replay* replay = nullptr;
+        // Called at the start of every frame with its number, before the
+        // window's events are read: a test scripts a player's input there.
+        std::function<void(std::int64_t)> beforeFrame;
     };
 
     // Builds the run's services on the folders (throws platform::DataLoadError
