@@ -90,6 +90,12 @@ regen-sounds:
 clean:
 	rm -rf build
 
+# Records the golden replays of tests/golden/ again, when a change is meant to
+# alter how they play.
+.PHONY: regen-goldens
+regen-goldens: build
+	@scripts/regen-goldens.sh
+
 # Redraws the how-to-play panel's pictures of the game and its skill tree.
 .PHONY: tutorial-pictures
 tutorial-pictures: build
