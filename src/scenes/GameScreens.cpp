@@ -9,6 +9,7 @@
 #include "hurricane/HurricaneManager.h"
 #include "platform/SignalBus.h"
 #include "platform/input/KeyState.h"
+#include "platform/input/TapTracker.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
@@ -19,6 +20,7 @@
 #include "progression/SkillsManager.h"
 #include "services/SocialManager.h"
 #include "ui/cityinfo/CityInfoManager.h"
+#include "ui/cityinfo/PlaceInspector.h"
 #include "ui/cityinfo/WarnedIcons.h"
 #include "ui/gamequest/QuestResultPanels.h"
 #include "ui/gamequest/QuestScreens.h"
@@ -83,6 +85,8 @@ struct GameScreens::Parts {
     std::unique_ptr<ui::hud::SpeedUI> speed;
     std::unique_ptr<ui::log::FadingLogger> eventLog;
     std::unique_ptr<ui::cityinfo::CityInfoManager> cityInfo;
+    // The card of the city or area the player tapped on the map.
+    std::unique_ptr<ui::cityinfo::PlaceInspector> inspector;
     // Shown while the player has paused the game with no panel open.
     Widget* pauseBanner = nullptr;
 
@@ -172,6 +176,9 @@ void GameScreens::MakeHud(const Game& game) {
     p.cityInfo = std::make_unique<ui::cityinfo::CityInfoManager>(
         prefabs.Instantiate(ui::cityinfo::CityInfoManager::kPrefab, p.hud), p.numbers);
     p.cityInfo->Init(game.gameStatManager);
+    p.inspector = std::make_unique<ui::cityinfo::PlaceInspector>(
+        prefabs.Instantiate(ui::cityinfo::PlaceInspector::kPrefab, p.hud), _ui, _mapManager,
+        p.numbers);
     // Over the rest of the HUD, at the top in the gap between the event log
     // and the toolbar, where it covers neither nor the quest panel.
     p.pauseBanner = &prefabs.Instantiate(kPauseBannerPrefab, p.hud).Root();
@@ -286,6 +293,10 @@ bool GameScreens::PanelOpen() const {
     return _game && _game->serviceScreenOpen && _game->serviceScreenOpen();
 }
 
+ui::cityinfo::PlaceInspector* GameScreens::Inspector() const {
+    return _parts->inspector.get();
+}
+
 Widget* GameScreens::FrontDialog() const {
     const auto& shown = _host.root.Dialogs().Children();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
@@ -296,8 +307,13 @@ Widget* GameScreens::FrontDialog() const {
 
 bool GameScreens::CloseFrontPanel() {
     Widget* front = FrontDialog();
-    if (front == nullptr) return false;
     auto& p = *_parts;
+    if (front == nullptr) {
+        // Behind every panel, the card of a place on the map goes last.
+        if (!p.inspector || !p.inspector->IsOpen()) return false;
+        p.inspector->Close();
+        return true;
+    }
     if (front == &p.leaveDialog->Root()) {
         p.leaveDialog->Hide();  // as Stay
         return true;
@@ -319,8 +335,19 @@ bool GameScreens::CloseFrontPanel() {
     return true;
 }
 
+void GameScreens::ReadTaps() {
+    auto& p = *_parts;
+    if (_host.taps == nullptr || !p.inspector) return;
+    for (const auto& tap : _host.taps->Taps()) {
+        // A panel over the map has the player's attention; the map waits.
+        if (PanelOpen() || FrontDialog() != nullptr) return;
+        p.inspector->Pick({tap.x, tap.y});
+    }
+}
+
 void GameScreens::Frame() {
     auto& p = *_parts;
+    ReadTaps();
     // Result panels the player closed go here, never from their own click.
     std::erase_if(p.results, [](const auto& panel) { return panel->Closed(); });
     if (p.goalRows) {
@@ -336,6 +363,7 @@ void GameScreens::Frame() {
     p.cityIconPool.Refresh();
     p.areaIconPool.Refresh();
     if (p.cityInfo) p.cityInfo->Refresh();
+    if (p.inspector) p.inspector->Refresh();
     // The banner is for the player's pause; a panel that holds the game, or
     // one that ends it, says enough.
     if (p.pauseBanner) {

@@ -17,6 +17,9 @@ class SignalBus;
 namespace galewright::platform::ui {
 class Widget;
 }
+namespace galewright::ui::cityinfo {
+class PlaceInspector;
+}
 
 namespace galewright::scenes {
 
@@ -30,8 +33,8 @@ namespace galewright::scenes {
 // the game exists.
 //
 // The panels over the map hold the game while they are open; the back key
-// closes the one in front, or, with none that it can close, asks whether to
-// leave.
+// closes the one in front, then the card of a place tapped on the map, or,
+// with none that it can close, asks whether to leave.
 class GameScreens final : public IScreenPorts {
   public:
     // The containers and the pools the workers and the damage report use.
@@ -74,6 +77,8 @@ class GameScreens final : public IScreenPorts {
     bool HandleQuitRequest() override;
     // Whether a panel that holds the game is open.
     [[nodiscard]] bool PanelOpen() const override;
+    // The card of a place tapped on the map, once the HUD exists (else null).
+    [[nodiscard]] ui::cityinfo::PlaceInspector* Inspector() const;
 
     // The per-frame refreshes of rows, icons, markers, totals and the pause
     // banner.
@@ -86,6 +91,9 @@ class GameScreens final : public IScreenPorts {
     // Closes the front panel as its own close button would; false when there
     // is none or it cannot be closed (a result panel, the free-play report).
     bool CloseFrontPanel();
+    // This frame's taps on the map open the card of the place tapped, or
+    // close it when they land on nothing in play.
+    void ReadTaps();
     // Tells the report of a free-play game why its storm died.
     void OnStormDied();
 

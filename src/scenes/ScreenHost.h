@@ -2,7 +2,8 @@
 
 namespace galewright::platform::input {
 class KeyState;
-}
+class TapTracker;
+}  // namespace galewright::platform::input
 namespace galewright::platform::ui {
 class OrthographicCamera;
 class PrefabLoader;
@@ -12,7 +13,8 @@ class UiRoot;
 namespace galewright::scenes {
 
 // What a windowed run gives the scenes to show their screens with: the widget
-// tree, the prefab loader, the main camera over the map and the keyboard. Headless runs
+// tree, the prefab loader, the main camera over the map, the keyboard and the
+// taps on the map. Headless runs
 // have none, and the scenes keep their plain stand-ins.
 struct ScreenHost {
     platform::ui::UiRoot& root;
@@ -20,6 +22,9 @@ struct ScreenHost {
     platform::ui::OrthographicCamera& camera;
     // The keyboard as the frame leaves it (the back key); none in some tests.
     const platform::input::KeyState* keys;
+    // The taps of this frame that no widget took (a place to inspect); none
+    // in some tests.
+    const platform::input::TapTracker* taps = nullptr;
 };
 
 }  // namespace galewright::scenes

@@ -166,6 +166,7 @@ struct GameWindow::Session {
         input.Add(owner._keys);
         input.Add(appKeys);
         input.Add(pointers);
+        input.Add(owner._taps);
     }
 
     // A screenshot is drawn offscreen by the software renderer, so it needs
@@ -199,7 +200,7 @@ GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
       _out(out),
       _resources(std::move(resources)),
       _prefabs(_resources),
-      _screens{_ui, _prefabs, _camera, &_keys} {
+      _screens{_ui, _prefabs, _camera, &_keys, &_taps} {
     _app = std::make_unique<scenes::AppServices>(scenes::AppServices::Platform{
         _log,
         Clock(),
@@ -308,6 +309,7 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     if (session.renderer) session.renderer->Draw(size, Clock().DeltaTime());
     session.uiRenderer.Draw(_ui);
     _keys.EndFrame();
+    _taps.EndFrame();
     ++_frames;
     if (!_options.screenshot.empty() && _frames >= _options.screenshotFrames) {
         if (auto saved = platform::sdl::SaveScreenshot(renderer, _options.screenshot); !saved) {

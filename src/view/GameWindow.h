@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
+#include "platform/input/TapTracker.h"
 #include "platform/sdl/SdlDevice.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/PrefabLoader.h"
@@ -113,6 +114,7 @@ class GameWindow {
     platform::ui::PrefabLoader _prefabs;
     platform::ui::OrthographicCamera _camera;
     platform::input::KeyState _keys;
+    platform::input::TapTracker _taps;
     scenes::ScreenHost _screens;
     std::unique_ptr<scenes::AppServices> _app;
     std::int64_t _frames = 0;

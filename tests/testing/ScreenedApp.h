@@ -2,13 +2,14 @@
 
 // The whole application on a widget tree without a window, for tests that
 // play it as a person would: a 1280×720 tree, the prefabs from the assets
-// folder, a keyboard, and the headless game (manual clock, fresh data folder,
+// folder, a keyboard, the taps on the map, and the headless game (manual clock, fresh data folder,
 // workers inline, scene director) drawing its screens on that tree. Members
 // are public; the tree is built first, as the game's screens live on it.
 #include <cmath>
 
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
+#include "platform/input/TapTracker.h"
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
@@ -25,7 +26,8 @@ struct ScreenTree {
     platform::Resources resources{AssetsFolder()};
     platform::ui::PrefabLoader prefabs{resources};
     platform::input::KeyState keys;
-    scenes::ScreenHost host{root, prefabs, camera, &keys};
+    platform::input::TapTracker taps;
+    scenes::ScreenHost host{root, prefabs, camera, &keys, &taps};
 };
 
 struct ScreenedApp : ScreenTree, HeadlessGame {
@@ -39,6 +41,7 @@ struct ScreenedApp : ScreenTree, HeadlessGame {
     void Frame() {
         HeadlessGame::Frame();
         keys.EndFrame();
+        taps.EndFrame();
         root.Update();
     }
     // Frames for about the given seconds.
