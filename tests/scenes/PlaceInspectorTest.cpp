@@ -22,7 +22,6 @@
 namespace galewright::scenes {
 namespace {
 
-using platform::input::PointerEvent;
 using platform::input::PointerPhase;
 using platform::ui::Vec2;
 using ui::cityinfo::PlaceInspector;
@@ -121,18 +120,27 @@ TEST_F(PlaceInspectorTest, TheCardShowsTheModelsNumbersAsTheyChange) {
     damage::PlayerCity& city = LoneCity();
     TapWorld({city.Position().X, city.Position().Y});
     const std::int64_t people = city.Population();
-    city.PreparedPopulation.Store(static_cast<float>(people / 4));
-    city.PopulationEvacuated.Store(static_cast<float>(people / 10));
+    const std::int64_t quarter = people / 4;
+    const std::int64_t tenth = people / 10;
+    const std::int64_t halfFlood = city.TotalFloodHealth() / 2;
+    city.PreparedPopulation.Store(static_cast<float>(quarter));
+    city.PopulationEvacuated.Store(static_cast<float>(tenth));
     city.PopulationKilled.Store(3.0f);
-    city.TotalFloodDamage.Store(static_cast<float>(city.TotalFloodHealth() / 2));
+    city.TotalFloodDamage.Store(static_cast<float>(halfFlood));
     city.StructuralDamage.Store(0.0f);
     inspector->Refresh();
+    // As the city credits its area: whole people, whole damage.
+    const auto whole = [](float counter) {
+        return static_cast<std::int64_t>(counter);
+    };
     EXPECT_EQ(Text(inspector->Population), "Population: " + numbers.Grouped(people));
-    EXPECT_EQ(Text(inspector->Prepared), "Prepared: " + numbers.Grouped(people / 4) + " (25%)");
-    EXPECT_EQ(Text(inspector->Evacuated), "Evacuated: " + numbers.Grouped(people / 10) + " (10%)");
+    EXPECT_EQ(Text(inspector->Prepared),
+              "Prepared: " + numbers.Grouped(whole(city.PreparedPopulation)) + " (25%)");
+    EXPECT_EQ(Text(inspector->Evacuated),
+              "Evacuated: " + numbers.Grouped(whole(city.PopulationEvacuated)) + " (10%)");
     EXPECT_EQ(Text(inspector->Deaths), "Deaths: 3 (<1%)");
     EXPECT_EQ(Text(inspector->Flood),
-              "Flood damage: " + numbers.Grouped(city.TotalFloodHealth() / 2) + " (50%)");
+              "Flood damage: " + numbers.Grouped(whole(city.TotalFloodDamage)) + " (50%)");
     EXPECT_EQ(Text(inspector->Structure), "Structure damage: 0 (0%)");
 
     Vec2 point;
