@@ -3,15 +3,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 
+#include "platform/worldmap/ReliefCode.h"
 #include "view/MapPalette.h"
 
 namespace galewright::view {
 
+using platform::ReliefCode;
 using platform::WorldMapKit;
 using platform::sdl::SdlPtr;
 
@@ -19,6 +22,8 @@ namespace {
 
 constexpr float kHalfWidth = WorldMapKit::kWorldWidth / 2.0f;
 constexpr float kHalfHeight = WorldMapKit::kWorldHeight / 2.0f;
+// The globe's girth, for the slope of a texel's heights.
+constexpr float kEquatorMetres = 40'075'000.0f;
 
 // Decodes a picture into ARGB; touches nothing shared, so it may run on any
 // thread (the PNG reader is made ready on the caller's first).
@@ -55,6 +60,167 @@ inline bool IsWater(std::uint32_t texel) {
     return (texel >> 24) < 16u;
 }
 
+// A colour at a height (metres) on a ramp of stops.
+struct Stop {
+    float metres;
+    float r, g, b;
+};
+
+// Lowland greens up through dry uplands and bare rock to snow.
+constexpr std::array<Stop, 8> kLandRamp{{
+    {0.0f, 96.0f, 142.0f, 76.0f},
+    {60.0f, 112.0f, 150.0f, 82.0f},
+    {250.0f, 142.0f, 160.0f, 94.0f},
+    {700.0f, 170.0f, 162.0f, 106.0f},
+    {1400.0f, 164.0f, 140.0f, 98.0f},
+    {2400.0f, 142.0f, 120.0f, 94.0f},
+    {3800.0f, 160.0f, 152.0f, 144.0f},
+    {5200.0f, 236.0f, 236.0f, 240.0f},
+}};
+// Light shelf water to the dark deep, by depth.
+constexpr std::array<Stop, 6> kSeaRamp{{
+    {0.0f, 58.0f, 128.0f, 176.0f},
+    {150.0f, 38.0f, 100.0f, 154.0f},
+    {1000.0f, 27.0f, 74.0f, 130.0f},
+    {3000.0f, 19.0f, 58.0f, 108.0f},
+    {5000.0f, 13.0f, 44.0f, 88.0f},
+    {7500.0f, 9.0f, 33.0f, 68.0f},
+}};
+
+template <std::size_t N>
+std::array<float, 3> Ramp(const std::array<Stop, N>& ramp, float metres) {
+    if (metres <= ramp.front().metres) return {ramp.front().r, ramp.front().g, ramp.front().b};
+    for (std::size_t i = 1; i < N; ++i) {
+        if (metres < ramp[i].metres) {
+            const Stop& a = ramp[i - 1];
+            const Stop& b = ramp[i];
+            const float t = (metres - a.metres) / (b.metres - a.metres);
+            return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+        }
+    }
+    return {ramp.back().r, ramp.back().g, ramp.back().b};
+}
+
+// A colour scaled by a light, as opaque ARGB.
+std::uint32_t Lit(const std::array<float, 3>& c, float light) {
+    const auto channel = [light](float v) {
+        return static_cast<std::uint32_t>(std::clamp(v * light, 0.0f, 255.0f));
+    };
+    return 0xFF000000u | (channel(c[0]) << 16) | (channel(c[1]) << 8) | channel(c[2]);
+}
+
+// How much brighter than flat ground a slope facing the light is, from its
+// climb east and north (metres per metre): light from the north-west, high
+// in the sky, with the relief exaggerated so hills read from above.
+float HillShade(float east, float north, float exaggeration) {
+    constexpr float kLightEast = -0.5f;
+    constexpr float kLightNorth = 0.5f;
+    constexpr float kLightUp = 0.70710678f;
+    const float nx = -east * exaggeration;
+    const float ny = -north * exaggeration;
+    const float length = std::sqrt(nx * nx + ny * ny + 1.0f);
+    const float lit = (nx * kLightEast + ny * kLightNorth + kLightUp) / length;
+    return lit / kLightUp;
+}
+
+// A field of the heights (through pick) softened by a 1-2-1 blend across and
+// down, twice; the picture wraps east to west.
+template <typename Pick>
+std::vector<float> Soften(const std::vector<float>& metres, int w, int h, Pick pick) {
+    std::vector<float> field(metres.size());
+    std::transform(metres.begin(), metres.end(), field.begin(), pick);
+    std::vector<float> across(field.size());
+    const auto index = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+               static_cast<std::size_t>(x);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                across[index(x, y)] = (field[index((x + w - 1) % w, y)] +
+                                       2.0f * field[index(x, y)] + field[index((x + 1) % w, y)]) /
+                                      4.0f;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                field[index(x, y)] =
+                    (across[index(x, std::max(y - 1, 0))] + 2.0f * across[index(x, y)] +
+                     across[index(x, std::min(y + 1, h - 1))]) /
+                    4.0f;
+    }
+    return field;
+}
+
+// Colours the relief picture as land and as sea, shaded; may run on any thread.
+void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
+    const int w = relief.w;
+    const int h = relief.h;
+    std::vector<float> metres(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = SurfaceRow(relief, y);
+        for (int x = 0; x < w; ++x) {
+            // The picture is grey: its red is its byte.
+            metres[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                   static_cast<std::size_t>(x)] =
+                ReliefCode::Decode(static_cast<std::uint8_t>((row[x] >> 16) & 0xFFu));
+        }
+    }
+    // Slopes are read from the heights softened over the texels around, so
+    // that the byte's steps on the deep sea floor and the high ground do not
+    // show as squares; land's with the sea floor taken as the coast's height
+    // and the sea's with the land as the shore's, so a coast casts no cliff.
+    const std::vector<float> land = Soften(metres, w, h, [](float e) { return std::max(e, 0.0f); });
+    const std::vector<float> sea = Soften(metres, w, h, [](float e) { return std::min(e, 0.0f); });
+    const auto at = [w, h](const std::vector<float>& field, int x, int y) {
+        x = (x + w) % w;
+        y = std::clamp(y, 0, h - 1);
+        return field[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                     static_cast<std::size_t>(x)];
+    };
+    constexpr float kLandExaggeration = 14.0f;
+    constexpr float kSeaExaggeration = 3.0f;
+    const float northStep = kEquatorMetres / 2.0f / static_cast<float>(h);
+    out.land.resize(metres.size());
+    out.sea.resize(metres.size());
+    for (int y = 0; y < h; ++y) {
+        const float latitude =
+            (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h)) * 3.14159265f;
+        const float eastStep = std::max(kEquatorMetres / static_cast<float>(w) * std::cos(latitude),
+                                        northStep * 0.05f);
+        for (int x = 0; x < w; ++x) {
+            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                           static_cast<std::size_t>(x);
+            const float e = metres[i];
+            // Row 0 is the north.
+            const float landEast = (at(land, x + 1, y) - at(land, x - 1, y)) / (2.0f * eastStep);
+            const float landNorth = (at(land, x, y - 1) - at(land, x, y + 1)) / (2.0f * northStep);
+            const float seaEast = (at(sea, x + 1, y) - at(sea, x - 1, y)) / (2.0f * eastStep);
+            const float seaNorth = (at(sea, x, y - 1) - at(sea, x, y + 1)) / (2.0f * northStep);
+            const float landLight =
+                std::clamp(HillShade(landEast, landNorth, kLandExaggeration), 0.45f, 1.35f);
+            const float seaLight =
+                std::clamp(HillShade(seaEast, seaNorth, kSeaExaggeration), 0.8f, 1.15f);
+            out.land[i] = Lit(Ramp(kLandRamp, std::max(e, 0.0f)), landLight);
+            // The deep floor's colour from the softened depths too: the
+            // survey behind it is coarser than its grid in the open ocean.
+            out.sea[i] = Lit(Ramp(kSeaRamp, std::max(-sea[i], 0.0f)), seaLight);
+        }
+    }
+    out.width = w;
+    out.height = h;
+}
+
+// Decodes the relief picture and colours it; touches nothing shared.
+EarthSampler::Decoded DecodeRelief(std::optional<std::filesystem::path> file,
+                                   const std::string& path) {
+    EarthSampler::Decoded decoded = DecodeArgb(std::move(file), path);
+    if (decoded.surface && decoded.surface->w > 0 && decoded.surface->h > 0) {
+        Colour(*decoded.surface, decoded);
+    }
+    // Only the coloured pictures are drawn from.
+    decoded.surface.reset();
+    return decoded;
+}
+
 }  // namespace
 
 EarthSampler::EarthSampler(const platform::Resources& resources, platform::Log& log)
@@ -66,7 +232,7 @@ void EarthSampler::Preload(const std::string& path) {
     const std::string dataPath = DataPathOf(path);
     _pendingPath = path;
     _pendingEarth =
-        std::async(std::launch::async, DecodeArgb, _resources.FileOf(path, ".png"), path);
+        std::async(std::launch::async, DecodeRelief, _resources.FileOf(path, ".png"), path);
     _pendingData =
         std::async(std::launch::async, DecodeArgb, _resources.FileOf(dataPath, ".png"), dataPath);
 }
@@ -81,25 +247,51 @@ void EarthSampler::Load(const std::string& path) {
         earth = _pendingEarth.get();
         data = _pendingData.get();
     } else {
-        earth = DecodeArgb(_resources.FileOf(path, ".png"), path);
+        earth = DecodeRelief(_resources.FileOf(path, ".png"), path);
         data = DecodeArgb(_resources.FileOf(dataPath, ".png"), dataPath);
     }
     _pendingPath.clear();
     for (const Decoded* decoded : {&earth, &data}) {
         if (!decoded->problem.empty()) _log.Warning(decoded->problem);
     }
-    _earth = std::move(earth.surface);
+    _pictureWidth = earth.width;
+    _pictureHeight = earth.height;
+    _land = std::move(earth.land);
+    _sea = std::move(earth.sea);
     _earthData = std::move(data.surface);
-    if (_earthData && _earth && (_earthData->w != _earth->w || _earthData->h != _earth->h)) {
+    if (_earthData && (_earthData->w != _pictureWidth || _earthData->h != _pictureHeight)) {
         _earthData.reset();
     }
+}
+
+std::uint32_t EarthSampler::Sample(const std::vector<std::uint32_t>& picture, int x, int y) const {
+    const auto column = static_cast<std::size_t>(x);
+    const auto row = static_cast<std::size_t>(y);
+    const auto width = static_cast<std::size_t>(_pictureWidth);
+    if (picture.empty() || _columns[column] < 0 || _rows[row] < 0) {
+        return PixelCanvas::Pack(
+            {MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
+    }
+    if (!_smooth) {
+        return picture[static_cast<std::size_t>(_rows[row]) * width +
+                       static_cast<std::size_t>(_columns[column])];
+    }
+    const auto x0 = static_cast<std::size_t>(_columns0[column]);
+    const auto x1 = std::min(x0 + 1, width - 1);
+    const auto y0 = static_cast<std::size_t>(_rows0[row]);
+    const auto y1 = std::min(y0 + 1, static_cast<std::size_t>(_pictureHeight) - 1);
+    const std::uint32_t fy = _fractionY[row];
+    const std::uint32_t a =
+        PixelCanvas::Mix(picture[y0 * width + x0], picture[y1 * width + x0], fy);
+    const std::uint32_t b =
+        PixelCanvas::Mix(picture[y0 * width + x1], picture[y1 * width + x1], fy);
+    return PixelCanvas::Mix(a, b, _fractionX[column]);
 }
 
 void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::string& texturePath) {
     const std::uint32_t space =
         PixelCanvas::Pack({MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
     Load(texturePath);
-    const SDL_Surface* earth = _earth.get();
     const SDL_Surface* data = _earthData.get();
     const auto width = static_cast<std::size_t>(canvas.Width());
     const auto height = static_cast<std::size_t>(canvas.Height());
@@ -118,33 +310,36 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
         std::uint16_t* water = MutableWaterRow(y);
         std::fill(water + x0, water + x1, kAllWater);
     };
-    if (!earth || earth->w <= 0 || earth->h <= 0) {
+    const int pw = _pictureWidth;
+    const int ph = _pictureHeight;
+    if (pw <= 0 || ph <= 0) {
         for (int y = canvas.ClipY0(); y < canvas.ClipY1(); ++y) fillRow(y);
         return;
     }
-    const float texelsPerUnitX = static_cast<float>(earth->w) / WorldMapKit::kWorldWidth;
-    const float texelsPerUnitY = static_cast<float>(earth->h) / WorldMapKit::kWorldHeight;
-    // Close up, texels are blended so the sea floor does not turn to blocks.
-    const bool smooth = view.ppu > 2.5f * texelsPerUnitX;
+    const float texelsPerUnitX = static_cast<float>(pw) / WorldMapKit::kWorldWidth;
+    const float texelsPerUnitY = static_cast<float>(ph) / WorldMapKit::kWorldHeight;
+    // Wherever a texel spans more than a pixel, texels are blended, so
+    // neither the relief nor the sea floor turns to blocks.
+    _smooth = view.ppu > texelsPerUnitX;
     // The texel under each column's and each row's pixel centre, and the
     // pair of texels that a blend mixes.
     for (std::size_t x = 0; x < width; ++x) {
         const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
         const float u = (wx + kHalfWidth) * texelsPerUnitX;
         const int tx = static_cast<int>(std::floor(u));
-        _columns[x] = tx >= 0 && tx < earth->w ? tx : -1;
+        _columns[x] = tx >= 0 && tx < pw ? tx : -1;
         const float su = u - 0.5f;
         _fractionX[x] = static_cast<std::uint32_t>((su - std::floor(su)) * 256.0f);
-        _columns0[x] = std::clamp(static_cast<int>(std::floor(su)), 0, earth->w - 1);
+        _columns0[x] = std::clamp(static_cast<int>(std::floor(su)), 0, pw - 1);
     }
     for (std::size_t y = 0; y < height; ++y) {
         const float wy = view.yTop - (static_cast<float>(y) + 0.5f) / view.ppu;
         const float v = (kHalfHeight - wy) * texelsPerUnitY;
         const int ty = static_cast<int>(std::floor(v));
-        _rows[y] = ty >= 0 && ty < earth->h ? ty : -1;
+        _rows[y] = ty >= 0 && ty < ph ? ty : -1;
         const float sv = v - 0.5f;
         _fractionY[y] = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
-        _rows0[y] = std::clamp(static_cast<int>(std::floor(sv)), 0, earth->h - 1);
+        _rows0[y] = std::clamp(static_cast<int>(std::floor(sv)), 0, ph - 1);
     }
     // The texels a row of the clip reads, and for each pixel of the clip
     // where its pair starts among them (-1 off the picture). A row's mix of
@@ -158,7 +353,12 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
             _pairs[static_cast<std::size_t>(x)] = _columns0[static_cast<std::size_t>(x)] - t0;
         }
     }
-    _blendColour.resize(static_cast<std::size_t>(t1 - t0) + 1);
+    const auto pictureWidth = static_cast<std::size_t>(pw);
+    const auto pictureRow = [&](const std::vector<std::uint32_t>& picture, int ty) {
+        return picture.data() + static_cast<std::size_t>(ty) * pictureWidth;
+    };
+    _blendLand.resize(static_cast<std::size_t>(t1 - t0) + 1);
+    _blendSea.resize(static_cast<std::size_t>(t1 - t0) + 1);
     _blendWater.resize(static_cast<std::size_t>(t1 - t0) + 1);
     for (int y = canvas.ClipY0(); y < canvas.ClipY1(); ++y) {
         std::uint32_t* row = canvas.Row(y);
@@ -168,29 +368,34 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
             fillRow(y);
             continue;
         }
-        if (!smooth) {
-            const std::uint32_t* source = SurfaceRow(*earth, ty);
+        if (!_smooth) {
+            const std::uint32_t* land = pictureRow(_land, ty);
+            const std::uint32_t* sea = pictureRow(_sea, ty);
             const std::uint32_t* mask = data ? SurfaceRow(*data, ty) : nullptr;
             for (int x = x0; x < x1; ++x) {
                 const int tx = _columns[static_cast<std::size_t>(x)];
-                row[x] = tx < 0 ? space : (source[tx] | 0xFF000000u);
-                water[x] = tx < 0 || !mask || IsWater(mask[tx]) ? kAllWater : std::uint16_t{0};
+                const bool wet = tx < 0 || !mask || IsWater(mask[tx]);
+                row[x] = tx < 0 ? space : (wet ? sea[tx] : land[tx]);
+                water[x] = wet ? kAllWater : std::uint16_t{0};
             }
             continue;
         }
         // The two texel rows are mixed once for the whole row, so each pixel
         // only mixes two neighbours across instead of blending four texels.
         const int ty0 = _rows0[static_cast<std::size_t>(y)];
-        const int ty1 = std::min(ty0 + 1, earth->h - 1);
+        const int ty1 = std::min(ty0 + 1, ph - 1);
         const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
-        const std::uint32_t* r0 = SurfaceRow(*earth, ty0);
-        const std::uint32_t* r1 = SurfaceRow(*earth, ty1);
+        const std::uint32_t* land0 = pictureRow(_land, ty0);
+        const std::uint32_t* land1 = pictureRow(_land, ty1);
+        const std::uint32_t* sea0 = pictureRow(_sea, ty0);
+        const std::uint32_t* sea1 = pictureRow(_sea, ty1);
         const std::uint32_t* m0 = data ? SurfaceRow(*data, ty0) : nullptr;
         const std::uint32_t* m1 = data ? SurfaceRow(*data, ty1) : nullptr;
         for (int texel = t0; texel <= t1; ++texel) {
             const auto i = static_cast<std::size_t>(texel - t0);
-            const int t = std::min(texel, earth->w - 1);
-            _blendColour[i] = PixelCanvas::Mix(r0[t], r1[t], fy);
+            const int t = std::min(texel, pw - 1);
+            _blendLand[i] = PixelCanvas::Mix(land0[t], land1[t], fy);
+            _blendSea[i] = PixelCanvas::Mix(sea0[t], sea1[t], fy);
             // The mask's coverage of 255 x 256 per texel column, 0 for land.
             _blendWater[i] =
                 m0 ? (IsWater(m0[t]) ? 255u * (256u - fy) : 0u) + (IsWater(m1[t]) ? 255u * fy : 0u)
@@ -206,14 +411,21 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
             const auto i0 = static_cast<std::size_t>(pair);
             const std::size_t i1 = i0 + 1;
             const std::uint32_t fx = _fractionX[static_cast<std::size_t>(x)];
-            row[x] = PixelCanvas::Mix(_blendColour[i0], _blendColour[i1], fx);
             // Close up the mask is blended like the picture, so coasts stay smooth.
             const std::uint32_t a = _blendWater[i0];
             const std::uint32_t b = _blendWater[i1];
             // Any water at all counts from 1, so that only dry land is 0.
-            water[x] = (a | b) == 0u
-                           ? std::uint16_t{0}
-                           : static_cast<std::uint16_t>(((a * (256u - fx) + b * fx) >> 16) + 1u);
+            const std::uint32_t wet =
+                (a | b) == 0u ? 0u : std::min(((a * (256u - fx) + b * fx) >> 16) + 1u, 256u);
+            water[x] = static_cast<std::uint16_t>(wet);
+            if (wet == 0u) {
+                row[x] = PixelCanvas::Mix(_blendLand[i0], _blendLand[i1], fx);
+            } else if (wet >= kAllWater) {
+                row[x] = PixelCanvas::Mix(_blendSea[i0], _blendSea[i1], fx);
+            } else {
+                row[x] = PixelCanvas::Mix(PixelCanvas::Mix(_blendLand[i0], _blendLand[i1], fx),
+                                          PixelCanvas::Mix(_blendSea[i0], _blendSea[i1], fx), wet);
+            }
         }
     }
 }

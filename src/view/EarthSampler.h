@@ -15,31 +15,38 @@
 
 namespace galewright::view {
 
-// The earth picture under the map: samples the current style's picture into
-// a canvas for a view (blending texels close up) and keeps, for every pixel
-// it painted, how much of it the picture's water mask calls sea, which the
-// regions painted over it read.
+// The earth under the map: colours the current style's relief picture (its
+// heights) as land, shaded by its slopes, and as sea, by its depth, samples
+// them into a canvas for a view (blending texels whenever one covers more
+// than a pixel) and keeps, for every pixel it painted, how much of it the
+// data picture's water mask calls sea, which the regions painted over it read.
 class EarthSampler {
   public:
     // The water of a pixel that is wholly sea.
     static constexpr std::uint16_t kAllWater = 256;
 
-    // A picture read on a thread of its own: the picture, or why there is none.
+    // A picture read on a thread of its own: the picture, or why there is
+    // none; for the relief picture, its land and sea coloured instead.
     struct Decoded {
         platform::sdl::SdlPtr<SDL_Surface> surface;
         std::string problem;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint32_t> land;
+        std::vector<std::uint32_t> sea;
     };
 
     // Reads pictures by resource path; a missing one is warned of and drawn as space.
     EarthSampler(const platform::Resources& resources, platform::Log& log);
 
     // Starts reading the earth picture at texturePath and its data picture on
-    // threads of their own, so that the first paint does not wait for them
-    // on the thread that draws.
+    // threads of their own, colouring the relief there too, so that the first
+    // paint does not wait for them on the thread that draws.
     void Preload(const std::string& texturePath);
 
-    // Paints the canvas's clip with the earth picture at texturePath (its
-    // data picture beside it holds the water mask) as the view sees it.
+    // Paints the canvas's clip with the earth of the relief picture at
+    // texturePath (its data picture beside it holds the water mask) as the
+    // view sees it.
     void Paint(PixelCanvas& canvas, const MapView& view, const std::string& texturePath);
 
     // Whether the last paint had a water mask to read.
@@ -50,8 +57,16 @@ class EarthSampler {
     [[nodiscard]] const std::uint16_t* WaterRow(int y) const {
         return _water.data() + static_cast<std::size_t>(y) * _width;
     }
+    // The land's colour under canvas pixel (x, y) of the last paint, on a row
+    // on the picture: for a region's land where the mask shows sea.
+    [[nodiscard]] std::uint32_t LandAt(int x, int y) const { return Sample(_land, x, y); }
+    // The sea's colour there: for sea where the mask shows land.
+    [[nodiscard]] std::uint32_t SeaAt(int x, int y) const { return Sample(_sea, x, y); }
 
   private:
+    // One of the coloured pictures at a canvas pixel, as the last paint sampled it.
+    [[nodiscard]] std::uint32_t Sample(const std::vector<std::uint32_t>& picture, int x,
+                                       int y) const;
     [[nodiscard]] std::uint16_t* MutableWaterRow(int y) {
         return _water.data() + static_cast<std::size_t>(y) * _width;
     }
@@ -67,8 +82,16 @@ class EarthSampler {
     std::string _pendingPath;
     std::future<Decoded> _pendingEarth;
     std::future<Decoded> _pendingData;
-    platform::sdl::SdlPtr<SDL_Surface> _earth;
     platform::sdl::SdlPtr<SDL_Surface> _earthData;
+    // The relief coloured as land (heights below the sea taken as the coast)
+    // and as sea (heights above it taken as the shore), shaded, one ARGB
+    // value per texel, row 0 at the north.
+    int _pictureWidth = 0;
+    int _pictureHeight = 0;
+    std::vector<std::uint32_t> _land;
+    std::vector<std::uint32_t> _sea;
+    // Whether the last paint blended texels.
+    bool _smooth = false;
     // The canvas width of the last paint.
     std::size_t _width = 0;
     // The texel under each canvas column's and row's centre (-1 off the picture).
@@ -80,10 +103,12 @@ class EarthSampler {
     std::vector<int> _rows0;
     std::vector<std::uint32_t> _fractionX;
     std::vector<std::uint32_t> _fractionY;
-    // One row's texels with the two rows of the picture already mixed: the
-    // colour, and the water mask's coverage (of 255 x 256); and for each
-    // canvas column the first texel of its pair among them (-1 off the picture).
-    std::vector<std::uint32_t> _blendColour;
+    // One row's texels with the two rows of the pictures already mixed: the
+    // land and sea colours, and the water mask's coverage (of 255 x 256); and
+    // for each canvas column the first texel of its pair among them (-1 off
+    // the picture).
+    std::vector<std::uint32_t> _blendLand;
+    std::vector<std::uint32_t> _blendSea;
     std::vector<std::uint32_t> _blendWater;
     std::vector<int> _pairs;
     // The water under every canvas pixel, 0 (land) to kAllWater.

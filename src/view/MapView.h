@@ -29,6 +29,11 @@ struct MapView {
         const float ry1 = (m.y + m.height) * platform::WorldMapKit::kWorldHeight;
         return rx1 >= x0 && rx0 <= x0 + width && ry1 >= yTop - height && ry0 <= yTop;
     }
+    // Whether any part of a region (either side of the date line) reaches into the view.
+    [[nodiscard]] bool Overlaps(const platform::MapRegion& region) const {
+        return Overlaps(region.bounds) ||
+               (region.farBounds.width > 0.0f && Overlaps(region.farBounds));
+    }
 };
 
 }  // namespace galewright::view

@@ -11,11 +11,6 @@ namespace galewright::view {
 
 using platform::WorldMapKit;
 
-// Stand-ins where the earth picture and the outlines disagree: lowland for
-// land the picture shows as sea, shallow shelf for sea it shows as land.
-constexpr std::uint32_t kLowland = 0xFFA8A878u;
-constexpr std::uint32_t kShelf = 0xFF24689Eu;
-
 namespace {
 
 PixelCanvas::Color ToCanvas(SDL_Color c) {
@@ -50,14 +45,14 @@ void RegionPainter::FillRings(PixelCanvas& canvas, const EarthSampler& earth, st
                        x0 = std::max(x0, canvas.ClipX0());
                        x1 = std::min(x1, canvas.ClipX1());
                        if (x0 >= x1) return;
-                       // Where the coarser picture shows sea inside the land,
-                       // the land gets a plain lowland colour.
+                       // Where the coarser mask shows sea inside the land (a
+                       // small island, a coast between texels), the land takes
+                       // the relief's own land colours, shaded like the rest.
                        std::uint32_t* pixels = canvas.Row(y);
                        if (earth.HasWaterMask() && earth.RowOnPicture(y)) {
                            const std::uint16_t* water = earth.WaterRow(y);
                            for (int x = x0; x < x1; ++x) {
-                               if (water[x])
-                                   pixels[x] = PixelCanvas::Mix(pixels[x], kLowland, water[x]);
+                               if (water[x]) pixels[x] = earth.LandAt(x, y);
                            }
                        }
                        canvas.Span(y, x0, x1, c);
@@ -88,7 +83,8 @@ void RegionPainter::StrokeRings(PixelCanvas& canvas, std::size_t ringCount, SDL_
 }
 
 void RegionPainter::PaintOpenSea(PixelCanvas& canvas, const EarthSampler& earth) {
-    // Where the picture shows land that no region covers, the sea goes on.
+    // Where the mask shows land that no region covers, the sea goes on in
+    // the relief's sea colours.
     for (int y = canvas.ClipY0(); y < canvas.ClipY1(); ++y) {
         if (!earth.RowOnPicture(y)) continue;
         if (!earth.HasWaterMask()) return;
@@ -97,8 +93,7 @@ void RegionPainter::PaintOpenSea(PixelCanvas& canvas, const EarthSampler& earth)
         const std::uint16_t* water = earth.WaterRow(y);
         for (int x = canvas.ClipX0(); x < canvas.ClipX1(); ++x) {
             if (land[x]) continue;
-            const std::uint32_t dry = 256u - water[x];
-            if (dry) pixels[x] = PixelCanvas::Mix(pixels[x], kShelf, dry);
+            if (water[x] < EarthSampler::kAllWater) pixels[x] = earth.SeaAt(x, y);
         }
     }
 }
@@ -168,7 +163,7 @@ void RegionPainter::Paint(PixelCanvas& canvas, const EarthSampler& earth, const 
         for (const auto& country : _map.Countries()) _countryIdByName[country.name] = country.id;
     }
     for (const auto& region : regions) {
-        if (!clipped.Overlaps(region.bounds)) continue;
+        if (!clipped.Overlaps(region)) continue;
         RingsInView(view, region);
         std::int32_t colourId = region.id;
         if (provinces) {
@@ -181,7 +176,7 @@ void RegionPainter::Paint(PixelCanvas& canvas, const EarthSampler& earth, const 
     // draw the coast; further out the countries' do.
     const SDL_Color border = provinces ? MapPalette::kProvinceBorder : MapPalette::kCountryBorder;
     for (const auto& region : regions) {
-        if (!clipped.Overlaps(region.bounds)) continue;
+        if (!clipped.Overlaps(region)) continue;
         RingsInView(view, region);
         StrokeRings(canvas, region.rings.size(), border);
     }

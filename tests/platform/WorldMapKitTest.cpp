@@ -78,6 +78,50 @@ TEST(MapKitFormatTest, RegionsCitiesAndAttributesSurviveAWriteAndARead) {
     EXPECT_EQ(attributes.at("Notchland").at("gdp"), "12000");
 }
 
+// Read bounds: an island group on both sides of the date line gets one
+// rectangle on each side (its centre's first) instead of one as wide as the
+// map, whether its rings reach the line or only lie near it; a region on one
+// side, or spanning the map in one ring, keeps a single rectangle.
+TEST(MapKitFormatTest, BoundsAreSplitAtTheDateLine) {
+    const auto square = [](float x0, float y0, float x1, float y1) {
+        return std::vector<MapPoint>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    };
+    MapRegion isles;
+    isles.name = "Date Isles";
+    isles.center = {0.495f, -0.1f};
+    isles.rings = {square(0.49f, -0.11f, 0.5f, -0.09f), square(-0.5f, -0.12f, -0.497f, -0.1f)};
+    MapRegion oneSide = isles;
+    oneSide.name = "East Isles";
+    oneSide.rings = {square(0.3f, -0.11f, 0.5f, -0.09f), square(0.1f, -0.12f, 0.2f, -0.1f)};
+    MapRegion near = isles;
+    near.name = "Near Isles";
+    near.center = {-0.48f, 0.2f};
+    near.rings = {square(0.46f, 0.2f, 0.49f, 0.21f), square(-0.49f, 0.19f, -0.47f, 0.22f)};
+    MapRegion band = isles;
+    band.name = "Band";
+    band.center = {0.0f, -0.45f};
+    band.rings = {square(-0.5f, -0.5f, 0.5f, -0.4f), square(-0.3f, -0.39f, -0.2f, -0.38f)};
+    const auto read =
+        MapKitFormat::ReadRegions(MapKitFormat::WriteRegions({isles, oneSide, band, near}), "f");
+    ASSERT_EQ(read.size(), 4u);
+    // Coordinates come back to the kit's grid of millionths.
+    constexpr float kStep = 1e-6f;
+    EXPECT_NEAR(read[0].bounds.x, 0.49f, kStep);
+    EXPECT_NEAR(read[0].bounds.width, 0.01f, kStep);
+    EXPECT_NEAR(read[0].farBounds.x, -0.5f, kStep);
+    EXPECT_NEAR(read[0].farBounds.width, 0.003f, kStep);
+    EXPECT_NEAR(read[0].farBounds.y, -0.12f, kStep);
+    EXPECT_NEAR(read[3].bounds.x, -0.49f, kStep);
+    EXPECT_NEAR(read[3].bounds.width, 0.02f, kStep);
+    EXPECT_NEAR(read[3].farBounds.x, 0.46f, kStep);
+    EXPECT_NEAR(read[3].farBounds.width, 0.03f, kStep);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(read[i].farBounds.width, 0.0f) << read[i].name;
+    }
+    EXPECT_NEAR(read[1].bounds.width, 0.4f, kStep);
+    EXPECT_NEAR(read[2].bounds.width, 1.0f, kStep);
+}
+
 TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
     const std::string good = MapKitFormat::WriteRegions(Fixture());
     struct Case {

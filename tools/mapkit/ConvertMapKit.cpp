@@ -26,9 +26,13 @@
 #include <vector>
 
 #include "Geos.h"
+#include "Relief.h"
+#include "SeaContour.h"
+#include "Triangulate.h"
 #include "damage/MapManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/worldmap/MapKitFormat.h"
+#include "platform/worldmap/ReliefCode.h"
 #include "platform/worldmap/WorldMapKit.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +41,7 @@ using galewright::platform::MapCity;
 using galewright::platform::MapKitFormat;
 using galewright::platform::MapPoint;
 using galewright::platform::MapRegion;
+using galewright::platform::ReliefCode;
 using galewright::platform::WorldMapKit;
 using namespace galewright::tools;
 
@@ -59,6 +64,8 @@ constexpr double kSeaRise = 40.0;
 // Earth textures.
 constexpr int kTextureWidth = 2048;
 constexpr int kTextureHeight = 1024;
+// How much of the highest node around a texel its relief keeps at least.
+constexpr double kIslandLift = 0.6;
 // Height scale: metres to 0..1 on a log scale, so that the low coast, where
 // floods happen, gets most of the range.
 constexpr double kMaxHeight = 6000.0;
@@ -71,39 +78,6 @@ void GeosMessage(const char* format, ...) {
     va_end(args);
     std::cerr << "GEOS: " << buffer << '\n';
 }
-
-// ETOPO5 relief: metres above sea level on a 5' grid.
-struct Relief {
-    int width = 0, height = 0;
-    double lon0 = 0, dlon = 1, lat0 = 0, dlat = 1;
-    std::vector<float> values;
-
-    float At(int x, int y) const {
-        x = ((x % width) + width) % width;
-        y = std::clamp(y, 0, height - 1);
-        return values[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-    void Cell(double lon, double lat, int& x, int& y) const {
-        double dx = (lon - lon0) / dlon;
-        dx = std::fmod(std::fmod(dx, width) + width, width);
-        x = static_cast<int>(std::lround(dx)) % width;
-        y = static_cast<int>(std::lround((lat - lat0) / dlat));
-    }
-    float Elevation(double lon, double lat) const {
-        int x = 0, y = 0;
-        Cell(lon, lat, x, y);
-        return At(x, y);
-    }
-    float Max3x3(double lon, double lat) const {
-        int x = 0, y = 0;
-        Cell(lon, lat, x, y);
-        float best = -1e9f;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) best = std::max(best, At(x + dx, y + dy));
-        return best;
-    }
-};
 
 void Check(int status, const char* what) {
     if (status != NC_NOERR)
@@ -263,73 +237,6 @@ Geometry Simplify(const GEOSGeometry* g, double tolerance) {
     return Take(GEOSTopologyPreserveSimplify(g, tolerance), "simplify");
 }
 
-std::size_t untriangulatedParts = 0;
-
-template <typename Key>
-void AppendTriangles(const GEOSGeometry& triangles,
-                     const std::unordered_map<std::uint64_t, std::uint32_t>& index, const Key& key,
-                     std::vector<std::uint32_t>& out);
-
-// Fills a region's rings from a geometry; with triangles, also the triangles
-// of every polygon as indices of the region's vertices.
-void FillRegion(MapRegion& region, const GEOSGeometry& g, bool triangulate) {
-    region.rings.clear();
-    region.triangles.clear();
-    for (auto& polygon : PolygonsToMap(g)) {
-        for (auto& ring : polygon) region.rings.push_back(std::move(ring));
-    }
-    if (!triangulate) return;
-    // Vertices are matched by their stored (quantised) coordinates.
-    const auto key = [](double x, double y) {
-        const auto qx = std::llround(x / 360.0 * MapKitFormat::kCoordinateScale);
-        const auto qy = std::llround(y / 180.0 * MapKitFormat::kCoordinateScale);
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(qx)) << 32) |
-               static_cast<std::uint32_t>(qy);
-    };
-    std::unordered_map<std::uint64_t, std::uint32_t> index;
-    std::uint32_t next = 0;
-    for (const auto& ring : region.rings) {
-        for (const auto& p : ring) {
-            index.emplace(key(static_cast<double>(p.x) * 360.0, static_cast<double>(p.y) * 180.0),
-                          next);
-            ++next;
-        }
-    }
-    // Part by part, so that a part GEOS cannot triangulate only loses its own fill.
-    for (int part = 0; part < GEOSGetNumGeometries(&g); ++part) {
-        Geometry triangles(GEOSConstrainedDelaunayTriangulation(GEOSGetGeometryN(&g, part)));
-        if (triangles == nullptr) {
-            ++untriangulatedParts;
-            continue;
-        }
-        AppendTriangles(*triangles, index, key, region.triangles);
-    }
-}
-
-template <typename Key>
-void AppendTriangles(const GEOSGeometry& triangles,
-                     const std::unordered_map<std::uint64_t, std::uint32_t>& index, const Key& key,
-                     std::vector<std::uint32_t>& out) {
-    const int n = GEOSGetNumGeometries(&triangles);
-    for (int i = 0; i < n; ++i) {
-        const GEOSGeometry* t = GEOSGetExteriorRing(GEOSGetGeometryN(&triangles, i));
-        const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq(t);
-        std::uint32_t ids[3];
-        bool ok = true;
-        for (unsigned k = 0; k < 3; ++k) {
-            double x = 0, y = 0;
-            GEOSCoordSeq_getXY(seq, k, &x, &y);
-            const auto it = index.find(key(x, y));
-            if (it == index.end()) {
-                ok = false;
-                break;
-            }
-            ids[k] = it->second;
-        }
-        if (ok) out.insert(out.end(), ids, ids + 3);
-    }
-}
-
 struct City {
     MapCity kit;
     double lon = 0, lat = 0;
@@ -404,19 +311,16 @@ std::uint8_t HeightByte(double metres) {
 }
 
 void WritePng(const fs::path& file, int format, const std::vector<std::uint8_t>& pixels,
-              int channels, const std::vector<std::uint8_t>* colormap = nullptr) {
+              int channels) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = kTextureWidth;
     image.height = kTextureHeight;
     image.format = static_cast<png_uint_32>(format);
-    if (colormap != nullptr)
-        image.colormap_entries = static_cast<png_uint_32>(colormap->size() / 3);
     // Row 0 of the buffer is the south: written bottom-up, so the picture has north at the top.
     const png_int_32 stride = -kTextureWidth * channels;
-    if (png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), stride,
-                                colormap != nullptr ? colormap->data() : nullptr) == 0) {
+    if (png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), stride, nullptr) == 0) {
         throw std::runtime_error(fmt::format("{}: {}", file.string(), image.message));
     }
 }
@@ -448,6 +352,8 @@ void WriteWorld(const fs::path& folder, const World& world, const Relief& relief
     // Data texture: alpha 255 on land and 0 on water, height in grey (read as red).
     const auto land = Rasterize(world.provinces);
     std::vector<std::uint8_t> data(land.size() * 2, 0);
+    // The relief picture: every pixel's height between the grid's nodes, so
+    // that the map drawn from it close up has no steps of the grid.
     std::vector<std::uint8_t> picture(land.size(), 0);
     for (int y = 0; y < kTextureHeight; ++y) {
         for (int x = 0; x < kTextureWidth; ++x) {
@@ -459,12 +365,14 @@ void WriteWorld(const fs::path& folder, const World& world, const Relief& relief
             if (land[i] != 0) {
                 data[2 * i] = HeightByte(e);
                 data[2 * i + 1] = 255;
-                // Land colours 8..15 by height band.
-                picture[i] = static_cast<std::uint8_t>(8 + std::min(7, data[2 * i] / 32));
-            } else {
-                // Water colours 0..6 by depth; 7 is land lost to the sea.
-                picture[i] = e > 0 ? 7 : static_cast<std::uint8_t>(std::min(6.0, -e / 1000.0));
             }
+            // An island narrower than a texel shows only in its highest
+            // node, which lifts the texels round it, so it keeps its hills.
+            const double smooth = relief.Bilinear(PixelLongitude(x), PixelLatitude(y)) - seaRise;
+            const double peak =
+                static_cast<double>(relief.Max3x3(PixelLongitude(x), PixelLatitude(y))) - seaRise;
+            picture[i] =
+                ReliefCode::Encode(peak > 0 ? std::max(smooth, kIslandLift * peak) : smooth);
         }
     }
     // Every city's own height on its pixel, the largest city winning a shared
@@ -485,13 +393,8 @@ void WriteWorld(const fs::path& folder, const World& world, const Relief& relief
         data[2 * i] = std::max<std::uint8_t>(1, HeightByte(c->elevation - seaRise));
     }
     WritePng(folder / (std::string(WorldMapKit::kDataTexture) + ".png"), PNG_FORMAT_GA, data, 2);
-    const std::vector<std::uint8_t> colours = {
-        28,  74,  130, 24,  66,  120, 21,  59,  110, 18,  52,  100,
-        15,  46,  90,  12,  40,  80,  10,  34,  70,  96,  150, 190,  // flooded land
-        92,  140, 74,  118, 152, 84,  146, 160, 96,  170, 160, 104,
-        160, 136, 96,  140, 116, 90,  150, 140, 130, 235, 235, 240};
-    WritePng(folder / (std::string(WorldMapKit::kScenicTexture) + ".png"), PNG_FORMAT_RGB_COLORMAP,
-             picture, 1, &colours);
+    WritePng(folder / (std::string(WorldMapKit::kScenicTexture) + ".png"), PNG_FORMAT_GRAY, picture,
+             1);
 }
 
 std::map<std::string, std::string> Arguments(int argc, char** argv) {
@@ -698,11 +601,12 @@ int main(int argc, char** argv) try {
         keepOnLand(countrySimple[static_cast<std::size_t>(c.kit.countryIndex)], c);
     }
     std::cout << "borders widened around " << patched << " coastal cities\n";
+    TriangulationReport triangulation;
     for (std::size_t c = 0; c < countryNames.size(); ++c) {
-        FillRegion(real.countries[c], *countrySimple[c], true);
+        FillRegion(real.countries[c], *countrySimple[c], true, triangulation);
     }
     for (std::size_t i = 0; i < provinces.size(); ++i) {
-        FillRegion(real.provinces[i], *provinces[i].simple, false);
+        FillRegion(real.provinces[i], *provinces[i].simple, true, triangulation);
     }
 
     std::size_t basinCities = 0;
@@ -715,31 +619,25 @@ int main(int argc, char** argv) try {
               << unplaced << ")\n";
     WriteWorld(out / "Realistic", real, relief, cities, 0.0);
 
-    // The warmed world: the land that the raised sea covers, as cell-sized
-    // boxes of the texture grid, is cut out of every province and country.
-    std::vector<Geometry> boxes;
+    // The warmed world: the land that the raised sea covers, its coast on the
+    // relief's contour at the new sea level, is cut out of every province and
+    // country. Only cells at or next to today's land are looked at.
     const auto land = Rasterize(real.provinces);
-    const double cw = 360.0 / kTextureWidth, ch = 180.0 / kTextureHeight;
-    for (int y = 0; y < kTextureHeight; ++y) {
-        int runStart = -1;
-        for (int x = 0; x <= kTextureWidth; ++x) {
-            const bool flooded =
-                x < kTextureWidth &&
-                land[static_cast<std::size_t>(y) * kTextureWidth + static_cast<std::size_t>(x)] !=
-                    0 &&
-                static_cast<double>(relief.Elevation(PixelLongitude(x), PixelLatitude(y))) <=
-                    kSeaRise;
-            if (flooded && runStart < 0) runStart = x;
-            if (!flooded && runStart >= 0) {
-                const double x0 = runStart * cw - 180.0, x1 = x * cw - 180.0;
-                const double y0 = y * ch - 90.0, y1 = (y + 1) * ch - 90.0;
-                boxes.push_back(MakePolygon({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}}));
-                runStart = -1;
+    const auto nearLand = [&land](double lon, double lat) {
+        const int px = static_cast<int>(std::floor((lon + 180.0) / 360.0 * kTextureWidth));
+        const int py = static_cast<int>(std::floor((lat + 90.0) / 180.0 * kTextureHeight));
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = (px + dx + kTextureWidth) % kTextureWidth;
+                const int y = std::clamp(py + dy, 0, kTextureHeight - 1);
+                if (land[static_cast<std::size_t>(y) * kTextureWidth +
+                         static_cast<std::size_t>(x)] != 0)
+                    return true;
             }
         }
-    }
-    const Geometry seaBoxes = MakeMultiPolygon(std::move(boxes));
-    const Geometry sea = Take(GEOSUnaryUnion(seaBoxes.get()), "sea union");
+        return false;
+    };
+    const Geometry sea = GroundBelow(relief, kSeaRise, nearLand);
     World warm;
     warm.attributes = real.attributes;
     const auto cut = [&](const GEOSGeometry* g, double tolerance) {
@@ -754,12 +652,13 @@ int main(int argc, char** argv) try {
     };
     for (std::size_t c = 0; c < countryNames.size(); ++c) {
         MapRegion region = real.countries[c];
-        FillRegion(region, *cut(countrySimple[c].get(), kCountryTolerance), true);
+        FillRegion(region, *cut(countrySimple[c].get(), kCountryTolerance), true, triangulation);
         warm.countries.push_back(std::move(region));
     }
     for (std::size_t i = 0; i < provinces.size(); ++i) {
         MapRegion region = real.provinces[i];
-        FillRegion(region, *cut(provinces[i].simple.get(), kProvinceTolerance), false);
+        FillRegion(region, *cut(provinces[i].simple.get(), kProvinceTolerance), true,
+                   triangulation);
         warm.provinces.push_back(std::move(region));
     }
     std::vector<City> warmCities;
@@ -769,7 +668,9 @@ int main(int argc, char** argv) try {
     std::cout << "global warming cities: " << warmCities.size() << " ("
               << cities.size() - warmCities.size() << " under the sea)\n";
     WriteWorld(out / "GlobalWarming", warm, relief, warmCities, kSeaRise);
-    std::cout << "polygon parts left without triangles: " << untriangulatedParts << '\n';
+    std::cout << "polygons triangulated: " << triangulation.polygons << " ("
+              << triangulation.clipped << " in strips), " << triangulation.mismatched
+              << " not covered by their triangles\n";
     finishGEOS();
     return 0;
 } catch (const std::exception& e) {

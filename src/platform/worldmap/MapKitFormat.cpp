@@ -136,24 +136,51 @@ void ExpectFields(const LineReader& reader, const std::vector<std::string_view>&
     }
 }
 
-void ComputeBounds(MapRegion& region) {
+// The rectangle round a set of rings, or an empty one at the centre when
+// there are none.
+struct Extent {
     float minX = std::numeric_limits<float>::max();
-    float minY = minX;
+    float minY = std::numeric_limits<float>::max();
     float maxX = std::numeric_limits<float>::lowest();
-    float maxY = maxX;
+    float maxY = std::numeric_limits<float>::lowest();
+
+    void Add(const Extent& other) {
+        minX = std::min(minX, other.minX);
+        minY = std::min(minY, other.minY);
+        maxX = std::max(maxX, other.maxX);
+        maxY = std::max(maxY, other.maxY);
+    }
+    [[nodiscard]] bool Empty() const { return minX > maxX; }
+    [[nodiscard]] MapRect Rect() const { return {minX, minY, maxX - minX, maxY - minY}; }
+};
+
+void ComputeBounds(MapRegion& region) {
+    // Rings are grouped by the half of the map their middle lies in; a region
+    // with rings in both halves whose gap across the date line is narrower
+    // than the gap between them on the other side of the globe lies across
+    // the date line and is split there.
+    Extent all, west, east;
     for (const auto& ring : region.rings) {
-        for (const auto& p : ring) {
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-        }
+        Extent e;
+        for (const auto& p : ring) e.Add({p.x, p.y, p.x, p.y});
+        if (e.Empty()) continue;
+        all.Add(e);
+        (e.minX + e.maxX < 0.0f ? west : east).Add(e);
     }
-    if (minX > maxX) {
+    region.farBounds = {};
+    if (all.Empty()) {
         region.bounds = {region.center.x, region.center.y, 0.0f, 0.0f};
-    } else {
-        region.bounds = {minX, minY, maxX - minX, maxY - minY};
+        return;
     }
+    const bool split = !west.Empty() && !east.Empty() && west.maxX < east.minX &&
+                       (west.minX + 1.0f) - east.maxX < east.minX - west.maxX;
+    if (!split) {
+        region.bounds = all.Rect();
+        return;
+    }
+    const bool centreWest = region.center.x < (west.maxX + east.minX) / 2.0f;
+    region.bounds = (centreWest ? west : east).Rect();
+    region.farBounds = (centreWest ? east : west).Rect();
 }
 
 }  // namespace

@@ -24,6 +24,10 @@ struct MapRect {
 // A country or a province of the kit: its polygons as closed rings (outer
 // rings and holes alike; inside is decided by the even-odd rule) and the
 // triangles that fill them for drawing.
+//
+// A region on both sides of the date line (Fiji, Russia, the Aleutians of the
+// United States) has two rectangles, one on each side, instead of one as wide
+// as the map: bounds holds the side with its centre, farBounds the other.
 struct MapRegion {
     std::int32_t id = 0;
     std::string name;
@@ -31,6 +35,9 @@ struct MapRegion {
     std::string country;
     MapPoint center;
     MapRect bounds;
+    // The rectangle of its part across the date line; empty (no width) when
+    // the region keeps to one side.
+    MapRect farBounds;
     std::vector<std::vector<MapPoint>> rings;
     // Indices into the rings' vertices taken one ring after another, three per
     // triangle.
