@@ -136,4 +136,42 @@ void BM_MapZoomSettles(benchmark::State& state) {
 }
 BENCHMARK(BM_MapZoomSettles)->Arg(90)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A steady pan east at a view size of the argument / 10 (the game follows its
+// storm so), a few pixels a frame, over the Caribbean. Each iteration pans
+// until the layer has been moved on once, timed as its slowest frame, which
+// must stay inside a 120 Hz frame; the counters give the frames it took and
+// the slowest frame of the whole run.
+void BM_MapPanWorstFrame(benchmark::State& state) {
+    Fixture f;
+    const float size = static_cast<float>(state.range(0)) / 10.0f;
+    f.camera.SetPosition({-90.0f, 20.0f});
+    f.camera.SetOrthographicSize(size);
+    galewright::view::MapLayer layer(f.renderer.get(), f.resources, f.log, f.fonts, f.map, {});
+    layer.Draw(f.camera, 1.0f);
+    constexpr float kPixelsPerFrame = 4.0f;
+    const float step = kPixelsPerFrame / f.camera.PixelsPerUnit();
+    double frames = 0.0;
+    double slowestMs = 0.0;
+    for (auto _ : state) {
+        const auto renders = layer.CacheRenders();
+        double worstMs = 0.0;
+        for (int frame = 0; frame < 2000 && layer.CacheRenders() == renders; ++frame) {
+            f.camera.SetPosition(f.camera.Position() + gw::ui::Vec2{step, 0.0f});
+            const auto start = std::chrono::steady_clock::now();
+            layer.Draw(f.camera, 1.0f / 60.0f);
+            SDL_RenderFlush(f.renderer.get());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+            worstMs = std::max(worstMs, ms);
+            frames += 1.0;
+        }
+        slowestMs = std::max(slowestMs, worstMs);
+        state.SetIterationTime(worstMs / 1000.0);
+    }
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["slowest_ms"] = slowestMs;
+}
+BENCHMARK(BM_MapPanWorstFrame)->Arg(10)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace

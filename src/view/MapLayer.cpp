@@ -56,11 +56,13 @@ bool MapLayer::SameZoom(const platform::ui::OrthographicCamera& camera) const {
     return std::fabs(_cacheOrthoSize - camera.OrthographicSize()) <= 1e-5f * _cacheOrthoSize;
 }
 
-bool MapLayer::CacheCovers(const platform::ui::OrthographicCamera& camera) const {
+bool MapLayer::CacheCovers(const platform::ui::OrthographicCamera& camera, int inset) const {
     const auto visible = camera.VisibleWorld();
-    return visible.x >= _cacheView.x0 && visible.y >= _cacheView.yTop - _cacheView.height &&
-           visible.x + visible.width <= _cacheView.x0 + _cacheView.width &&
-           visible.y + visible.height <= _cacheView.yTop;
+    const float spare = static_cast<float>(inset) / _cacheView.ppu;
+    return visible.x - spare >= _cacheView.x0 &&
+           visible.y - spare >= _cacheView.yTop - _cacheView.height &&
+           visible.x + visible.width + spare <= _cacheView.x0 + _cacheView.width &&
+           visible.y + visible.height + spare <= _cacheView.yTop;
 }
 
 bool MapLayer::StretchServes(const platform::ui::OrthographicCamera& camera) const {
@@ -80,10 +82,18 @@ void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
         // Nothing on hand to show meanwhile: the layer is drawn at once.
         _redraw.reset();
         RenderCache(camera);
+    } else if (_redraw && _redraw->pan && SameZoom(camera) && !CacheCovers(camera)) {
+        // The view outran the layer moving on ahead of it.
+        FinishRedraw();
+        if (!CacheCovers(camera)) RenderCache(camera);
     } else if (_redraw) {
         ContinueRedraw();
     } else if (SameZoom(camera)) {
-        if (!CacheCovers(camera)) RenderCache(camera);
+        if (!CacheCovers(camera)) {
+            RenderCache(camera);
+        } else if (!CacheCovers(camera, kPanLead) && BeginPan(camera)) {
+            ContinueRedraw();
+        }
     } else if (_sinceZoomChange >= kZoomSettle || !StretchServes(camera)) {
         BeginRedraw(camera);
         ContinueRedraw();
@@ -237,14 +247,63 @@ void MapLayer::BeginRedraw(const platform::ui::OrthographicCamera& camera) {
     _canvasMatchesCache = false;
 }
 
+bool MapLayer::BeginPan(const platform::ui::OrthographicCamera& camera) {
+    if (!_canvasMatchesCache) return false;
+    const int width = _canvas.Width();
+    const int height = _canvas.Height();
+    const MapView view = ViewFor(camera, width, height);
+    const int dx = static_cast<int>(std::lround((view.x0 - _cacheView.x0) * view.ppu));
+    const int dy = static_cast<int>(std::lround((_cacheView.yTop - view.yTop) * view.ppu));
+    if (view.ppu != _cacheView.ppu || std::abs(dx) >= width / 2 || std::abs(dy) >= height / 2 ||
+        (dx == 0 && dy == 0)) {
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    _canvas.Scroll(dx, dy);
+    // The canvas now holds the new view; the layer still shows the old one.
+    _canvasMatchesCache = false;
+    _redraw = Redraw{view,
+                     camera.OrthographicSize(),
+                     camera.Viewport(),
+                     camera.OrthographicSize() <= kProvinceZoom,
+                     0,
+                     true,
+                     dx,
+                     dy};
+    _cacheRenderMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return true;
+}
+
+void MapLayer::FinishRedraw() {
+    while (_redraw) ContinueRedraw();
+}
+
 void MapLayer::ContinueRedraw() {
     const auto start = std::chrono::steady_clock::now();
+    const int width = _canvas.Width();
     const int height = _canvas.Height();
     const int rows = (height + kRedrawFrames - 1) / kRedrawFrames;
     const int first = _redraw->nextRow;
     const int end = std::min(height, first + rows);
-    _canvas.SetClip(0, first, _canvas.Width(), end);
-    PaintCanvas(_redraw->view, _redraw->provinces);
+    if (!_redraw->pan) {
+        _canvas.SetClip(0, first, width, end);
+        PaintCanvas(_redraw->view, _redraw->provinces);
+    } else {
+        // Ahead of a pan only the strips that came in, as far as they reach into this band.
+        const int dx = _redraw->dx;
+        const int dy = _redraw->dy;
+        if (dx != 0) {
+            _canvas.SetClip(dx > 0 ? width - dx : 0, first, dx > 0 ? width : -dx, end);
+            PaintCanvas(_redraw->view, _redraw->provinces);
+        }
+        const int stripTop = dy > 0 ? height - dy : 0;
+        const int stripEnd = dy > 0 ? height : -dy;
+        if (dy != 0 && std::max(first, stripTop) < std::min(end, stripEnd)) {
+            _canvas.SetClip(0, std::max(first, stripTop), width, std::min(end, stripEnd));
+            PaintCanvas(_redraw->view, _redraw->provinces);
+        }
+    }
     _canvas.ClearClip();
     UploadRows(first, end);
     _redraw->nextRow = end;

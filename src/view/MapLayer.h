@@ -35,7 +35,10 @@ namespace galewright::view {
 // the window and reused while the camera pans inside that margin at the same
 // zoom; the labels are drawn over it every frame so they can fade. At a new
 // zoom the old layer is shown scaled while the new one is painted a band of
-// rows per frame, so that no frame pays for the whole picture.
+// rows per frame, so that no frame pays for the whole picture. A pan that
+// nears the layer's edge has the layer moved on ahead of it the same way:
+// the picture is scrolled and the strips coming in are painted a band per
+// frame while the old layer is still shown.
 class MapLayer {
   public:
     // Extra pixels drawn around the window on each side of the cached layer.
@@ -49,8 +52,11 @@ class MapLayer {
     // size (seconds), and how far the stretched layer may be scaled meanwhile.
     static constexpr float kZoomSettle = 0.2f;
     static constexpr float kMaxStretch = 1.5f;
-    // A redraw at a new zoom is spread over this many frames.
+    // A redraw at a new zoom, or ahead of a pan, is spread over this many frames.
     static constexpr int kRedrawFrames = 6;
+    // How near (pixels) the view may come to the cached layer's edge before
+    // the layer is moved on ahead of it.
+    static constexpr int kPanLead = kCacheMargin / 2;
 
     // The map of a kit, with the warm-water zone's outline in world units.
     MapLayer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
@@ -69,22 +75,27 @@ class MapLayer {
     [[nodiscard]] float LabelAlpha() const { return _labelAlpha; }
 
   private:
-    // A redraw at a new zoom in progress: the view it paints and the next
-    // canvas row to paint.
+    // A redraw in progress: the view it paints and the next canvas row to
+    // paint. Ahead of a pan the canvas was scrolled by (dx, dy) and only the
+    // strips that came in are painted.
     struct Redraw {
         MapView view;
         float orthoSize = 0.0f;
         platform::ui::Vec2 viewport;
         bool provinces = false;
         int nextRow = 0;
+        bool pan = false;
+        int dx = 0;
+        int dy = 0;
     };
 
     // The cached layer is of this map, style and window (its zoom may differ).
     [[nodiscard]] bool CacheValid(const platform::ui::OrthographicCamera& camera) const;
     // The cached layer is at the camera's zoom.
     [[nodiscard]] bool SameZoom(const platform::ui::OrthographicCamera& camera) const;
-    // The cached layer spans all the camera sees.
-    [[nodiscard]] bool CacheCovers(const platform::ui::OrthographicCamera& camera) const;
+    // The cached layer spans all the camera sees, with inset pixels to spare on every side.
+    [[nodiscard]] bool CacheCovers(const platform::ui::OrthographicCamera& camera,
+                                   int inset = 0) const;
     // While the view zooms, the cached layer may be scaled instead of drawn
     // anew, as long as it is not scaled too far and fills the view.
     [[nodiscard]] bool StretchServes(const platform::ui::OrthographicCamera& camera) const;
@@ -101,8 +112,14 @@ class MapLayer {
     void RenderCache(const platform::ui::OrthographicCamera& camera);
     // Starts painting the layer for the camera's zoom, a band per frame.
     void BeginRedraw(const platform::ui::OrthographicCamera& camera);
+    // Scrolls the canvas to the layer centred on the camera and starts
+    // painting the strips that come in, a band per frame; false when the
+    // canvas cannot scroll there.
+    bool BeginPan(const platform::ui::OrthographicCamera& camera);
     // Paints the next band; the last one puts the new layer in place.
     void ContinueRedraw();
+    // Paints the rest of a redraw at once.
+    void FinishRedraw();
     // Paints the canvas's clip: the earth, then the regions over it.
     void PaintCanvas(const MapView& view, bool provinces);
     // Copies the canvas rows [first, end) into its texture, which the layer

@@ -243,6 +243,41 @@ TEST_F(MapLayerTest, PanningPaintsTheSamePictureAsAFreshDraw) {
     }
 }
 
+// A steady pan moves the layer on before the view reaches its edge, painting
+// the strips that come in over several frames; once the view has moved on
+// over them it shows the picture a fresh draw gives.
+TEST_F(MapLayerTest, ASteadyPanMovesTheLayerOnAheadOverFramesIntoTheFreshPicture) {
+    Target panned;
+    camera.SetOrthographicSize(2.5f);
+    const auto start = World(-80.0f, 25.0f);
+    camera.SetPosition({start.x, start.y});
+    MapLayer layer(panned.renderer.get(), resources, log, fonts, map, {});
+    Render(layer, camera, panned.renderer.get(), 1.0f);
+    // Six pixels a frame east and six south: the lead is passed after about
+    // twenty frames, and the margin would be after forty.
+    const float step = 6.0f / camera.PixelsPerUnit();
+    const auto panUntil = [&](int renders) {
+        int frames = 0;
+        while (layer.CacheRenders() < renders && frames < 60) {
+            camera.SetPosition(camera.Position() + platform::ui::Vec2{step, -step});
+            Render(layer, camera, panned.renderer.get(), 1.0f / 60.0f);
+            ++frames;
+        }
+        return frames;
+    };
+    const int frames = panUntil(2);
+    ASSERT_EQ(layer.CacheRenders(), 2);
+    const int lead = (MapLayer::kCacheMargin - MapLayer::kPanLead) / 6;
+    EXPECT_GE(frames, lead + MapLayer::kRedrawFrames - 1) << "moved on in one go";
+    EXPECT_LT(frames, MapLayer::kCacheMargin / 6) << "the view reached the layer's edge first";
+    // The strips painted ahead lay in the margin; two more moves bring them into view.
+    panUntil(4);
+    ASSERT_EQ(layer.CacheRenders(), 4);
+    const auto [mean, differing] = DifferenceFromAFreshDraw(*panned.surface);
+    EXPECT_LT(mean, 0.5);
+    EXPECT_LE(differing, 8);
+}
+
 // After a zoom the old layer is shown scaled while the new one is painted
 // over several frames; the map never shows a hole meanwhile, and the layer
 // it ends on is the one a fresh draw gives.
