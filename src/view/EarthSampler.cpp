@@ -124,9 +124,9 @@ float HillShade(float east, float north, float exaggeration) {
 }
 
 // A field of the heights (through pick) softened by a 1-2-1 blend across and
-// down, twice; the picture wraps east to west.
+// down, passes times; the picture wraps east to west.
 template <typename Pick>
-std::vector<float> Soften(const std::vector<float>& metres, int w, int h, Pick pick) {
+std::vector<float> Soften(const std::vector<float>& metres, int w, int h, int passes, Pick pick) {
     std::vector<float> field(metres.size());
     std::transform(metres.begin(), metres.end(), field.begin(), pick);
     std::vector<float> across(field.size());
@@ -134,7 +134,7 @@ std::vector<float> Soften(const std::vector<float>& metres, int w, int h, Pick p
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                static_cast<std::size_t>(x);
     };
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 across[index(x, y)] = (field[index((x + w - 1) % w, y)] +
@@ -166,10 +166,13 @@ void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
     }
     // Slopes are read from the heights softened over the texels around, so
     // that the byte's steps on the deep sea floor and the high ground do not
-    // show as squares; land's with the sea floor taken as the coast's height
-    // and the sea's with the land as the shore's, so a coast casts no cliff.
-    const std::vector<float> land = Soften(metres, w, h, [](float e) { return std::max(e, 0.0f); });
-    const std::vector<float> sea = Soften(metres, w, h, [](float e) { return std::min(e, 0.0f); });
+    // show as squares (the land less, so a small island keeps its hill);
+    // land's with the sea floor taken as the coast's height and the sea's
+    // with the land as the shore's, so a coast casts no cliff.
+    const std::vector<float> land =
+        Soften(metres, w, h, 1, [](float e) { return std::max(e, 0.0f); });
+    const std::vector<float> sea =
+        Soften(metres, w, h, 2, [](float e) { return std::min(e, 0.0f); });
     const auto at = [w, h](const std::vector<float>& field, int x, int y) {
         x = (x + w) % w;
         y = std::clamp(y, 0, h - 1);
