@@ -184,6 +184,18 @@ TEST_F(PlaceInspectorTest, TheCardFollowsItsPlaceWhenTheMapMoves) {
     EXPECT_NEAR(after.x, placeOnCanvas().x, 0.5f);
     EXPECT_NEAR(after.y - placeOnCanvas().y, lift, 0.5f);
     EXPECT_LT(after.x, before.x);  // the view went right, so the card went left
+
+    // Out of view the card waits unseen, never pushed over the controls at
+    // the edge; back in view it shows again.
+    camera.SetPosition({at.x + 10.0f, at.y});
+    Frame();
+    EXPECT_TRUE(inspector->IsOpen());
+    EXPECT_FALSE(inspector->Panel.ActiveInHierarchy());
+    // Near the top of the view it hangs below its place instead.
+    camera.SetPosition({at.x, at.y - 0.9f});
+    Frame();
+    ASSERT_TRUE(inspector->Panel.ActiveInHierarchy());
+    EXPECT_LT(inspector->Panel.CanvasRect().Max().y, placeOnCanvas().y);
 }
 
 TEST_F(PlaceInspectorTest, EscapeOrATapElsewhereClosesItAndATapOnAWidgetOrADragNeverPicks) {

@@ -150,12 +150,19 @@ void PlaceInspector::Refresh() {
         Show(Of(*area));
     }
 
-    // Above its place, kept whole on the screen near the edges.
+    // Above its place (below it near the top), kept whole on the screen near
+    // the edges. With its place out of view the card waits unseen: pushed
+    // into a corner it would cover the controls there and point at nothing.
     Widget& card = _instance.Root();
     const Vec2 size = card.Transform().sizeDelta;
     const Vec2 canvas = _ui.root.CanvasSize();
-    Vec2 at = _ui.root.ScreenToCanvas(_ui.camera.WorldToScreen(_pin));
-    at.y += kLift;
+    const Vec2 place = _ui.root.ScreenToCanvas(_ui.camera.WorldToScreen(_pin));
+    const bool inView =
+        place.x >= 0.0f && place.x <= canvas.x && place.y >= 0.0f && place.y <= canvas.y;
+    card.SetActive(inView);
+    if (!inView) return;
+    Vec2 at{place.x, place.y + kLift};
+    if (at.y + size.y > canvas.y) at.y = place.y - kLift - size.y;
     at.x = std::clamp(at.x, size.x / 2.0f, std::max(size.x / 2.0f, canvas.x - size.x / 2.0f));
     at.y = std::clamp(at.y, 0.0f, std::max(0.0f, canvas.y - size.y));
     card.SetCanvasPosition(at);

@@ -23,7 +23,8 @@ namespace galewright::ui::cityinfo {
 // The small card that tells the player about one place on the map, a city or
 // an area: where it is, its people, how many prepared, evacuated and died, and
 // the flood and structure damage with their shares. It hangs above its place
-// and follows it while the map moves, and its numbers follow the game.
+// (below it near the top of the screen) and follows it while the map moves,
+// and its numbers follow the game.
 //
 // It remembers its place by the area's name and the city's id, never by
 // pointer, so a map reloaded by a retry closes it instead of leaving it on
@@ -76,8 +77,9 @@ class PlaceInspector {
     // The area shown (a city's own area for a city), or null.
     [[nodiscard]] const damage::PlayerArea* Area() const;
 
-    // Places the card over its place for this frame's camera and writes its
-    // numbers; closes it if its place has gone. Once per rendered frame.
+    // Places the card over its place for this frame's camera (hidden, still
+    // open, while the place is out of view) and writes its numbers; closes it
+    // if its place has gone. Once per rendered frame.
     void Refresh();
 
     platform::ui::Widget& Panel;
