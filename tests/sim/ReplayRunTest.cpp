@@ -6,8 +6,11 @@
 
 #include "HeadlessRun.h"
 #include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "progression/SkillCatalogue.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
+#include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 
 namespace galewright::sim {
@@ -99,6 +102,52 @@ TEST_F(ReplayRunTest, AGameThatGoesAnotherWayEndsUnmatched) {
     });
     const auto replayed = RunHeadless(Replaying(changed));
     EXPECT_EQ(replayed["replay"]["matched"], false) << replayed["replay"].dump(1);
+}
+
+// A skill bought from the skill tree during the game is recorded where it was
+// bought, and the replay gives it to the storm at the same tick.
+TEST_F(ReplayRunTest, ASkillBoughtDuringTheGameIsBoughtAgainAtTheSameTick) {
+    std::string bought;
+    {
+        testing::HeadlessGame game;
+        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+        (void)game.StartGame();
+        for (int i = 0; i < 300; ++i) game.Frame();
+        auto& progress = game.app.PlayerDataManager();
+        progress.IncreaseSkillPoints(1000);
+        // Every skill for sale (not those quests give), and the storm turns:
+        // the replay must buy them at the same tick to end in the same place.
+        const auto& catalogue = game.app.SkillsManager().Catalogue();
+        const auto buy = [&](const auto& skills) {
+            for (const auto& skill : skills) {
+                if (!progress.CanPurchaseSkill(skill.get())) continue;
+                bought = skill->AssetName;
+                EXPECT_TRUE(progress.PurchaseSkill(skill.get()));
+            }
+        };
+        buy(catalogue.abilities);
+        buy(catalogue.strength);
+        buy(catalogue.capacity);
+        ASSERT_FALSE(bought.empty());
+        game.Game().TurnLeft().PointerDown();
+        for (int i = 0; i < 900; ++i) game.Frame();
+        // Leaving the game writes its end.
+        game.director.LoadSceneAsync(core::kMenuSceneName);
+        ASSERT_TRUE(game.director.ApplyPendingLoad());
+        for (const auto& entry :
+             std::filesystem::directory_iterator(game.dataDir.Path() / "replays")) {
+            std::filesystem::copy_file(entry.path(), file);
+        }
+    }
+    auto read = replay::ReplayReader::ReadFile(file);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_TRUE(std::any_of(read.Value().records.begin(), read.Value().records.end(),
+                            [&](const replay::ReplayRecord& r) {
+                                return r.kind == replay::ReplayRecord::Kind::SkillBought &&
+                                       r.skill == bought;
+                            }));
+    const auto replayed = RunHeadless(Replaying(file));
+    EXPECT_EQ(replayed["replay"]["matched"], true) << replayed["replay"].dump(1);
 }
 
 TEST_F(ReplayRunTest, ARecordingOfOtherGameDataIsRefused) {
