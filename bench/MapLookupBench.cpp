@@ -1,7 +1,7 @@
-// The area lookup under the storm and the map load, on the committed
-// realistic world. The reference for the lookup is a GEOS STRtree over the
-// same country and province polygons, with prepared geometries, answering the
-// same question (country area, else province area).
+// The area lookup under the storm on the committed realistic world, and the
+// load of a game scene's map in both worlds. The reference for the lookup is a GEOS STRtree over
+// the same country and province polygons, with prepared geometries, answering the same question
+// (country area, else province area).
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameScenario.h"
 #include "core/signals/SignalCatalogue.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
@@ -20,6 +21,7 @@
 #include "platform/Resources.h"
 #include "platform/SignalBus.h"
 #include "platform/worldmap/WorldMapKit.h"
+#include "scenes/GameSceneData.h"
 
 namespace {
 
@@ -222,14 +224,28 @@ void BM_GetCurrentAreaSpeedupOverGeos(benchmark::State& state) {
 }
 BENCHMARK(BM_GetCurrentAreaSpeedupOverGeos)->Unit(benchmark::kMillisecond);
 
-void BM_LoadMapRealistic(benchmark::State& state) {
+// The map of a game scene loaded as the game loads it: the scene's files read
+// as the loader thread reads them (the layout, the scenario's world-map kit
+// and its map data), then the areas and cities built from them as the scene
+// does. Argument 0 is the realistic world, 1 the global-warming one.
+void BM_LoadSceneMap(benchmark::State& state) {
+    const bool globalWarming = state.range(0) == 1;
+    const auto scenario =
+        globalWarming ? core::GameScenario::GlobalWarming : core::GameScenario::Realistic;
     auto& world = TheWorld();
     for (auto _ : state) {
-        world.manager->LoadMap();
-        benchmark::DoNotOptimize(world.manager->Areas().size());
+        auto files = scenes::GameSceneData::Load(world.resources, scenario);
+        damage::MapManager manager(world.bus, world.factory, world.helper, *files.worldMap,
+                                   world.resources, world.log, globalWarming);
+        manager.UsePreloadedMap(std::move(files.areas));
+        manager.LoadMap();
+        benchmark::DoNotOptimize(manager.Areas().size());
     }
 }
-BENCHMARK(BM_LoadMapRealistic)
+BENCHMARK(BM_LoadSceneMap)
+    ->ArgName("globalWarming")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

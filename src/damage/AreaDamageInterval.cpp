@@ -19,7 +19,7 @@ void AreaDamageInterval::Init(std::weak_ptr<AreaDamage> ad,
     _timer.emplace([this] { OnTimer(); }, core::Consts::cityScoreDamageInterval, _clock);
     const std::shared_ptr<AreaDamage> record = _areaDamageReference.lock();
     _areaName = record ? record->Name : std::string();
-    if (record) _log.Info("Area Damage Timer Created for " + _areaName);
+    if (record) _log.Trace("Area Damage Timer Created for " + _areaName);
 }
 
 void AreaDamageInterval::OnTimer() {
@@ -28,7 +28,7 @@ void AreaDamageInterval::OnTimer() {
     const std::shared_ptr<AreaDamage> held = _areaDamageReference.lock();
     if (!held ||
         (held->PopulationKilled <= 0 && held->FloodDamage <= 0 && held->StructureDamage <= 0)) {
-        _log.Info("Area Damage Timer Destroyed for " + _areaName);
+        _log.Trace("Area Damage Timer Destroyed for " + _areaName);
         if (_despawnedCallback) _despawnedCallback();
         return;
     }

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <cstdint>
-
 namespace galewright::damage {
 
+class PlayerCity;
+
 // What a city asks of the city-warning worker: whether the forecast cone
-// covers it now. Safe to call from the area damage worker's thread.
+// covers it now. Safe to call from the area damage worker's thread; asked by
+// every city in play on every tick, so an answer takes no lock.
 class ICityWarnings {
   public:
     virtual ~ICityWarnings() = default;
-    // True while the city with the id is warned of the storm.
-    [[nodiscard]] virtual bool IsCityWarned(std::int32_t cityId) const = 0;
+    // True while the city is warned of the storm.
+    [[nodiscard]] virtual bool IsCityWarned(const PlayerCity& city) const = 0;
 };
 
 }  // namespace galewright::damage

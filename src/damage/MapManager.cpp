@@ -67,6 +67,7 @@ void MapManager::Reset() {
 }
 
 void MapManager::ClearAreas() {
+    ++_generation;
     _areaByCountry.clear();
     _areaByProvince.clear();
     _areaByName.clear();
@@ -78,24 +79,12 @@ std::string MapManager::LoadScenarioWorld() {
 }
 
 std::string MapManager::LoadScenarioWorld(platform::WorldMapKit& map,
-                                          const platform::Resources& resources,
-                                          bool globalWarming) {
+                                          const platform::Resources& resources, bool globalWarming,
+                                          const std::function<void(float)>& progress) {
     if (!globalWarming) return std::string(kRealisticMapData);
     using Kit = platform::WorldMapKit;
-    const auto load = [&](std::string_view file) {
-        const std::string path = std::string(Kit::kGlobalWarmingFolder) + std::string(file);
-        return std::pair(resources.RequireText(path, Kit::kTextExtension),
-                         path + std::string(Kit::kTextExtension));
-    };
-    const auto countries = load(Kit::kCountriesFile);
-    const auto provinces = load(Kit::kProvincesFile);
-    const auto cities = load(Kit::kCitiesFile);
-    const auto attributes = load(Kit::kAttributesFile);
-    map.SetEarthStyle(platform::EarthStyle::GlobalWarming);
-    map.SetCountriesText(countries.first, countries.second);
-    map.SetProvincesText(provinces.first, provinces.second);
-    map.SetCitiesText(cities.first, cities.second);
-    map.SetCountryAttributesText(attributes.first, attributes.second);
+    map.LoadWorld(resources, Kit::kGlobalWarmingFolder, platform::EarthStyle::GlobalWarming,
+                  progress);
     map.Redraw();
     return std::string(kGlobalWarmingMapData);
 }

@@ -82,6 +82,9 @@ class MapManager {
     }
     // The area of that name, or null.
     [[nodiscard]] PlayerArea* FindArea(std::string_view name) const;
+    // Goes up each time the areas and their cities are thrown away: whoever
+    // keeps pointers to cities across ticks compares it to know they are gone.
+    [[nodiscard]] std::uint64_t Generation() const { return _generation; }
     // The countries whose provinces are the areas.
     [[nodiscard]] const std::vector<std::string>& CountriesToUseProvinces() const {
         return _countriesToUseProvinces;
@@ -105,11 +108,15 @@ class MapManager {
     // geometry and earth style, or the default world as it is); returns the
     // resource path of the scenario's map data file.
     std::string LoadScenarioWorld();
-    // The same for a kit that holds the default world, with the scenario
-    // given: loaders off the main thread use it before the manager exists.
-    // Throws ResourceError or MapKitError naming the file.
+    // The same for a kit given with the scenario: loaders off the main
+    // thread use it before the manager exists. The default world is taken
+    // as the kit holds it; the global-warming world replaces the kit's whole
+    // world, so the kit need not hold another one first. The callback hears
+    // the share of that load done. Throws ResourceError or MapKitError naming
+    // the file.
     static std::string LoadScenarioWorld(platform::WorldMapKit& map,
-                                         const platform::Resources& resources, bool globalWarming);
+                                         const platform::Resources& resources, bool globalWarming,
+                                         const std::function<void(float)>& progress = {});
     // Reads the records of a map data file (resource path without extension).
     // Throws MapDataError naming the file and the problem.
     static std::vector<map::AreaFileData> ReadMapData(const platform::Resources& resources,
@@ -134,6 +141,7 @@ class MapManager {
     std::optional<std::vector<map::AreaFileData>> _preloaded;
     std::vector<std::string> _countriesToUseProvinces;
     std::vector<std::unique_ptr<PlayerArea>> _areaList;
+    std::uint64_t _generation = 0;
     std::unordered_map<std::string, PlayerArea*> _areaByName;
     // The area named like each of the kit's countries and provinces (or
     // null), so that the lookup under the storm compares no strings.

@@ -71,7 +71,7 @@ float PlayerCity::RemainingSupplies() const {
 
 void PlayerCity::Tick() {
     if (_collaborators == nullptr) return;
-    const bool warned = _collaborators->cityWarnWorker.IsCityWarned(_id);
+    const bool warned = _collaborators->cityWarnWorker.IsCityWarned(*this);
     _playerSkills = &_collaborators->skillsManager.SkillsAggregate();
     if (warned) {
         const float oldPrepared = PreparedPopulation;

@@ -103,6 +103,9 @@ class PlayerCity {
     Shared UsedSupplies;
     Shared PreparedLevel;
     Shared PreparedPopulation;
+    // Whether the forecast covers the city: written only by the city warning
+    // worker on the main thread, read by Tick on the damage worker's thread.
+    platform::RelaxedAtomic<bool> Warned{false};
 
   private:
     void DoConfusion();

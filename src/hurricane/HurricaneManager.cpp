@@ -131,7 +131,10 @@ void HurricaneManager::UpdateVelocity() {
 }
 
 void HurricaneManager::PredictVelocity(float direction, platform::Vector2& target) const {
-    const platform::Vector2 aim = CalculateVelocity(direction);
+    StepTowardAim(CalculateVelocity(direction), target);
+}
+
+void HurricaneManager::StepTowardAim(platform::Vector2 aim, platform::Vector2& target) {
     target = platform::MoveTowards(target, aim, kVelocityStep);
 }
 
@@ -234,14 +237,14 @@ void HurricaneManager::OnCloudEnter(Cloud* cloud) {
                                    [cloud](const Cloud* c) { return c->Id == cloud->Id; });
     if (known) return;
     _drainingClouds.push_back(cloud);
-    _log.Info("Added cloud " + cloud->Id);
+    _log.Trace("Added cloud " + cloud->Id);
 }
 
 void HurricaneManager::OnCloudExit(const Cloud* cloud) {
     const auto it = std::find_if(_drainingClouds.begin(), _drainingClouds.end(),
                                  [cloud](const Cloud* c) { return c->Id == cloud->Id; });
     if (it == _drainingClouds.end()) return;
-    _log.Info("Removed cloud " + (*it)->Id);
+    _log.Trace("Removed cloud " + (*it)->Id);
     _drainingClouds.erase(it);
 }
 

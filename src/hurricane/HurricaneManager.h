@@ -72,6 +72,14 @@ class HurricaneManager final : public core::ISimulationStep {
     // One velocity step of a forecast storm heading toward direction (degrees),
     // applied to target. Writes no storm state; safe on the forecast thread.
     void PredictVelocity(float direction, platform::Vector2& target) const;
+    // The velocity a forecast storm heading toward direction (degrees) steers
+    // to; safe on the forecast thread. It holds for a whole forecast.
+    [[nodiscard]] platform::Vector2 ForecastAim(float direction) const {
+        return CalculateVelocity(direction);
+    }
+    // One velocity step of a forecast storm toward an aim from ForecastAim,
+    // applied to target: PredictVelocity without working the aim out again.
+    static void StepTowardAim(platform::Vector2 aim, platform::Vector2& target);
     // Sustained wind plus the current gust, in mph.
     [[nodiscard]] float TotalWindSpeed() const { return windSpeed + gustSpeed; }
     // Adds strength from damage done, as one atomic step; safe on any thread.

@@ -27,13 +27,15 @@ CityWarnWorker::~CityWarnWorker() {
     Stop();
 }
 
+bool CityWarnWorker::IsCityWarned(const damage::PlayerCity& city) const {
+    return city.Warned;
+}
+
 bool CityWarnWorker::IsCityWarned(std::int32_t cityId) const {
-    const std::lock_guard lock(_warningLock);
-    return _warnedCitySet.contains(cityId);
+    return _warnedCityObjects.contains(cityId);
 }
 
 std::vector<std::int32_t> CityWarnWorker::WarnedCities() const {
-    const std::lock_guard lock(_warningLock);
     return _warnedCities;
 }
 
@@ -76,11 +78,12 @@ void CityWarnWorker::Work() {
 
 void CityWarnWorker::Complete() {
     _pathVerts = _hurricanePathWorker.Prediction();
+    if (_mapManager.Generation() != _mapGeneration) DropReplacedCities();
 
     // Newly warned cities.
     for (const std::int32_t id : _warnedCitiesThread) {
-        if (_warnedCitySet.contains(id)) continue;  // only this thread changes the set
-        if (const damage::PlayerCity* city = _mapManager.FindPlayerCity(id)) WarnCity(*city);
+        if (_warnedCityObjects.contains(id)) continue;
+        if (damage::PlayerCity* city = _mapManager.FindPlayerCity(id)) WarnCity(*city);
     }
     // Withdrawn cities, in the order they were warned.
     const std::vector<std::int32_t> warned = _warnedCities;
@@ -90,9 +93,11 @@ void CityWarnWorker::Complete() {
             _warnedCityIconPool.Despawn(*icon->second);
             _warnedCityIcons.erase(icon);
         }
-        const std::lock_guard lock(_warningLock);
         std::erase(_warnedCities, id);
-        _warnedCitySet.erase(id);
+        if (const auto city = _warnedCityObjects.find(id); city != _warnedCityObjects.end()) {
+            city->second->Warned = false;
+            _warnedCityObjects.erase(city);
+        }
     }
 
     // Newly warned areas.
@@ -117,11 +122,25 @@ void CityWarnWorker::Complete() {
     }
 }
 
-void CityWarnWorker::WarnCity(const damage::PlayerCity& city) {
+void CityWarnWorker::WarnCity(damage::PlayerCity& city) {
     _warnedCityIcons[city.Id()] = &_warnedCityIconPool.Spawn(city);
-    const std::lock_guard lock(_warningLock);
     _warnedCities.push_back(city.Id());
-    _warnedCitySet.insert(city.Id());
+    _warnedCityObjects.emplace(city.Id(), &city);
+    city.Warned = true;
+}
+
+void CityWarnWorker::DropReplacedCities() {
+    // The cities are gone with their flags; their icons go too, and the
+    // cities of the new map are warned afresh as the passes find them.
+    for (const std::int32_t id : _warnedCities) {
+        if (const auto icon = _warnedCityIcons.find(id); icon != _warnedCityIcons.end()) {
+            _warnedCityIconPool.Despawn(*icon->second);
+            _warnedCityIcons.erase(icon);
+        }
+    }
+    _warnedCities.clear();
+    _warnedCityObjects.clear();
+    _mapGeneration = _mapManager.Generation();
 }
 
 void CityWarnWorker::WarnArea(const damage::PlayerArea& area) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,8 +32,8 @@ struct WarnedCityIcon;
 // as the forecast no longer covers a city.
 //
 // The cities ask IsCityWarned from the area damage worker's thread while
-// Complete changes the warned list on the main thread; both take the
-// worker's warning lock.
+// Complete changes the warnings on the main thread: each warned city carries
+// its own flag, which only Complete writes, so the question takes no lock.
 class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
   public:
     CityWarnWorker(IWarnedAreaIconPool& warnedAreaIconPool, IWarnedCityIconPool& warnedCityIconPool,
@@ -45,7 +44,9 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
     CityWarnWorker& operator=(const CityWarnWorker&) = delete;
 
     // Whether the city is warned now; any thread.
-    [[nodiscard]] bool IsCityWarned(std::int32_t cityId) const override;
+    [[nodiscard]] bool IsCityWarned(const damage::PlayerCity& city) const override;
+    // Whether the city with the id is warned now; main thread.
+    [[nodiscard]] bool IsCityWarned(std::int32_t cityId) const;
     // The warned cities in the order they were warned; main thread.
     [[nodiscard]] std::vector<std::int32_t> WarnedCities() const;
     // The names of the warned areas; main thread.
@@ -58,7 +59,9 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
     void Work() override;
 
   private:
-    void WarnCity(const damage::PlayerCity& city);
+    void WarnCity(damage::PlayerCity& city);
+    // Forgets the cities of a map that a reload has thrown away.
+    void DropReplacedCities();
     void WarnArea(const damage::PlayerArea& area);
 
     IWarnedAreaIconPool& _warnedAreaIconPool;
@@ -70,10 +73,11 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
     // The forecast the next pass tests against.
     std::shared_ptr<const PathPrediction> _pathVerts;
 
-    // The applied state; the city list is guarded by the warning lock.
-    mutable std::mutex _warningLock;
+    // The applied state; main thread. The cities are those of the map
+    // generation noted, whose flags are set.
     std::vector<std::int32_t> _warnedCities;
-    std::unordered_set<std::int32_t> _warnedCitySet;
+    std::unordered_map<std::int32_t, damage::PlayerCity*> _warnedCityObjects;
+    std::uint64_t _mapGeneration = 0;
     std::vector<std::string> _warnedAreas;
 
     // What the last pass found.

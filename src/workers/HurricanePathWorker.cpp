@@ -78,9 +78,13 @@ void HurricanePathWorker::Complete() {
 }
 
 void HurricanePathWorker::Work() {
+    // The aim follows the turning direction, the speed setting and the
+    // skills, none of which the forecast changes: one reading holds for the
+    // whole pass, and the main thread's later changes wait for the next.
+    const Vector2 aim = _hurricaneManager.ForecastAim(_turningManager.TurningDirection);
     for (int step = 0; step < core::Consts::predictionPathLength; ++step) {
         for (int i = 0; i < kSubSteps; ++i) {
-            _hurricaneManager.PredictVelocity(_turningManager.TurningDirection, _predictVel);
+            hurricane::HurricaneManager::StepTowardAim(aim, _predictVel);
             _hPos = _hPos + _predictVel * core::Consts::timeStep;
         }
         _pathLine.push_back(_hPos);

@@ -30,8 +30,8 @@ namespace galewright::damage::testing {
 // Warns the cities in the set.
 class WarningSwitch final : public ICityWarnings {
   public:
-    [[nodiscard]] bool IsCityWarned(std::int32_t cityId) const override {
-        return warned.contains(cityId);
+    [[nodiscard]] bool IsCityWarned(const PlayerCity& city) const override {
+        return warned.contains(city.Id());
     }
     std::unordered_set<std::int32_t> warned;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Resources.h"
 #include "platform/worldmap/MapKitError.h"
 #include "platform/worldmap/MapKitFormat.h"
 #include "platform/worldmap/RegionGrid.h"
@@ -229,6 +230,22 @@ TEST(RegionGridTest, AgreesWithTheEvenOddRuleInsideNotchesHolesAndAcrossCells) {
     EXPECT_EQ(grid.RegionAt({0.004f, 0.01f}), -1);  // in the hole
     EXPECT_EQ(grid.RegionAt({0.5f, 0.0f}), -1);     // off the map
     EXPECT_EQ(RegionGrid().RegionAt({0.0f, 0.0f}), -1);
+}
+
+TEST(RegionGridTest, TheCountingPassBuildsTheGridTheFullSortBuilds) {
+    // The committed world has regions that share cells, holes and cells
+    // wholly inside one region: every case the grouping order could change.
+    const Resources resources = Resources::Locate();
+    for (const char* file : {"Maps/Realistic/countries110", "Maps/Realistic/provinces10"}) {
+        const auto regions = MapKitFormat::ReadRegions(resources.RequireText(file, ".txt"), file);
+        ASSERT_GT(regions.size(), 100u) << file;
+        EXPECT_TRUE(RegionGrid(regions, RegionGrid::RecordOrder::ByCell) ==
+                    RegionGrid(regions, RegionGrid::RecordOrder::Comparison))
+            << file;
+    }
+    const auto fixture = Fixture();
+    EXPECT_TRUE(RegionGrid(fixture) == RegionGrid(fixture, RegionGrid::RecordOrder::Comparison));
+    EXPECT_FALSE(RegionGrid(fixture) == RegionGrid(std::span(fixture).first(1)));
 }
 
 TEST(WorldMapKitTest, ConvertsPositionsAndLooksUpByNameAndPosition) {

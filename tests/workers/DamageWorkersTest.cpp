@@ -208,6 +208,7 @@ TEST_F(WorkersTest, WarningsFollowTheForecastAndWithdrawnWarningsRemoveTheirIcon
         EXPECT_TRUE(warn.IsCityWarned(id));
         const damage::PlayerCity* city = world.FindPlayerCity(id);
         ASSERT_NE(city, nullptr);
+        EXPECT_TRUE(warn.IsCityWarned(*city));
         EXPECT_TRUE(city->Area().Active);
     }
     Ticks(30);
@@ -227,10 +228,36 @@ TEST_F(WorkersTest, WarningsFollowTheForecastAndWithdrawnWarningsRemoveTheirIcon
     EXPECT_EQ(cityIcons.ActiveCount(), 0u);
     EXPECT_EQ(areaIcons.ActiveCount(), 0u);
     EXPECT_FALSE(warn.IsCityWarned(warned.front()));
+    EXPECT_FALSE(warn.IsCityWarned(*someCity));
     ASSERT_TRUE(someCity->Area().Active);
     const float prepared = someCity->PreparedPopulation;
     Ticks(10);
     EXPECT_EQ(someCity->PreparedPopulation, prepared);  // kept, but no longer growing
+}
+
+TEST_F(WorkersTest, AfterARetryTheNewMapsCitiesAreWarnedAndTheOldIconsGo) {
+    world.SetResetGuard([this] {
+        manager.WaitUntilAllParked();
+        active.OnMapReload();
+    });
+    StormOffMiami();
+    Ticks(4);
+    const auto before = warn.WarnedCities();
+    ASSERT_FALSE(before.empty());
+    world.Reset();  // the cities warned a moment ago are gone with their map
+    for (int tick = 0; tick < 4; ++tick) {
+        Ticks(1);
+        // Whatever is warned is warned on the cities in play now.
+        const auto now = warn.WarnedCities();
+        EXPECT_EQ(cityIcons.ActiveCount(), now.size());
+        for (const auto id : now) {
+            const damage::PlayerCity* city = world.FindPlayerCity(id);
+            ASSERT_NE(city, nullptr);
+            EXPECT_TRUE(warn.IsCityWarned(*city)) << city->Name() << " after " << tick;
+        }
+    }
+    const auto after = warn.WarnedCities();
+    EXPECT_EQ(std::set(after.begin(), after.end()), std::set(before.begin(), before.end()));
 }
 
 TEST_F(WorkersTest, AnAreaThatOnlyPreparesCyclesThroughItsReportInterval) {

@@ -42,27 +42,56 @@ struct Edge {
 struct Record {
     std::uint32_t cell;
     std::uint32_t region;
-    std::int64_t edge;  // -1: centre inside
+    std::int32_t edge;  // -1: centre inside
 };
+
+constexpr std::size_t kCellCount =
+    static_cast<std::size_t>(RegionGrid::kColumns) * static_cast<std::size_t>(RegionGrid::kRows);
+
+// The records grouped by cell in one counting pass. The records arrive region
+// by region and, within a region, edge by edge, so keeping their order within
+// a cell gives each cell's regions in list order and each region's edges in
+// order: the grid that the full sort gives, in linear time.
+std::vector<Record> SortedByCell(const std::vector<Record>& records) {
+    std::vector<std::uint32_t> start(kCellCount + 1, 0);
+    for (const Record& r : records) ++start[r.cell + 1];
+    for (std::size_t c = 0; c < kCellCount; ++c) start[c + 1] += start[c];
+    std::vector<Record> sorted(records.size());
+    for (const Record& r : records) sorted[start[r.cell]++] = r;
+    return sorted;
+}
+
+std::vector<Record> SortedByComparison(std::vector<Record> records) {
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+        if (a.cell != b.cell) return a.cell < b.cell;
+        if (a.region != b.region) return a.region < b.region;
+        return a.edge < b.edge;
+    });
+    return records;
+}
 
 }  // namespace
 
-RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
+RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
     std::vector<Record> records;
     std::vector<Edge> edges;
     std::vector<std::vector<float>> crossings(kRows);
     for (std::uint32_t r = 0; r < regions.size(); ++r) {
-        for (auto& row : crossings) row.clear();
+        // Only the rows that this region's edges reach hold crossings.
+        int firstRow = kRows;
+        int lastRow = -1;
         for (const auto& ring : regions[r].rings) {
             for (std::size_t i = 0; i < ring.size(); ++i) {
                 const MapPoint a = ring[i == 0 ? ring.size() - 1 : i - 1];
                 const MapPoint b = ring[i];
-                const auto edgeIndex = static_cast<std::int64_t>(edges.size());
+                const auto edgeIndex = static_cast<std::int32_t>(edges.size());
                 edges.push_back({a.x, a.y, b.x, b.y});
                 const int c0 = ColumnOf(std::min(a.x, b.x));
                 const int c1 = ColumnOf(std::max(a.x, b.x));
                 const int r0 = RowOf(std::min(a.y, b.y));
                 const int r1 = RowOf(std::max(a.y, b.y));
+                firstRow = std::min(firstRow, r0);
+                lastRow = std::max(lastRow, r1);
                 for (int row = r0; row <= r1; ++row) {
                     for (int column = c0; column <= c1; ++column) {
                         records.push_back(
@@ -77,7 +106,7 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
                 }
             }
         }
-        for (int row = 0; row < kRows; ++row) {
+        for (int row = firstRow; row <= lastRow; ++row) {
             auto& xs = crossings[static_cast<std::size_t>(row)];
             std::sort(xs.begin(), xs.end());
             for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
@@ -89,15 +118,14 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
                     }
                 }
             }
+            xs.clear();
         }
     }
-    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        if (a.cell != b.cell) return a.cell < b.cell;
-        if (a.region != b.region) return a.region < b.region;
-        return a.edge < b.edge;
-    });
+    records = order == RecordOrder::ByCell ? SortedByCell(records) : SortedByComparison(records);
 
-    _cells.assign(static_cast<std::size_t>(kColumns) * kRows, kEmptyCell);
+    _cells.assign(kCellCount, kEmptyCell);
+    // The edges are most of the entries: about one allocation, trimmed after.
+    _blob.reserve(records.size() * 4);
     std::size_t i = 0;
     while (i < records.size()) {
         const std::uint32_t cell = records[i].cell;
@@ -106,32 +134,39 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions) {
         std::size_t lastHeader = 0;
         while (i < records.size() && records[i].cell == cell) {
             const std::uint32_t region = records[i].region;
+            // One region's records of the cell: its edges in order and at most
+            // one note that the centre is inside, wherever that note sorts.
+            std::size_t end = i;
             bool inside = false;
-            std::vector<std::int64_t> cellEdges;
-            while (i < records.size() && records[i].cell == cell && records[i].region == region) {
-                if (records[i].edge < 0) {
+            std::uint32_t edgeCount = 0;
+            while (end < records.size() && records[end].cell == cell &&
+                   records[end].region == region) {
+                if (records[end].edge < 0) {
                     inside = true;
                 } else {
-                    cellEdges.push_back(records[i].edge);
+                    ++edgeCount;
                 }
-                ++i;
+                ++end;
             }
-            if (firstEntry && inside && cellEdges.empty()) {
+            if (firstEntry && inside && edgeCount == 0) {
                 // The first region covers the cell, and the first region wins.
                 _cells[cell] = kWholeCell | region;
-                while (i < records.size() && records[i].cell == cell) ++i;
+                while (end < records.size() && records[end].cell == cell) ++end;
+                i = end;
                 break;
             }
             firstEntry = false;
             lastHeader = _blob.size();
             _blob.push_back(region | (inside ? kCenterInside : 0u));
-            _blob.push_back(static_cast<std::uint32_t>(cellEdges.size()));
-            for (const auto e : cellEdges) {
-                const Edge& edge = edges[static_cast<std::size_t>(e)];
+            _blob.push_back(edgeCount);
+            for (; i < end; ++i) {
+                if (records[i].edge < 0) continue;
+                const Edge& edge = edges[static_cast<std::size_t>(records[i].edge)];
                 for (const float v : {edge.ax, edge.ay, edge.bx, edge.by}) {
                     _blob.push_back(std::bit_cast<std::uint32_t>(v));
                 }
             }
+            i = end;
         }
         if (_cells[cell] == kEmptyCell) {
             _blob[lastHeader] |= kLastOfCell;

@@ -19,14 +19,23 @@ class RegionGrid {
     static constexpr int kColumns = 1024;
     static constexpr int kRows = 512;
 
+    // How the construction groups its per-cell records: by a counting pass
+    // over the cells (the game's), or by a full comparison sort, which builds
+    // the same grid more slowly and is kept to show that it is the same.
+    enum class RecordOrder { ByCell, Comparison };
+
     // An empty grid: every lookup answers none.
     RegionGrid() = default;
     // Indexes the regions; they must outlive the grid only for the indices.
-    explicit RegionGrid(std::span<const MapRegion> regions);
+    explicit RegionGrid(std::span<const MapRegion> regions,
+                        RecordOrder order = RecordOrder::ByCell);
 
     // Index of the first region (in list order) that holds the point by the
     // even-odd rule, or -1 when none does or the point is off the map.
     [[nodiscard]] int RegionAt(MapPoint point) const;
+
+    // Two grids are equal when their packed cells and entries are identical.
+    friend bool operator==(const RegionGrid&, const RegionGrid&) = default;
 
   private:
     // A cell's word: no region, one region over the whole cell (flag and the

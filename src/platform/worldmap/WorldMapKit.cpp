@@ -25,8 +25,13 @@ std::array<float, 3> WorldMapKit::MapToWorld(MapPoint map, float height) {
 
 void WorldMapKit::LoadDefaultWorld(const Resources& resources,
                                    const std::function<void(float)>& progress) {
+    LoadWorld(resources, kDefaultWorldFolder, EarthStyle::Scenic, progress);
+}
+
+void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder, EarthStyle style,
+                            const std::function<void(float)>& progress) {
     const auto load = [&](std::string_view file) {
-        const std::string path = std::string(kDefaultWorldFolder) + std::string(file);
+        const std::string path = std::string(folder) + std::string(file);
         return std::pair(resources.RequireText(path, kTextExtension),
                          path + std::string(kTextExtension));
     };
@@ -45,7 +50,7 @@ void WorldMapKit::LoadDefaultWorld(const Resources& resources,
     done(0.97f);
     const auto [attributes, attributesName] = load(kAttributesFile);
     SetCountryAttributesText(attributes, attributesName);
-    _earthStyle = EarthStyle::Scenic;
+    _earthStyle = style;
     done(1.0f);
 }
 

@@ -53,6 +53,11 @@ class WorldMapKit {
     // share done (0 to 1) after each file.
     void LoadDefaultWorld(const Resources& resources,
                           const std::function<void(float)>& progress = {});
+    // Loads the four files of the world in the resource folder (one of the
+    // two above) and shows it in the given earth style; throws and reports
+    // progress as LoadDefaultWorld does.
+    void LoadWorld(const Resources& resources, std::string_view folder, EarthStyle style,
+                   const std::function<void(float)>& progress = {});
     // Replaces the countries; fileName names the text in errors.
     void SetCountriesText(std::string_view text, std::string_view fileName);
     // Replaces the provinces.
