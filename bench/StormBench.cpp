@@ -1,22 +1,13 @@
 // Cost of the trigger contacts of one tick against the bare overlap tests of
-// the same pairs (the price of finding starts and ends), and of one whole
-// simulation tick of the game scene with the authored weather.
+// the same pairs (the price of finding starts and ends).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "core/PlayerGameData.h"
-#include "core/SceneLoadMessage.h"
-#include "platform/Clock.h"
 #include "platform/Collider.h"
 #include "platform/ContactWorld.h"
-#include "platform/IDevice.h"
-#include "platform/Log.h"
-#include "scenes/AppServices.h"
-#include "scenes/GameScene.h"
-#include "scenes/SceneDirector.h"
 
 namespace {
 
@@ -66,27 +57,5 @@ void BM_ContactWorldStep(benchmark::State& state) {
     for (auto _ : state) weather.world.Step();
 }
 BENCHMARK(BM_ContactWorldStep)->Arg(20)->Arg(60);
-
-void BM_GameSceneTick(benchmark::State& state) {
-    namespace gw = galewright;
-    gw::platform::Log log;
-    log.SetEchoToStderr(false);
-    gw::platform::ManualClock clock;
-    gw::platform::NullDevice device;
-    gw::core::PlayerGameData::ResetForNewRun();
-    gw::core::PlayerGameData::GameScenario = gw::core::GameScenario::RealisticFreeplay;
-    gw::scenes::AppServices app(
-        {log, clock, device, gw::platform::Resources::Locate(),
-         gw::platform::DataFolder(std::filesystem::temp_directory_path() / "galewright-bench"),
-         gw::platform::Random(1), false, true, std::vector<std::string>{"VaporSiphon"}});
-    gw::scenes::SceneDirector director(app);
-    director.LoadSceneAsync(gw::core::kGameSceneName);
-    director.ApplyPendingLoad();
-    for (auto _ : state) {
-        clock.Advance();
-        director.Frame();  // one frame of 1/30 s: one simulation tick
-    }
-}
-BENCHMARK(BM_GameSceneTick);
 
 }  // namespace

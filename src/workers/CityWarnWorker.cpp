@@ -5,7 +5,7 @@
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
-#include "map/Utility.h"
+#include "map/BandedPolygon.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/HurricanePathWorker.h"
 #include "workers/IWarnedIconPools.h"
@@ -46,6 +46,9 @@ void CityWarnWorker::Work() {
     _warnedAreasThread.clear();
 
     const std::vector<map::Position2>& polygon = _pathVerts->PathVerts;
+    // Prepared once a pass: most cities in the extent are tested against a
+    // few edges of their band instead of the whole outline.
+    const map::BandedPolygon banded(polygon);
     // The polygon's extent rejects most cities before the full test.
     float minX = polygon.front().X;
     float maxX = minX;
@@ -64,7 +67,7 @@ void CityWarnWorker::Work() {
         for (const damage::PlayerCity* city : area->Cities()) {
             const map::Position2 p = city->Position();
             if (p.X < minX || p.X > maxX || p.Y < minY || p.Y > maxY) continue;
-            if (!map::Utility::IsPointInPolygon(p, polygon)) continue;
+            if (!banded.Contains(p)) continue;
             if (!_warnedCitySetThread.insert(city->Id()).second) continue;
             _warnedCitiesThread.push_back(city->Id());
             if (!areaWarned && std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(),
