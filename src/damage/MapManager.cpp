@@ -68,6 +68,7 @@ void MapManager::Reset() {
 
 void MapManager::ClearAreas() {
     ++_generation;
+    _areaByCell.clear();
     _areaByCountry.clear();
     _areaByProvince.clear();
     _areaByName.clear();
@@ -140,6 +141,45 @@ void MapManager::IndexAreasByRegion() {
     for (const auto& province : _map.Provinces()) {
         _areaByProvince.push_back(FindArea(province.name));
     }
+    IndexAreasByCell();
+}
+
+void MapManager::IndexAreasByCell() {
+    _areaByCell.clear();
+    if (_areaList.size() >= kMixedCell) return;  // too many to index: every lookup is exact
+    std::unordered_map<const PlayerArea*, std::uint16_t> indexOf;
+    for (std::size_t i = 0; i < _areaList.size(); ++i) {
+        indexOf.emplace(_areaList[i].get(), static_cast<std::uint16_t>(i));
+    }
+    const auto index = [&indexOf](const PlayerArea* area) {
+        return area == nullptr ? kNoAreaInCell : indexOf.at(area);
+    };
+    const platform::RegionGrid& countries = _map.CountryGrid();
+    const platform::RegionGrid& provinces = _map.ProvinceGrid();
+    _areaByCell.resize(platform::RegionGrid::kCellCount);
+    // The same choice as GetCurrentArea makes, for a cell whose country and
+    // province are each the same all over it.
+    for (std::size_t cell = 0; cell < _areaByCell.size(); ++cell) {
+        const int country = countries.WholeCellRegion(cell);
+        if (country == platform::RegionGrid::kMixedCell) {
+            _areaByCell[cell] = kMixedCell;
+            continue;
+        }
+        if (country >= 0) {
+            if (const PlayerArea* area = _areaByCountry[static_cast<std::size_t>(country)]) {
+                _areaByCell[cell] = index(area);
+                continue;
+            }
+        }
+        const int province = provinces.WholeCellRegion(cell);
+        if (province == platform::RegionGrid::kMixedCell) {
+            _areaByCell[cell] = kMixedCell;
+        } else {
+            _areaByCell[cell] = province < 0
+                                    ? kNoAreaInCell
+                                    : index(_areaByProvince[static_cast<std::size_t>(province)]);
+        }
+    }
 }
 
 PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
@@ -156,16 +196,23 @@ PlayerArea* MapManager::FindArea(std::string_view name) const {
 
 PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
     const platform::MapPoint point = platform::WorldMapKit::WorldToMap(x, y, z);
-    const platform::MapRegion* countryRegion = _map.CountryAt(point);
-    const platform::MapRegion* provinceRegion = _map.ProvinceAt(point);
     if (_areaByCountry.size() == _map.Countries().size() &&
         _areaByProvince.size() == _map.Provinces().size()) {
-        if (countryRegion != nullptr) {
+        // Most positions, at sea or well inside an area, are answered by
+        // their cell alone.
+        const std::int64_t cell = platform::RegionGrid::CellAt(point);
+        if (cell < 0) return nullptr;
+        if (!_areaByCell.empty()) {
+            const std::uint16_t word = _areaByCell[static_cast<std::size_t>(cell)];
+            if (word == kNoAreaInCell) return nullptr;
+            if (word != kMixedCell) return _areaList[word].get();
+        }
+        if (const platform::MapRegion* countryRegion = _map.CountryAt(point)) {
             auto* area =
                 _areaByCountry[static_cast<std::size_t>(countryRegion - _map.Countries().data())];
             if (area != nullptr) return area;
         }
-        if (provinceRegion != nullptr) {
+        if (const platform::MapRegion* provinceRegion = _map.ProvinceAt(point)) {
             return _areaByProvince[static_cast<std::size_t>(provinceRegion -
                                                             _map.Provinces().data())];
         }

@@ -128,6 +128,8 @@ class MapManager {
 
   private:
     void ClearAreas();
+    // Fills _areaByCell from the kit's grids and the region indexes.
+    void IndexAreasByCell();
     void IndexAreasByRegion();
 
     const AreaFactory& _playerAreaFactory;
@@ -147,6 +149,12 @@ class MapManager {
     // null), so that the lookup under the storm compares no strings.
     std::vector<PlayerArea*> _areaByCountry;
     std::vector<PlayerArea*> _areaByProvince;
+    // Per cell of the kit's grids: the index in _areaList of the area every
+    // position of the cell lies in, kNoAreaInCell when none does, or
+    // kMixedCell when the cell must be looked up position by position.
+    static constexpr std::uint16_t kNoAreaInCell = 0xFFFF;
+    static constexpr std::uint16_t kMixedCell = 0xFFFE;
+    std::vector<std::uint16_t> _areaByCell;
     std::function<void()> _waitUntilWorkersParked;
     platform::Subscription _resetSubscription;
 };

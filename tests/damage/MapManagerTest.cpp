@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "core/GameScenario.h"
@@ -166,6 +167,37 @@ TEST_F(MapManagerTest, GlobalWarmingHandsTheKitTheFloodedWorld) {
     EXPECT_NE(warm.FindPlayerCity(3530597), nullptr);  // Mexico City is not
     EXPECT_LT(kit.Cities().size(), realKit->Cities().size());
     EXPECT_NE(warm.FindArea("Florida"), nullptr);
+}
+
+TEST_F(MapManagerTest, EveryPositionGetsTheAreaOfItsCountryElseOfItsProvinceInBothWorlds) {
+    platform::WorldMapKit warmKit;
+    MapManager warm(bus, factory, helper, warmKit, resources, log, true);
+    warm.LoadMap();
+    manager.LoadMap();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
+    for (MapManager* map : {&manager, &warm}) {
+        // The answer by names, position by position, that whole cells skip.
+        const auto byNames = [map](float x, float y) -> PlayerArea* {
+            const std::string country = map->GetCountryByWorldPosition(x, y);
+            if (PlayerArea* area = country.empty() ? nullptr : map->FindArea(country)) return area;
+            const std::string province = map->GetProvinceByWorldPosition(x, y);
+            return province.empty() ? nullptr : map->FindArea(province);
+        };
+        int land = 0;
+        // A lattice a little finer than the grid's cells over the whole map
+        // and beyond its edges, each point moved a little at random.
+        for (int i = 0; i < 1300; ++i) {
+            for (int j = 0; j < 300; ++j) {
+                const float x = (static_cast<float>(i) + jitter(random)) * 0.31f - 201.0f;
+                const float y = (static_cast<float>(j) + jitter(random)) * 0.67f - 100.5f;
+                PlayerArea* expected = byNames(x, y);
+                ASSERT_EQ(map->GetCurrentArea(x, y), expected) << x << ", " << y;
+                land += expected != nullptr ? 1 : 0;
+            }
+        }
+        EXPECT_GT(land, 20000);
+    }
 }
 
 TEST_F(MapManagerTest, CommittedMapDataIsWhatTheGeneratorWritesFromTheCommittedKit) {

@@ -45,8 +45,7 @@ struct Record {
     std::int32_t edge;  // -1: centre inside
 };
 
-constexpr std::size_t kCellCount =
-    static_cast<std::size_t>(RegionGrid::kColumns) * static_cast<std::size_t>(RegionGrid::kRows);
+constexpr std::size_t kCellCount = RegionGrid::kCellCount;
 
 // The records grouped by cell in one counting pass. The records arrive region
 // by region and, within a region, edge by edge, so keeping their order within
@@ -174,6 +173,19 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
         }
     }
     _blob.shrink_to_fit();
+}
+
+std::int64_t RegionGrid::CellAt(MapPoint point) {
+    if (!(point.x >= -0.5f && point.x < 0.5f && point.y >= -0.5f && point.y < 0.5f)) return -1;
+    return static_cast<std::int64_t>(RowOf(point.y)) * kColumns + ColumnOf(point.x);
+}
+
+int RegionGrid::WholeCellRegion(std::size_t cell) const {
+    if (_cells.empty()) return -1;
+    const std::uint32_t word = _cells[cell];
+    if (word == kEmptyCell) return -1;
+    if ((word & kWholeCell) != 0) return static_cast<int>(word & ~kWholeCell);
+    return kMixedCell;
 }
 
 int RegionGrid::RegionAt(MapPoint point) const {

@@ -34,6 +34,14 @@ class RegionGrid {
     // even-odd rule, or -1 when none does or the point is off the map.
     [[nodiscard]] int RegionAt(MapPoint point) const;
 
+    // The cell holding a map position, or -1 off the map.
+    [[nodiscard]] static std::int64_t CellAt(MapPoint point);
+    // The region every position of the cell gives (-1 when none does), or
+    // kMixedCell when the answer depends on where in the cell a position is.
+    [[nodiscard]] int WholeCellRegion(std::size_t cell) const;
+    static constexpr int kMixedCell = -2;
+    static constexpr std::size_t kCellCount = static_cast<std::size_t>(kColumns) * kRows;
+
     // Two grids are equal when their packed cells and entries are identical.
     friend bool operator==(const RegionGrid&, const RegionGrid&) = default;
 

@@ -86,6 +86,11 @@ class WorldMapKit {
     // The province at a map position, or none.
     [[nodiscard]] const MapRegion* ProvinceAt(MapPoint map) const;
 
+    // The grids behind CountryAt and ProvinceAt, for callers that answer
+    // whole cells at once.
+    [[nodiscard]] const RegionGrid& CountryGrid() const { return _countryGrid; }
+    [[nodiscard]] const RegionGrid& ProvinceGrid() const { return _provinceGrid; }
+
     [[nodiscard]] std::span<const MapRegion> Countries() const { return _countries; }
     [[nodiscard]] std::span<const MapRegion> Provinces() const { return _provinces; }
     [[nodiscard]] std::span<const MapCity> Cities() const { return _cities; }
