@@ -247,7 +247,6 @@ BENCHMARK(BM_LoadSceneMap)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->UseRealTime();
 
 }  // namespace

@@ -82,12 +82,16 @@ std::string MapManager::LoadScenarioWorld() {
 std::string MapManager::LoadScenarioWorld(platform::WorldMapKit& map,
                                           const platform::Resources& resources, bool globalWarming,
                                           const std::function<void(float)>& progress) {
-    if (!globalWarming) return std::string(kRealisticMapData);
+    if (!globalWarming) return MapDataResource(false);
     using Kit = platform::WorldMapKit;
     map.LoadWorld(resources, Kit::kGlobalWarmingFolder, platform::EarthStyle::GlobalWarming,
                   progress);
     map.Redraw();
-    return std::string(kGlobalWarmingMapData);
+    return MapDataResource(true);
+}
+
+std::string MapManager::MapDataResource(bool globalWarming) {
+    return std::string(globalWarming ? kGlobalWarmingMapData : kRealisticMapData);
 }
 
 std::vector<AreaFileData> MapManager::ReadMapData(const platform::Resources& resources,

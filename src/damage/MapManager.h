@@ -117,6 +117,9 @@ class MapManager {
     static std::string LoadScenarioWorld(platform::WorldMapKit& map,
                                          const platform::Resources& resources, bool globalWarming,
                                          const std::function<void(float)>& progress = {});
+    // The resource path of the scenario's map data file, as LoadScenarioWorld
+    // returns it.
+    [[nodiscard]] static std::string MapDataResource(bool globalWarming);
     // Reads the records of a map data file (resource path without extension).
     // Throws MapDataError naming the file and the problem.
     static std::vector<map::AreaFileData> ReadMapData(const platform::Resources& resources,

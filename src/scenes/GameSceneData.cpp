@@ -1,5 +1,7 @@
 #include "scenes/GameSceneData.h"
 
+#include <future>
+
 #include "damage/MapManager.h"
 #include "platform/Resources.h"
 
@@ -22,14 +24,20 @@ GameSceneData GameSceneData::Load(const platform::Resources& resources, core::Ga
     GameSceneData data;
     data.layout = SceneLayout::Load(resources);
     report(0.02f);
+    // The map data is read on a thread of its own while this one reads the
+    // world: neither needs the other. A broken world is reported first, as
+    // when they were read one after the other.
+    auto areas = std::async(std::launch::async, [&resources, globalWarming] {
+        return damage::MapManager::ReadMapData(resources,
+                                               damage::MapManager::MapDataResource(globalWarming));
+    });
     // Each scenario's kit reads only its own world: the flooded one is whole
     // in itself, as a reload of the map reads it.
     data.worldMap = std::make_unique<platform::WorldMapKit>();
     if (!globalWarming) data.worldMap->LoadDefaultWorld(resources, world);
-    const std::string mapData =
-        damage::MapManager::LoadScenarioWorld(*data.worldMap, resources, globalWarming, world);
+    (void)damage::MapManager::LoadScenarioWorld(*data.worldMap, resources, globalWarming, world);
     report(0.02f + kWorldShare);
-    data.areas = damage::MapManager::ReadMapData(resources, mapData);
+    data.areas = areas.get();
     report(1.0f);
     return data;
 }

@@ -1,5 +1,7 @@
 #include "platform/worldmap/WorldMapKit.h"
 
+#include <future>
+
 #include "platform/Resources.h"
 
 namespace galewright::platform {
@@ -39,12 +41,23 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
     const auto done = [&progress](float share) {
         if (progress) progress(share);
     };
-    const auto [countries, countriesName] = load(kCountriesFile);
-    SetCountriesText(countries, countriesName);
+    const auto index = [&load](std::string_view file) {
+        const auto [text, name] = load(file);
+        IndexedRegions indexed{MapKitFormat::ReadRegions(text, name), {}};
+        indexed.grid = RegionGrid(indexed.regions);
+        return indexed;
+    };
+    // The provinces are read and indexed on a thread of their own while this
+    // one does the countries: each is pure work on its own file, and the kit
+    // changes only once both are done. A broken countries file is reported
+    // first, as when they were read one after the other.
+    auto provinces = std::async(std::launch::async, index, kProvincesFile);
+    IndexedRegions countries = index(kCountriesFile);
     done(0.3f);
-    const auto [provinces, provincesName] = load(kProvincesFile);
-    SetProvincesText(provinces, provincesName);
+    IndexedRegions provincesIndexed = provinces.get();
     done(0.8f);
+    AdoptCountries(std::move(countries));
+    AdoptProvinces(std::move(provincesIndexed));
     const auto [cities, citiesName] = load(kCitiesFile);
     SetCitiesText(cities, citiesName);
     done(0.97f);
@@ -55,19 +68,29 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
 }
 
 void WorldMapKit::SetCountriesText(std::string_view text, std::string_view fileName) {
-    auto countries = MapKitFormat::ReadRegions(text, fileName);
-    _countryGrid = RegionGrid(countries);
-    _countries = std::move(countries);
+    IndexedRegions countries{MapKitFormat::ReadRegions(text, fileName), {}};
+    countries.grid = RegionGrid(countries.regions);
+    AdoptCountries(std::move(countries));
 }
 
 void WorldMapKit::SetProvincesText(std::string_view text, std::string_view fileName) {
-    auto provinces = MapKitFormat::ReadRegions(text, fileName);
+    IndexedRegions provinces{MapKitFormat::ReadRegions(text, fileName), {}};
+    provinces.grid = RegionGrid(provinces.regions);
+    AdoptProvinces(std::move(provinces));
+}
+
+void WorldMapKit::AdoptCountries(IndexedRegions countries) {
+    _countryGrid = std::move(countries.grid);
+    _countries = std::move(countries.regions);
+}
+
+void WorldMapKit::AdoptProvinces(IndexedRegions provinces) {
     std::unordered_map<std::string, std::size_t> byKey;
-    for (std::size_t i = 0; i < provinces.size(); ++i) {
-        byKey.emplace(ProvinceKey(provinces[i].name, provinces[i].country), i);
+    for (std::size_t i = 0; i < provinces.regions.size(); ++i) {
+        byKey.emplace(ProvinceKey(provinces.regions[i].name, provinces.regions[i].country), i);
     }
-    _provinceGrid = RegionGrid(provinces);
-    _provinces = std::move(provinces);
+    _provinceGrid = std::move(provinces.grid);
+    _provinces = std::move(provinces.regions);
     _provinceByKey = std::move(byKey);
 }
 

@@ -104,6 +104,14 @@ class WorldMapKit {
                                                               std::string_view key) const;
 
   private:
+    // Regions read from a file with their grid, built before the kit takes them.
+    struct IndexedRegions {
+        std::vector<MapRegion> regions;
+        RegionGrid grid;
+    };
+    void AdoptCountries(IndexedRegions countries);
+    void AdoptProvinces(IndexedRegions provinces);
+
     std::vector<MapRegion> _countries;
     std::vector<MapRegion> _provinces;
     std::vector<MapCity> _cities;
