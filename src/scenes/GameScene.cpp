@@ -337,8 +337,9 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _gameManager->Initialize();
 
     // The games service's start-up; a scene after the first finds the
-    // sign-in tried and only tidies its widgets.
-    if (app.HasGamesService() && app.Screens()) {
+    // sign-in tried and only tidies its widgets. Watching a recording signs
+    // nobody in: no name is asked over it.
+    if (app.HasGamesService() && app.Screens() && app.Replay() == nullptr) {
         _initGameServices.Init(app.FeatureLogger(), app.SocialManager());
         _initGameServices.Start(app.Screens()->root.Root());
     }

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "replay/ReplayReader.h"
 #include "scenes/MenuScene.h"
 #include "services/LeaderboardButton.h"
 #include "testing/ScreenedApp.h"
@@ -113,6 +114,40 @@ TEST_F(LeaderboardJourneyTest, AGameStartedFirstWaitsWhileTheNameIsAskedAndItsSc
     EXPECT_TRUE(game.GameManager().Playing());
     app.Signals().Fire(signals::SummaryToggleSignal{});
     EXPECT_TRUE(dynamic_cast<Button&>(*Shown("FreeplayReportScoreButton")).Interactable());
+}
+
+// Watching a recording on a fresh data folder asks for no name, so the
+// recording plays at once.
+TEST(LeaderboardReplayTest, AReplayedGameAsksForNoName) {
+    auto recording = replay::ReplayReader::ReadFile(
+        std::filesystem::canonical(testing::AssetsFolder()).parent_path() / "tests" / "golden" /
+        "quest-completed.gwr");
+    ASSERT_TRUE(recording) << recording.Error();
+    testing::ScreenTree tree;
+    testing::TempDir data;
+    platform::Log log;
+    testing::LogCapture quiet(log);
+    platform::ManualClock clock;
+    platform::NullDevice device;
+    auto platform = testing::HeadlessPlatform(log, clock, device, data.Path(),
+                                              {.screens = &tree.host, .gamesService = true});
+    platform.random = platform::Random::Restore(recording.Value().header.random);
+    platform.recordGames = false;
+    platform.replay = &recording.Value();
+    AppServices app(std::move(platform));
+    core::PlayerGameData::GameScenario =
+        *core::ParseGameScenario(recording.Value().header.scenario);
+    SceneDirector director(app);
+    director.LoadSceneAsync(core::kGameSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance();
+        director.Frame();
+        tree.root.Update();
+    }
+    EXPECT_EQ(tree.root.Root().FindByName("PlayerNameDialog"), nullptr);
+    EXPECT_FALSE(app.SocialManager().TriedToLogin());
+    core::PlayerGameData::ResetForNewRun();
 }
 
 TEST_F(LeaderboardJourneyTest, ALaterStartSignsTheSamePlayerInWithoutAsking) {
