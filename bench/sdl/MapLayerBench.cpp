@@ -101,6 +101,16 @@ BENCHMARK(BM_MapRedrawFrame)->Unit(benchmark::kMillisecond);
 // A wheel notch in or out (by the camera's ratio) at a view size of the
 // argument / 10, then frames at 60 a second until the layer at the new zoom
 // is in place. Each iteration is one notch, timed as its slowest frame; the
+
+// One frame of the layer at 60 a second, drawn and flushed, in milliseconds.
+double TimedFrame(Fixture& f, galewright::view::MapLayer& layer) {
+    const auto start = std::chrono::steady_clock::now();
+    layer.Draw(f.camera, 1.0f / 60.0f);
+    SDL_RenderFlush(f.renderer.get());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // counters give the frames it took and the time of all of them.
 void BM_MapZoomSettles(benchmark::State& state) {
     Fixture f;
@@ -118,12 +128,7 @@ void BM_MapZoomSettles(benchmark::State& state) {
         const auto renders = layer.CacheRenders();
         double worstMs = 0.0;
         for (int frame = 0; frame < 600 && layer.CacheRenders() == renders; ++frame) {
-            const auto start = std::chrono::steady_clock::now();
-            layer.Draw(f.camera, 1.0f / 60.0f);
-            SDL_RenderFlush(f.renderer.get());
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+            const double ms = TimedFrame(f, layer);
             worstMs = std::max(worstMs, ms);
             totalMs += ms;
             frames += 1.0;
@@ -157,12 +162,7 @@ void BM_MapPanWorstFrame(benchmark::State& state) {
         double worstMs = 0.0;
         for (int frame = 0; frame < 2000 && layer.CacheRenders() == renders; ++frame) {
             f.camera.SetPosition(f.camera.Position() + gw::ui::Vec2{step, 0.0f});
-            const auto start = std::chrono::steady_clock::now();
-            layer.Draw(f.camera, 1.0f / 60.0f);
-            SDL_RenderFlush(f.renderer.get());
-            const double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
+            const double ms = TimedFrame(f, layer);
             worstMs = std::max(worstMs, ms);
             frames += 1.0;
         }

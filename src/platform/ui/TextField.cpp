@@ -1,40 +1,12 @@
 #include "platform/ui/TextField.h"
 
+#include "platform/Utf8.h"
+
 namespace galewright::platform::ui {
 
-namespace {
-
-bool Continuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
-}
-
-// Letters are counted by their first bytes, so a letter of any length
-// counts once.
-std::size_t CountLetters(std::string_view text) {
-    std::size_t count = 0;
-    for (const char byte : text) {
-        if (!Continuation(byte)) ++count;
-    }
-    return count;
-}
-
-// The byte just past the letter that starts at a byte.
-std::size_t NextLetter(std::string_view text, std::size_t at) {
-    if (at >= text.size()) return text.size();
-    ++at;
-    while (at < text.size() && Continuation(text[at])) ++at;
-    return at;
-}
-
-// The first byte of the letter that ends at a byte.
-std::size_t PreviousLetter(std::string_view text, std::size_t at) {
-    if (at == 0) return 0;
-    --at;
-    while (at > 0 && Continuation(text[at])) --at;
-    return at;
-}
-
-}  // namespace
+using utf8::CountLetters;
+using utf8::NextLetter;
+using utf8::PreviousLetter;
 
 void TextField::SetText(std::string_view text) {
     _text.clear();
@@ -56,7 +28,7 @@ void TextField::Type(std::string_view text) {
     while (at < text.size()) {
         const std::size_t end = NextLetter(text, at);
         // A stray continuation byte is no letter of its own.
-        if (!Continuation(text[at])) {
+        if (!utf8::IsContinuation(text[at])) {
             if (maxLength != 0 && letters >= maxLength) return;
             _text.insert(_caret, text.substr(at, end - at));
             _caret += end - at;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "ui/panels/TextExtent.h"
@@ -22,13 +23,6 @@ std::size_t CharacterBytes(unsigned char first) {
     if (first >= 0xE0U) return 3;
     if (first >= 0xC0U) return 2;
     return 1;
-}
-
-// Characters of UTF-8 text.
-std::size_t Characters(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-    }));
 }
 
 // The byte length of the longest start of a word that fits in the given
@@ -88,7 +82,7 @@ Wrapped Wrap(std::string_view message, float width, float fontSize, int maxLines
     for (;;) {
         const std::size_t end = std::min(message.find_first_of(" \n", start), message.size());
         std::string_view word = message.substr(start, end - start);
-        std::size_t length = Characters(word);
+        std::size_t length = platform::utf8::CountLetters(word);
         if (used > 0) {
             // Ordinary wrapping is the label's: a space is all it needs.
             out.text += ' ';
@@ -104,7 +98,7 @@ Wrapped Wrap(std::string_view message, float width, float fontSize, int maxLines
             const std::size_t bytes = Cut(word, perLine - used);
             out.text.append(word.substr(0, bytes));
             word.remove_prefix(bytes);
-            length = Characters(word);
+            length = platform::utf8::CountLetters(word);
             if (!newLine()) return out;
             out.text += '\n';
         }

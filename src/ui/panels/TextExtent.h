@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RichText.h"
 
@@ -75,11 +76,9 @@ class TextExtent {
     }
 
   private:
-    // Characters of UTF-8 text: every byte that does not continue one.
+    // Characters of UTF-8 text.
     [[nodiscard]] static float Characters(const std::string& text) {
-        return static_cast<float>(std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
-        }));
+        return static_cast<float>(platform::utf8::CountLetters(text));
     }
 };
 
