@@ -174,6 +174,8 @@ TEST(PlayerNameTest, ANameIsTrimmedAndOnlyAReadableOneOfTwentyLettersIsKept) {
         {"    ", "", "A name needs at least one letter."},
         {"Bo\tby", "", "The name has a character that cannot be shown."},
         {"Bo\xC3", "", "The name has characters that cannot be read."},
+        {std::string("Bo\xC3") + "by", "", "The name has characters that cannot be read."},
+        {std::string("\xA9") + "by", "", "The name has characters that cannot be read."},
         {"Robert'); DROP TABLE players;--", "", "A name has at most 20 letters."},
         {"'; DROP TABLE x;--", "'; DROP TABLE x;--", ""},
     };
