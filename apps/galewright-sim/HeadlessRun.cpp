@@ -1,10 +1,12 @@
 #include "HeadlessRun.h"
 
 #include "BotSteering.h"
+#include "SeriesCsv.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <map>
@@ -23,6 +25,7 @@
 #include "damage/GameStatManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
+#include "damage/StormSeries.h"
 #include "hurricane/Cloud.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
@@ -393,6 +396,20 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& given) {
     auto reported = app.Signals().Subscribe<signals::AreaDamageSignal>([&] { ++damageReports; });
     if (options.start) PlaceStorm(scene, *options.start);
 
+    // The story's rows go out as they are taken, so a long game's file keeps
+    // one a second however the scene's own series thins itself.
+    std::ofstream series;
+    std::int64_t lastSeriesTick = -1;
+    if (!options.seriesFile.empty()) {
+        series.open(options.seriesFile, std::ios::trunc);
+        if (!series) throw std::runtime_error("cannot write " + options.seriesFile.string());
+        series << SeriesCsv::Header();
+        scene.StormSeries().SetSecondSink([&](const damage::StormSample& sample) {
+            series << SeriesCsv::Row(sample);
+            lastSeriesTick = sample.tick;
+        });
+    }
+
     const hurricane::HurricaneManager& storm = scene.HurricaneManager();
     nlohmann::ordered_json track = nlohmann::ordered_json::array();
     track.push_back(TrackPoint(0, storm));
@@ -447,6 +464,17 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& given) {
     }
     if (game.SimulationTicks() % kTrackEvery != 0) {
         track.push_back(TrackPoint(game.SimulationTicks(), storm));
+    }
+    if (series.is_open()) {
+        scene.StormSeries().SetSecondSink(nullptr);
+        // The last tick between two whole seconds ends the file, so its last
+        // row holds the game's totals.
+        const auto& samples = scene.StormSeries().Samples();
+        if (!samples.empty() && samples.back().tick != lastSeriesTick) {
+            series << SeriesCsv::Row(samples.back());
+        }
+        series.flush();
+        if (!series) throw std::runtime_error("cannot write " + options.seriesFile.string());
     }
 
     nlohmann::ordered_json out;

@@ -47,6 +47,9 @@ struct HeadlessOptions {
     std::filesystem::path recordFile;
     // A recording to play instead of the options above (but the data folder).
     std::filesystem::path replayFile;
+    // Where the game's story goes as CSV, a row a second of game time and one
+    // for the last tick; nothing is written without it.
+    std::filesystem::path seriesFile;
 };
 
 // A recording that cannot be played: not a replay, damaged, from a newer
@@ -66,7 +69,8 @@ class HeadlessOptionError : public std::runtime_error {
 // Plays one game scene on the manual clock for the given number of simulation
 // ticks (fewer if the game stops first) and returns what it knows as JSON.
 // Throws HeadlessOptionError for an unknown skill name or quest id, and
-// ReplayRefused for a recording it will not play. A replay's JSON has a
+// ReplayRefused for a recording it will not play, and std::runtime_error when
+// the series file cannot be written. A replay's JSON has a
 // "replay" member telling whether it reached the totals its recording ends with.
 nlohmann::ordered_json RunHeadless(const HeadlessOptions& options);
 

@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
             {"replay", CommandLine::Kind::Text, "FILE",
              "play the recording in FILE instead of a new game, print the same JSON, and under "
              "\"replay\" whether it reached the totals the recording ends with"},
+            {"series", CommandLine::Kind::Text, "FILE.csv",
+             "also write the game's story to FILE.csv: a header line, then one row per second "
+             "of game time (30 ticks) and one for the last tick, with the storm's strength, "
+             "category, wind (mph) and place and the running deaths, flood and structure damage"},
         }));
     std::vector<std::string_view> args(argv + 1, argv + argc);
     if (auto parsed = cli.Parse(args); !parsed) {
@@ -165,6 +169,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.recordFile = cli.Text("record");
+    }
+    if (cli.Has("series")) {
+        if (cli.Has("balance")) {
+            std::cerr << cli.Conflict("balance", "series") << '\n';
+            return 2;
+        }
+        options.seriesFile = cli.Text("series");
+        if (options.seriesFile.empty()) {
+            std::cerr << cli.InvalidValue("series", "", "a file") << '\n';
+            return 2;
+        }
     }
     if (cli.Has("progress")) {
         options.progressFile = cli.Text("progress");

@@ -73,9 +73,10 @@ void GameManager::Tick() {
 void GameManager::RunSimulationTick() {
     ++_simulationTicks;
     if (_systems.beforeTick) _systems.beforeTick();
-    for (ISimulationStep* step : {_systems.contacts, _systems.cloudManager, _systems.workerManager,
-                                  _systems.turningController, _systems.hurricaneManager,
-                                  _systems.currentQuest, _systems.gameStatManager}) {
+    for (ISimulationStep* step :
+         {_systems.contacts, _systems.cloudManager, _systems.workerManager,
+          _systems.turningController, _systems.hurricaneManager, _systems.currentQuest,
+          _systems.gameStatManager, _systems.stormSeries}) {
         if (step) step->Tick();
     }
 }

@@ -42,6 +42,8 @@ class GameManager {
         ISimulationStep* hurricaneManager = nullptr;
         ISimulationStep* currentQuest = nullptr;
         ISimulationStep* gameStatManager = nullptr;
+        // The game's story for the report at the end, read after the totals.
+        ISimulationStep* stormSeries = nullptr;
         // Creates the settings and summary panels hidden.
         std::function<void()> createPanels;
         // Loads the scenario's map.

@@ -233,6 +233,8 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     // storm's on GameResetSignal.
     _gameStatManager =
         std::make_unique<damage::GameStatManager>(bus, *_mapManager, *_hurricaneManager);
+    _stormSeries =
+        std::make_unique<damage::StormSeries>(bus, *_hurricaneManager, *_gameStatManager);
     _damageManager = std::make_unique<damage::DamageManager>(bus, _ports->ScoreBubbles());
     _areaDamageIntervalPool = damage::AreaDamageInterval::MakePool(bus, *_tickClock, app.Log());
 
@@ -267,6 +269,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     systems.workerManager = _workerManager.get();
     systems.currentQuest = _questTracker.get();
     systems.gameStatManager = _gameStatManager.get();
+    systems.stormSeries = _stormSeries.get();
     systems.loadMap = [this] {
         _mapManager->LoadMap();
     };

@@ -14,6 +14,7 @@
 #include "damage/GameStatManager.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
+#include "damage/StormSeries.h"
 #include "gamequest/CurrentQuest.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/CurrentQuestRules.h"
@@ -102,6 +103,8 @@ class GameScene final : public IScene {
     // The damage side: game totals and landfalls, the quest tracker and the
     // four workers.
     [[nodiscard]] damage::GameStatManager& GameStatManager() { return *_gameStatManager; }
+    // The storm and the totals once a second, for the report at the end.
+    [[nodiscard]] damage::StormSeries& StormSeries() { return *_stormSeries; }
     [[nodiscard]] gamequest::CurrentQuest& CurrentQuest() { return *_questTracker; }
     [[nodiscard]] workers::HurricanePathWorker& HurricanePathWorker() { return *_pathWorker; }
     [[nodiscard]] workers::ActiveAreaWorker& ActiveAreaWorker() { return *_activeAreaWorker; }
@@ -174,6 +177,8 @@ class GameScene final : public IScene {
     std::unique_ptr<ContactStep> _contactStep;
     // Totals and landfalls; the cities credit them from the area worker.
     std::unique_ptr<damage::GameStatManager> _gameStatManager;
+    // Read after the totals each tick; its reset follows theirs.
+    std::unique_ptr<damage::StormSeries> _stormSeries;
     // The quest tracker, made first, since InitManager reads its configured
     // quest.
     std::unique_ptr<gamequest::CurrentQuest> _questTracker;
