@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
              "play N frames offscreen following the storm (at --zoom), print frame times "
              "and peak memory, and quit"},
             {"replay", CommandLine::Kind::Text, "FILE",
-             "show the recorded game in FILE (Space pauses, F plays 2, 4, 8 or 16 times faster)"},
+             "show the recorded game in FILE (Space pauses, F plays 2, 4, 8 or 16 times faster, "
+             "+ and - step the speed)"},
             {"threaded-workers", CommandLine::Kind::Flag, "",
              "run the background workers on threads of their own: a game so played does not "
              "replay exactly"},

@@ -70,10 +70,12 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
                                      Storage storage)
     : _logger(logger),
       _signalBus(signalBus),
-      _file(std::move(storage.file), {storage.password, storage.iterations, storage.readOnly}),
+      _file(std::move(storage.file),
+            {storage.password, storage.iterations, storage.readOnly || storage.watching}),
       _canSave(!storage.password.empty()),
       _readOnly(storage.readOnly) {
     Load();
+    if (storage.watching) _canSave = false;
     _purchaseSubscription =
         _signalBus.Subscribe<signals::PurchaseSkillSignal>([this](const auto& signal) {
             if (PurchaseSkill(signal.Skill)) {

@@ -74,6 +74,9 @@ class PlayerDataManager final : public ISkillProgress {
         std::uint32_t iterations = 120000;
         // Another running game owns the file: it is only read, never changed.
         bool readOnly = false;
+        // A recording is watched: the progress is read and shown, but what
+        // the recorded game earns is never saved (and nobody is told so).
+        bool watching = false;
     };
 
     // Loads the stored record (or starts with the defaults), subscribes to

@@ -42,9 +42,11 @@ class SkillsManager {
     // The catalogue by kind.
     [[nodiscard]] const SkillCatalogue& Catalogue() const { return _catalogue; }
 
-  private:
+    // Builds the aggregate again from the progress: the signals do it in
+    // play, a replay's purchases come this way without them.
     void GenerateSkillAggregate();
 
+  private:
     services::IFeatureLogger& _logger;
     const ISkillProgress& _playerDataManager;
     SkillCatalogue _catalogue;

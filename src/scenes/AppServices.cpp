@@ -70,6 +70,8 @@ AppServices::AppServices(Platform platform)
         _saveFolderLock = LockFolder(saveFolder);
     }
     storage.readOnly = _anotherGameRunning;
+    // Watching a recording earns nothing: its quest completed is not the player's.
+    storage.watching = _replay != nullptr;
     auto password = progression::SavePassword::Load(_resources);
     if (password) {
         storage.password = std::move(password).Value();

@@ -299,7 +299,12 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     };
     _gameManager = std::make_unique<core::GameManager>(
         bus, app.Messages(), app.Clock(), app.Device(), sceneLoader, std::move(systems));
-    _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
+    // A replay's speed buttons show how it is watched, not the recorded game.
+    if (app.Replay() == nullptr) {
+        _gameManager->BindSpeedButtons(_fastForwardButton, _playPauseButton);
+    } else {
+        _fastForwardButton.Show();
+    }
     // A reset replaces the areas, which the workers' passes and the storm
     // point at: it waits until every pass has ended, then drops the old areas
     // from the active list and from the storm before they are destroyed.
@@ -313,22 +318,22 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _ports->MakeHud({*_gameManager, *_hurricaneManager, *_gameStatManager, skills,
                      app.PlayerDataManager(), _playPauseButton, _fastForwardButton, *_soundManager,
                      _played, app.Dialogs(), &app.SocialManager(), app.LeaderboardScreen(),
-                     app.PlayerProfile(), [&app] {
-                         return app.ServiceScreenOpen();
-                     }});
+                     app.PlayerProfile(), [&app] { return app.ServiceScreenOpen(); },
+                     app.Replay() ? &_replayView : nullptr});
 
     // Before the game starts, so that the skills and the first tick are seen.
     if (const replay::Replay* replay = app.Replay()) {
         _player = std::make_unique<replay::ReplayPlayer>(
-            *replay,
-            replay::ReplayPlayer::Target{bus, _turnLeft, _turnRight, *_gameManager, *_tickClock,
-                                         [&app](const std::string& skill) {
-                                             if (auto* fixed = app.FixedSkills()) {
-                                                 fixed->Own(skill);
-                                             }
-                                             // The aggregate is made again on it.
-                                             app.Signals().Fire(signals::SkillPointChangeSignal{0});
-                                         }});
+            *replay, replay::ReplayPlayer::Target{bus, _turnLeft, _turnRight, *_gameManager,
+                                                  *_tickClock, [&app](const std::string& skill) {
+                                                      if (auto* fixed = app.FixedSkills()) {
+                                                          fixed->Own(skill);
+                                                      }
+                                                      // The storm's aggregate takes it in; the
+                                                      // player's purchase signals would reach the
+                                                      // skill tree and the save, which only watch.
+                                                      app.SkillsManager().GenerateSkillAggregate();
+                                                  }});
     } else if (app.RecordGames()) {
         StartRecording();
     }
@@ -407,7 +412,9 @@ void GameScene::Frame() {
     // Keys first: a panel the back key opens holds the game from this frame on.
     _ports->ReadKeys();
     if (_player) {
-        _player->Frame(_app.Clock().DeltaTime(), _replaySpeed);
+        _player->Frame(_app.Clock().DeltaTime(), _replayView.Rate());
+        _playPauseButton.SetActiveState(!_replayView.Paused());
+        _fastForwardButton.SetActiveState(!_replayView.Paused() && _replayView.Speed() > 1.0f);
     } else {
         _gameManager->Tick();
     }

@@ -26,6 +26,7 @@
 #include "platform/worldmap/WorldMapKit.h"
 #include "replay/GameRecorder.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayView.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameScreens.h"
 #include "scenes/HeadlessScreenPorts.h"
@@ -125,9 +126,9 @@ class GameScene final : public IScene {
     [[nodiscard]] platform::PointerButton& TurnLeft() { return _turnLeft; }
     [[nodiscard]] platform::PointerButton& TurnRight() { return _turnRight; }
 
-    // How many times faster than recorded a replay plays (1 to 16).
-    void SetReplaySpeed(float speed) { _replaySpeed = speed; }
-    [[nodiscard]] float ReplaySpeed() const { return _replaySpeed; }
+    // How the recording this scene plays is watched (its pause and speed),
+    // or null in play.
+    [[nodiscard]] replay::ReplayView* ReplayView() { return _player ? &_replayView : nullptr; }
 
   private:
     class ContactStep;
@@ -210,7 +211,7 @@ class GameScene final : public IScene {
     // One of the two: the recording of a game in play, the player of a replay.
     std::unique_ptr<replay::GameRecorder> _recorder;
     std::unique_ptr<replay::ReplayPlayer> _player;
-    float _replaySpeed = 1.0f;
+    replay::ReplayView _replayView;
 };
 
 }  // namespace galewright::scenes

@@ -1,6 +1,7 @@
 #include "scenes/GameScreens.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "core/GameManager.h"
 #include "core/signals/GameSignals.h"
@@ -18,6 +19,7 @@
 #include "progression/PlayerDataManager.h"
 #include "progression/Quest.h"
 #include "progression/SkillsManager.h"
+#include "replay/ReplayView.h"
 #include "services/SocialManager.h"
 #include "ui/cityinfo/CityInfoManager.h"
 #include "ui/cityinfo/PlaceInspector.h"
@@ -49,6 +51,7 @@ namespace {
 // The quest panel's title strip and the margin below its rows (reference units).
 constexpr float kQuestPanelHeader = 56.0f;
 constexpr const char* kPauseBannerPrefab = "Prefabs/UI/PauseBanner";
+constexpr const char* kReplayLabelPrefab = "Prefabs/UI/ReplayLabel";
 constexpr const char* kLeaveDialogPrefab = "Prefabs/UI/LeaveGameDialog";
 
 // How the storm died, as its model shows where it stopped.
@@ -89,6 +92,8 @@ struct GameScreens::Parts {
     std::unique_ptr<ui::cityinfo::PlaceInspector> inspector;
     // Shown while the player has paused the game with no panel open.
     Widget* pauseBanner = nullptr;
+    // "Replay 4x" while a recording is watched; null in play.
+    platform::ui::Label* replayLabel = nullptr;
 
     std::unique_ptr<ui::settings::SettingsUI> settings;
     std::unique_ptr<ui::summary::SummaryUI> summary;
@@ -162,8 +167,15 @@ void GameScreens::MakeHud(const Game& game) {
     auto& p = *_parts;
     p.stormHud = std::make_unique<ui::hud::HurricaneHud>(
         prefabs.Instantiate(ui::hud::HurricaneHud::kPrefab, p.hud), _ui, game.hurricaneManager);
+    std::optional<ui::hud::GameUI::Viewing> viewing;
+    if (replay::ReplayView* view = game.replayView) {
+        viewing = ui::hud::GameUI::Viewing{[view] { view->TogglePause(); },
+                                           [view] {
+                                               view->CycleFaster();
+                                           }};
+    }
     p.toolbar = std::make_unique<ui::hud::GameUI>(
-        prefabs.Instantiate(ui::hud::GameUI::kPrefab, p.hud), _signalBus);
+        prefabs.Instantiate(ui::hud::GameUI::kPrefab, p.hud), _signalBus, std::move(viewing));
     p.playPause = std::make_unique<ui::hud::GameSpeedButtonGraphic>(game.playPauseButton,
                                                                     p.toolbar->PlayPauseButton);
     p.fastForward = std::make_unique<ui::hud::GameSpeedButtonGraphic>(game.fastForwardButton,
@@ -183,6 +195,10 @@ void GameScreens::MakeHud(const Game& game) {
     // and the toolbar, where it covers neither nor the quest panel.
     p.pauseBanner = &prefabs.Instantiate(kPauseBannerPrefab, p.hud).Root();
     p.pauseBanner->SetActive(false);
+    if (game.replayView) {
+        auto label = prefabs.Instantiate(kReplayLabelPrefab, p.hud);
+        p.replayLabel = &label.Bind<platform::ui::Label>("Text");
+    }
 }
 
 void GameScreens::CreatePanels() {
@@ -202,9 +218,13 @@ void GameScreens::CreatePanels() {
     p.summary->Init(_signalBus, _mapManager, _game->gameManager, _game->played.scenario, signedIn,
                     p.numbers);
     p.summary->Hide();
-    // Opened from the toolbar by SkillTreeUIToggleSignal.
-    p.skillTree = ui::skilltree::SkillTreeUI::Create(
-        _host.prefabs, dialogs, _game->skillsManager.Catalogue(), _game->playerData, _signalBus);
+    // Opened from the toolbar by SkillTreeUIToggleSignal; a recording
+    // watched buys nothing, so it has none.
+    if (_game->replayView == nullptr) {
+        p.skillTree = ui::skilltree::SkillTreeUI::Create(_host.prefabs, dialogs,
+                                                         _game->skillsManager.Catalogue(),
+                                                         _game->playerData, _signalBus);
+    }
 
     // Asked by the back key and the window's close button.
     p.leaveDialog =
@@ -367,7 +387,14 @@ void GameScreens::Frame() {
     // The banner is for the player's pause; a panel that holds the game, or
     // one that ends it, says enough.
     if (p.pauseBanner) {
-        p.pauseBanner->SetActive(!_game->gameManager.Playing() && FrontDialog() == nullptr);
+        // The HUD exists, and with it the game it shows.
+        const replay::ReplayView* view = _game->replayView;
+        const bool paused = !_game->gameManager.Playing() || (view && view->Paused());
+        p.pauseBanner->SetActive(paused && FrontDialog() == nullptr);
+        if (p.replayLabel && view) {
+            std::string text = view->Label();
+            if (p.replayLabel->Text() != text) p.replayLabel->SetText(std::move(text));
+        }
     }
 }
 

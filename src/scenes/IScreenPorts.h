@@ -28,6 +28,9 @@ class SkillsManager;
 namespace galewright::platform {
 class IPlayerProfile;
 }
+namespace galewright::replay {
+class ReplayView;
+}
 namespace galewright::services {
 class ISoundSettings;
 class SocialManager;
@@ -79,6 +82,10 @@ class IScreenPorts {
         // True while a screen of the games service is up (the name asked at
         // the first start, the leaderboards); it holds the game like a panel.
         std::function<bool()> serviceScreenOpen = nullptr;
+        // How a recording is watched, when the scene plays one instead of a
+        // game (may be null: in play). Its HUD buttons then change only the
+        // watching, and the skill tree is not offered.
+        replay::ReplayView* replayView = nullptr;
     };
 
     virtual ~IScreenPorts() = default;

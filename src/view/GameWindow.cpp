@@ -26,6 +26,7 @@
 #include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Button.h"
 #include "replay/ReplayRecord.h"
+#include "replay/ReplayView.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -56,7 +57,7 @@ class AppKeys final : public platform::input::IInputListener {
         auto* game = dynamic_cast<scenes::GameScene*>(_director.Current());
         if (game == nullptr) return false;
         // A replay's own speed and pause never reach the recorded game.
-        if (game->ReplayPlayer() != nullptr) return ReplayKey(*game, event.key);
+        if (replay::ReplayView* view = game->ReplayView()) return ReplayKey(*view, event.key);
         switch (event.key) {
             case Key::Space:
                 _app.Signals().Fire(signals::GamePauseToggleSignal{});
@@ -70,25 +71,30 @@ class AppKeys final : public platform::input::IInputListener {
     }
 
   private:
-    bool ReplayKey(scenes::GameScene& game, platform::input::Key key) {
+    // Space pauses the watching, F steps up to 16 times faster and back, and
+    // + and - go faster and slower.
+    static bool ReplayKey(replay::ReplayView& view, platform::input::Key key) {
         using platform::input::Key;
-        if (key == Key::Space) {
-            _replayPaused = !_replayPaused;
-        } else if (key == Key::F) {
-            _replaySpeed = _replaySpeed >= kFastestReplay ? 1.0f : _replaySpeed * 2.0f;
-            _replayPaused = false;
-        } else {
-            return false;
+        switch (key) {
+            case Key::Space:
+                view.TogglePause();
+                return true;
+            case Key::F:
+                view.CycleFaster();
+                return true;
+            case Key::Plus:
+                view.Faster();
+                return true;
+            case Key::Minus:
+                view.Slower();
+                return true;
+            default:
+                return false;
         }
-        game.SetReplaySpeed(_replayPaused ? 0.0f : _replaySpeed);
-        return true;
     }
 
-    static constexpr float kFastestReplay = 16.0f;
     scenes::AppServices& _app;
     scenes::SceneDirector& _director;
-    float _replaySpeed = 1.0f;
-    bool _replayPaused = false;
 };
 
 // Where the frames go: offscreen for a screenshot or the benchmark, else a

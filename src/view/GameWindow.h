@@ -51,8 +51,8 @@ class GameWindow {
         // replay exactly. Inline, one pass after another, by default.
         bool threadedWorkers = false;
         // A recording to show instead of a game to play (--replay): Space
-        // pauses it, F plays it faster (2, 4, 8, 16 times, then as recorded).
-        // It outlives the window.
+        // pauses it, F plays it faster (2, 4, 8, 16 times, then as recorded),
+        // + and - step the speed. It outlives the window.
         const replay::Replay* replay = nullptr;
         // Called at the start of every frame with its number, before the
         // window's events are read: a test scripts a player's input there.

@@ -19,6 +19,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "replay/ReplayRecord.h"
 #include "scenes/AppServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
@@ -44,6 +45,9 @@ struct HeadlessGameOptions {
     bool backgroundLoading = false;
     // Keeps leaderboards in the data folder and signs in at start-up, as the window does.
     bool gamesService = false;
+    // A recording the game scenes play instead of the player, from its own
+    // generator and skills (outlives the game); none to play.
+    const replay::Replay* replay = nullptr;
 };
 
 // What the services of a headless run on this data folder are built on; for
@@ -59,11 +63,16 @@ inline scenes::AppServices::Platform HeadlessPlatform(platform::Log& log,
         .device = device,
         .resources = platform::Resources(options.assets.empty() ? AssetsFolder() : options.assets),
         .dataFolder = platform::DataFolder(dataFolder),
-        .random = platform::Random(options.seed),
+        .random = options.replay ? platform::Random::Restore(options.replay->header.random)
+                                 : platform::Random(options.seed),
         .writeLogFile = options.writeLogFile,
         .deterministicWorkers = options.deterministicWorkers,
+        .purchasedSkills =
+            options.replay ? std::optional(options.replay->header.skills) : std::nullopt,
         .screens = options.screens,
-        .gamesService = options.gamesService};
+        .gamesService = options.gamesService,
+        .recordGames = options.replay == nullptr,
+        .replay = options.replay};
 }
 
 // The game-wide data (scenario, quest) is reset when the game is made and

@@ -23,6 +23,9 @@ enum class Key {
     W,
     Home,
     End,
+    // "+" and "-" on the main keys or the keypad ("=" counts as "+").
+    Plus,
+    Minus,
 };
 
 // The mouse and each finger are pointers; the mouse's id is kMousePointer.

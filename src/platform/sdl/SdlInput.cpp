@@ -40,6 +40,13 @@ Key SdlInput::KeyOf(SDL_Keycode key) {
             return Key::Home;
         case SDLK_END:
             return Key::End;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
         default:
             return Key::Other;
     }

@@ -10,13 +10,17 @@ namespace galewright::ui::hud {
 
 using platform::ui::Button;
 
-GameUI::GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signalBus)
+GameUI::GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signalBus,
+               std::optional<Viewing> viewing)
     : SkillTreeButton(toolbar.Bind<Button>("SkillTreeButton")),
       SettingsButton(toolbar.Bind<Button>("SettingsButton")),
       PlayPauseButton(toolbar.Bind<Button>("PlayPauseButton")),
       FastForwardButton(toolbar.Bind<Button>("FastForwardButton")),
       _toolbar(std::move(toolbar)),
-      _signalBus(signalBus) {
+      _signalBus(signalBus),
+      _viewing(std::move(viewing)) {
+    // Nothing is bought while a recording is watched.
+    if (_viewing) SkillTreeButton.SetInteractable(false);
     _subscriptions.Add(SkillTreeButton.Clicked().Add([this] { OnSkillTreeUIButton(); }));
     _subscriptions.Add(SettingsButton.Clicked().Add([this] { OnSettingsButton(); }));
     _subscriptions.Add(PlayPauseButton.Clicked().Add([this] { OnPauseToggleButton(); }));
@@ -28,6 +32,7 @@ GameUI::~GameUI() {
 }
 
 void GameUI::OnSkillTreeUIButton() {
+    if (_viewing) return;
     _signalBus.Fire(signals::SkillTreeUIToggleSignal{});
 }
 
@@ -36,10 +41,18 @@ void GameUI::OnSettingsButton() {
 }
 
 void GameUI::OnPauseToggleButton() {
+    if (_viewing) {
+        _viewing->pause();
+        return;
+    }
     _signalBus.Fire(signals::GamePauseToggleSignal{});
 }
 
 void GameUI::OnFastForwardButton() {
+    if (_viewing) {
+        _viewing->fastForward();
+        return;
+    }
     _signalBus.Fire(signals::GameFastForwardSignal{});
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "platform/Subscription.h"
 #include "platform/ui/PrefabInstance.h"
 
@@ -14,26 +17,35 @@ namespace galewright::ui::hud {
 
 // The in-game toolbar (the scene object "GameUI"): skill tree, settings,
 // play/pause and fast-forward. Each button fires one signal and does nothing
-// else; the screens and the game loop react.
+// else; the screens and the game loop react. While a recording is watched the
+// speed buttons change only the watching, and the skill tree stays shut.
 class GameUI {
   public:
     // Where the toolbar's prefab lives.
     static constexpr const char* kPrefab = "Prefabs/UI/Hud/GameUI";
 
+    // What the speed buttons do while a recording is watched: the recorded
+    // game's pauses and speed come from the recording, never from them.
+    struct Viewing {
+        std::function<void()> pause;
+        std::function<void()> fastForward;
+    };
+
     // Binds the four buttons (throws PrefabError naming a missing one) and
-    // wires them to the handlers below.
-    GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signalBus);
+    // wires them to the handlers below; with viewing, to the watching.
+    GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signalBus,
+           std::optional<Viewing> viewing = std::nullopt);
     ~GameUI();
     GameUI(const GameUI&) = delete;
     GameUI& operator=(const GameUI&) = delete;
 
-    // Fires SkillTreeUIToggleSignal.
+    // Fires SkillTreeUIToggleSignal (nothing while watching).
     void OnSkillTreeUIButton();
     // Fires ToggleSettingsSignal.
     void OnSettingsButton();
-    // Fires GamePauseToggleSignal.
+    // Fires GamePauseToggleSignal, or pauses the watching.
     void OnPauseToggleButton();
-    // Fires GameFastForwardSignal.
+    // Fires GameFastForwardSignal, or speeds the watching up.
     void OnFastForwardButton();
 
     // The toolbar's top widget.
@@ -48,6 +60,7 @@ class GameUI {
   private:
     platform::ui::PrefabInstance _toolbar;
     platform::SignalBus& _signalBus;
+    std::optional<Viewing> _viewing;
     platform::SubscriptionSet _subscriptions;
 };
 
