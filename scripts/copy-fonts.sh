@@ -11,7 +11,8 @@ out=assets/Fonts
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-(cd "$scratch" && apt-get download -qq fonts-inter fonts-bebas-neue 2>/dev/null)
+(cd "$scratch" && apt-get download -qq fonts-inter fonts-bebas-neue \
+  fonts-material-design-icons-iconfont 2>/dev/null)
 for deb in "$scratch"/*.deb; do
   dpkg -x "$deb" "$scratch/root"
 done
@@ -29,10 +30,25 @@ licence_text() {
        on { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }' "$copyright"
 }
 
+# The icon font's copyright holders (the stanza of its font files) and the
+# Apache licence, whose full text every Debian system keeps.
+icon_licence_text() {
+  local copyright=$1
+  awk '/^Files: dist\/fonts/ { on = 1 }
+       on && /^Copyright:/ { sub(/^Copyright: */, ""); print "Copyright (c) " $0; next }
+       on && /^ +[0-9]/ { sub(/^ +/, ""); print "Copyright (c) " $0; next }
+       on && /^License:/ { exit }' "$copyright"
+  echo
+  cat /usr/share/common-licenses/Apache-2.0
+}
+
 mkdir -p "$out"
 cp "$root/fonts/opentype/inter/Inter-Regular.otf" "$out/"
 cp "$root/fonts/opentype/inter/Inter-Bold.otf" "$out/"
 cp "$root/fonts/opentype/bebas-neue/BebasNeue-Regular.otf" "$out/"
 licence_text "$root/doc/fonts-inter/copyright" > "$out/Inter-OFL.txt"
 licence_text "$root/doc/fonts-bebas-neue/copyright" > "$out/BebasNeue-OFL.txt"
+cp "$root/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf" "$out/"
+icon_licence_text "$root/doc/fonts-material-design-icons-iconfont/copyright" \
+  > "$out/MaterialIcons-LICENSE.txt"
 echo "fonts copied to $out"

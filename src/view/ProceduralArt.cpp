@@ -1,6 +1,7 @@
 #include "view/ProceduralArt.h"
 
 #include "platform/sdl/TextureCache.h"
+#include "view/IconArt.h"
 
 #include <algorithm>
 #include <array>
@@ -206,6 +207,10 @@ void ProceduralArt::AddInterfaceSprites(SDL_Renderer* renderer,
     textures.Put("Sprites/Generated/Disc", Disc(renderer, 128));
     textures.Put("Sprites/Generated/Storm", std::move(StormFrames(renderer, 1).front()));
     textures.Put("Sprites/Inline/BulletPoint", Disc(renderer, 32));
+    if (const std::string problem = IconArt::AddIcons(renderer, textures, textures.Assets());
+        !problem.empty()) {
+        textures.Logger().Error("icons: " + problem);
+    }
 }
 
 }  // namespace galewright::view

@@ -32,7 +32,8 @@ class ProceduralArt {
     static platform::sdl::SdlPtr<SDL_Texture> Disc(SDL_Renderer* renderer, int size);
     // Hands the screens the pictures they name that are drawn here: the round
     // face "Sprites/Generated/Disc", the menu's storm "Sprites/Generated/Storm"
-    // and the bullet of rich-text lists "Sprites/Inline/BulletPoint".
+    // and the bullet of rich-text lists "Sprites/Inline/BulletPoint"; and the
+    // game's icons from the icon font (IconArt).
     static void AddInterfaceSprites(SDL_Renderer* renderer, platform::sdl::TextureCache& textures);
 };
 

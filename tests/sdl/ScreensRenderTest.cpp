@@ -79,6 +79,7 @@ class ScreensRenderTest : public hurricane::testing::StormTest {
         root.Update();
         FontCache fonts(log, resources);
         TextureCache textures(renderer.get(), log, resources);
+        view::ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
         UiRenderer ui(renderer.get(), fonts, textures);
         SDL_SetRenderDrawColor(renderer.get(), 0x12, 0x3A, 0x5C, 255);
         SDL_RenderClear(renderer.get());
@@ -167,6 +168,18 @@ TEST_F(ScreensRenderTest, TheHudLogBubblesAndToolbarAreDrawnOverTheMap) {
     EXPECT_GT(Count(16, 600, 576, 704, {0x6F, 0xB8, 0xF2}), 200) << "flood figures";
     // The toolbar's buttons at the top-right, the speed selector at the bottom.
     EXPECT_GT(Count(900, 644, 1264, 704, {0x16, 0x70, 0x7A}), 8000) << "toolbar";
+    // Its buttons wear their icons: light ink over part of the icon's square,
+    // a shape rather than a plain block (fast-forward is dimmed here).
+    for (const ui::Button* button :
+         {&toolbar.SkillTreeButton, &toolbar.SettingsButton, &toolbar.PlayPauseButton}) {
+        const ui::Rect icon = button->FindByName("Icon")->CanvasRect();
+        const int ink = Count(static_cast<int>(icon.x), static_cast<int>(icon.y),
+                              static_cast<int>(icon.Max().x), static_cast<int>(icon.Max().y),
+                              {0xF4, 0xF7, 0xFB});
+        const float share = static_cast<float>(ink) / (icon.width * icon.height);
+        EXPECT_GT(share, 0.15f) << button->Name();
+        EXPECT_LT(share, 0.85f) << button->Name();
+    }
     EXPECT_GT(Count(500, 20, 780, 112, {0x0B, 0x1C, 0x2E}), 8000) << "speed selector";
 }
 

@@ -29,6 +29,7 @@
 #include "services/FeatureLogger.h"
 #include "testing/TestSupport.h"
 #include "ui/skilltree/SkillTreeUI.h"
+#include "view/ProceduralArt.h"
 
 namespace galewright::platform::sdl {
 namespace {
@@ -50,6 +51,7 @@ class SkillTreeRenderTest : public ::testing::Test {
         root.Update();
         FontCache fonts(log, resources);
         TextureCache textures(renderer.get(), log, resources);
+        view::ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
         UiRenderer ui(renderer.get(), fonts, textures);
         SDL_SetRenderDrawColor(renderer.get(), 0x12, 0x3A, 0x5C, 255);
         SDL_RenderClear(renderer.get());
@@ -118,10 +120,13 @@ TEST_F(SkillTreeRenderTest, AtFourByThreeTheTreeAndDescriptionReachUpToTheTabs) 
     Draw("skilltree-4x3.png");
 
     // Just under the tabs (the top is 768 pixels up): the description
-    // area's own colour and the selected skill's white icon box, and the
-    // tree's area beside them, where the bare panel showed before.
+    // area's own colour and the selected skill's white icon (a roof, not a
+    // filled box), and the tree's area beside them, where the bare panel
+    // showed before.
     EXPECT_GT(Count(720, 672, 990, 680, {0x12, 0x30, 0x4D}, 4), 1800) << "description area";
-    EXPECT_GT(Count(725, 600, 790, 660, {0xFF, 0xFF, 0xFF}, 4), 2500) << "the skill's icon";
+    const int icon = Count(725, 600, 790, 660, {0xFF, 0xFF, 0xFF}, 4);
+    EXPECT_GT(icon, 400) << "the skill's icon";
+    EXPECT_LT(icon, 2000) << "the skill's icon is a shape";
     EXPECT_GT(Count(40, 640, 670, 660, {0x0A, 0x1A, 0x2B}, 4), 10000) << "the tree's area";
     EXPECT_GT(Count(720, 60, 990, 200, {0xFF, 0x9F, 0x5A}, 60), 150) << "the refusal";
 }

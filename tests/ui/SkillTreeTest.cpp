@@ -572,11 +572,20 @@ TEST_F(SkillTreeTest, AQuestsRewardSkillNamesItsQuestAndTheTreeOpensOnItOnceGive
     opensOnIt(*screen);
 }
 
-TEST_F(SkillTreeTest, AMissingPictureShowsTheInitialsOnThePlainIcon) {
+// Every skill of the game has an icon (GameIconsTest); one without, as a
+// skill added to the data before its icon would be, still shows something.
+TEST_F(SkillTreeTest, ASkillShowsItsIconAndOneWithoutShowsItsInitialsOnThePlainIcon) {
     Open();
-    const SkillButton& button = Button("TooLittleTooLate");
-    EXPECT_TRUE(button.Icon.sprite.empty());
+    SkillButton& button = Button("TooLittleTooLate");
+    EXPECT_EQ(button.Icon.sprite, "SkillIcons/TooLittleTooLate");
     ASSERT_NE(button.Initials, nullptr);
+    EXPECT_FALSE(button.Initials->ActiveSelf());
+
+    progression::StrengthSkill unknown;
+    unknown.skillName = "Too Little, Too Late";
+    unknown.icon = "SkillIcons/NotDrawnYet";
+    SkillIcons(resources).Show(unknown, button.Icon, button.Initials);
+    EXPECT_TRUE(button.Icon.sprite.empty());
     EXPECT_TRUE(button.Initials->ActiveSelf());
     EXPECT_EQ(button.Initials->Text(), "TL");
     const std::vector<std::pair<std::string, std::string>> names{{"Too Little, Too Late", "TL"},

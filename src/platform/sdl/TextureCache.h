@@ -24,6 +24,10 @@ class TextureCache {
     [[nodiscard]] SDL_Texture* Get(std::string_view resourcePath);
     // Keeps a texture made elsewhere under a resource path (generated art).
     void Put(std::string_view resourcePath, SdlPtr<SDL_Texture> texture);
+    // The assets the pictures are read from, for art drawn from other files.
+    [[nodiscard]] const Resources& Assets() const { return _resources; }
+    // Where problems with the pictures are reported.
+    [[nodiscard]] Log& Logger() const { return _log; }
 
   private:
     SDL_Renderer* _renderer;

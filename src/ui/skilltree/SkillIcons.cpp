@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "progression/BaseSkill.h"
+#include "ui/icons/GameIcons.h"
 
 namespace galewright::ui::skilltree {
 
@@ -34,11 +35,20 @@ void SkillIcons::Show(const progression::BaseSkill& skill, platform::ui::Image& 
 
 bool SkillIcons::HasPicture(std::string_view sprite) const {
     if (sprite.empty()) return false;
-    if (const auto it = _known.find(sprite); it != _known.end()) return it->second;
-    const auto file = _resources.FileOf(sprite, ".png");
+    if (icons::GameIcons::Find(sprite) != nullptr &&
+        HasFile(icons::GameIcons::kFont, icons::GameIcons::kFontExtension)) {
+        return true;
+    }
+    return HasFile(sprite, ".png");
+}
+
+bool SkillIcons::HasFile(std::string_view resourcePath, std::string_view extension) const {
+    std::string key = std::string(resourcePath) + std::string(extension);
+    if (const auto it = _known.find(key); it != _known.end()) return it->second;
+    const auto file = _resources.FileOf(resourcePath, extension);
     std::error_code error;
     const bool found = file && std::filesystem::is_regular_file(*file, error);
-    _known.emplace(std::string(sprite), found);
+    _known.emplace(std::move(key), found);
     return found;
 }
 

@@ -17,9 +17,11 @@ class BaseSkill;
 
 namespace galewright::ui::skilltree {
 
-// Puts a skill's icon on an image. A skill whose picture is not among the
-// assets is drawn as the image's plain colour with the skill's initials on
-// it, so a missing picture never shows as a hole or fails the screen.
+// Puts a skill's icon on an image: a glyph of the shipped icon font (see
+// GameIcons) or a picture among the assets. A skill with neither, or a game
+// whose icon font is missing, is drawn as the image's plain colour with the
+// skill's initials on it, so a missing icon never shows as a hole or fails
+// the screen.
 class SkillIcons {
   public:
     explicit SkillIcons(const platform::Resources& resources) : _resources(resources) {}
@@ -28,7 +30,8 @@ class SkillIcons {
     // (which may be absent) when there is no picture.
     void Show(const progression::BaseSkill& skill, platform::ui::Image& image,
               platform::ui::Label* initials) const;
-    // Whether the picture of a sprite path is among the assets.
+    // Whether a sprite path is an icon of the icon font (and the font is
+    // among the assets) or a picture among the assets.
     [[nodiscard]] bool HasPicture(std::string_view sprite) const;
 
     // Up to two capital letters from the name's words ("Too Little, Too
@@ -36,6 +39,8 @@ class SkillIcons {
     [[nodiscard]] static std::string Initials(std::string_view name);
 
   private:
+    [[nodiscard]] bool HasFile(std::string_view resourcePath, std::string_view extension) const;
+
     const platform::Resources& _resources;
     mutable std::map<std::string, bool, std::less<>> _known;
 };
