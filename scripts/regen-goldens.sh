@@ -1,21 +1,18 @@
 #!/usr/bin/env bash
-# Records the golden replays of tests/golden/ again with the headless runner:
-# a quest the bot completes, a storm steered to its death and ten minutes of
-# free play. Run it when a change to the game's rules or data is meant to
-# change how these games end (the golden test then says the recordings
-# differ or were made with other game data), and commit the new files.
-#   scripts/regen-goldens.sh [path to galewright-sim]
+# Records the golden replays of tests/golden/ again from the game window: a
+# quest completed, a storm steered to its death and five minutes of free play
+# with skills bought on the way, each played by a script on SDL's display-less
+# driver (galewright-record-golden, tools/golden-replays). Run it when a change
+# to the game's rules or data is meant to change how these games end (the
+# golden test then says the recordings differ or were made with other game
+# data), and commit the new files.
+#   scripts/regen-goldens.sh [path to galewright-record-golden]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sim=${1:-build/default/bin/galewright-sim}
+recorder=${1:-build/default/bin/galewright-record-golden}
 out=tests/golden
 mkdir -p "$out"
-record() {
-  local name=$1
-  shift
-  "$sim" "$@" --record "$out/$name.gwr" >/dev/null
-  echo "recorded $out/$name.gwr ($(stat -c %s "$out/$name.gwr") bytes)"
-}
-record quest-completed --quest 3 --bot --campaign-skills --ticks 3000 --seed 1
-record storm-dies --quest 2 --steer L:0-3000 --ticks 6000 --seed 2
-record free-play --scenario RealisticFreeplay --bot --ticks 18000 --seed 3
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+for name in quest-completed storm-dies free-play; do
+  "$recorder" "$name" "$out/$name.gwr"
+done

@@ -223,11 +223,17 @@ GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
         &_screens,
         true,
         _options.replay == nullptr,
-        {},
+        _options.recordFile,
         _options.replay});
 }
 
 GameWindow::~GameWindow() = default;
+
+std::optional<double> GameWindow::FixedFrameSeconds() const {
+    if (_options.frameSeconds) return _options.frameSeconds;
+    if (_options.benchFrames) return kBenchFrameSeconds;
+    return std::nullopt;
+}
 
 bool GameWindow::Offscreen() const {
     return _options.benchFrames.has_value() || !_options.screenshot.empty();
@@ -280,8 +286,8 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
         }
         session.translator.Translate(event, session.input);
     }
-    if (_options.benchFrames) {
-        _benchClock.Advance(kBenchFrameSeconds);
+    if (const auto step = FixedFrameSeconds()) {
+        _fixedClock.Advance(*step);
     } else {
         _clock.BeginFrame();
     }
@@ -343,8 +349,9 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
         return true;
     }
     // Without vsync (the software renderer) the loop would spin and drain a
-    // laptop's or a phone's battery for frames nobody sees.
-    if (session.window.Software()) {
+    // laptop's or a phone's battery for frames nobody sees. A scripted game
+    // on the fixed clock runs as fast as it can.
+    if (session.window.Software() && !_options.frameSeconds) {
         const Uint64 elapsed = SDL_GetTicks64() - frameStart;
         if (elapsed < kFrameMilliseconds) {
             SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - elapsed));

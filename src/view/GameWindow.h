@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -57,6 +58,13 @@ class GameWindow {
         // Called at the start of every frame with its number, before the
         // window's events are read: a test scripts a player's input there.
         std::function<void(std::int64_t)> beforeFrame;
+        // Each frame moves the clock by exactly this many seconds, however
+        // fast it comes, and frames follow each other unpaced: a scripted
+        // game plays the same way on any machine. The real clock without it.
+        std::optional<double> frameSeconds;
+        // Where the game's recording goes; empty for a new file in replays/
+        // of the data folder.
+        std::filesystem::path recordFile;
     };
 
     // Builds the run's services on the folders (throws platform::DataLoadError
@@ -100,13 +108,15 @@ class GameWindow {
     std::ostream& _out;
     // Kept here for the prefab loader, which reads through it.
     platform::Resources _resources;
-    // The clock of play, and the benchmark's, which moves a sixtieth of a
-    // second a frame so that its frames play the same game on any machine.
+    // The clock of play, and the benchmark's and a scripted game's, which
+    // moves a fixed step a frame so that its frames play the same game on
+    // any machine.
+    [[nodiscard]] std::optional<double> FixedFrameSeconds() const;
     [[nodiscard]] const platform::IClock& Clock() const {
-        return _options.benchFrames ? static_cast<const platform::IClock&>(_benchClock) : _clock;
+        return FixedFrameSeconds() ? static_cast<const platform::IClock&>(_fixedClock) : _clock;
     }
     platform::RealClock _clock;
-    platform::ManualClock _benchClock;
+    platform::ManualClock _fixedClock;
     platform::sdl::SdlDevice _device;
     // The widget tree, its prefabs and the main camera: the scenes build
     // their screens on them, and the camera follows the storm.
