@@ -391,6 +391,7 @@ void GameScreens::Frame() {
         const replay::ReplayView* view = _game->replayView;
         const bool paused = !_game->gameManager.Playing() || (view && view->Paused());
         p.pauseBanner->SetActive(paused && FrontDialog() == nullptr);
+        if (p.toolbar) p.toolbar->ShowPaused(paused);
         if (p.replayLabel && view) {
             std::string text = view->Label();
             if (p.replayLabel->Text() != text) p.replayLabel->SetText(std::move(text));

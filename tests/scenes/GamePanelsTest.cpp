@@ -16,6 +16,7 @@
 #include "hurricane/HurricaneManager.h"
 #include "platform/input/KeyState.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Widget.h"
 #include "progression/Quest.h"
@@ -23,11 +24,13 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameScreens.h"
 #include "testing/ScreenedApp.h"
+#include "ui/hud/GameUI.h"
 
 namespace galewright::scenes {
 namespace {
 
 using platform::ui::Button;
+using platform::ui::Image;
 using platform::ui::Label;
 using platform::ui::Rect;
 using platform::ui::Widget;
@@ -237,6 +240,24 @@ TEST_F(GamePanelsTest, ThePauseBannerShowsThePlayersPauseAndCoversNothing) {
     ButtonIn("GameUI", "SettingsButton").Click();
     Frame();
     EXPECT_FALSE(Shown("PauseBanner"));
+}
+
+// The play/pause button shows what a press does: play while the game is
+// paused, pause while it runs.
+TEST_F(GamePanelsTest, ThePlayPauseButtonShowsPlayWhilePausedAndPauseWhileRunning) {
+    Start();
+    const auto icon = [this] {
+        return dynamic_cast<const Image&>(*ButtonIn("GameUI", "PlayPauseButton").FindByName("Icon"))
+            .sprite;
+    };
+    Frame();
+    EXPECT_EQ(icon(), ui::hud::GameUI::kPauseIcon);
+    ButtonIn("GameUI", "PlayPauseButton").Click();
+    Frame();
+    EXPECT_EQ(icon(), ui::hud::GameUI::kPlayIcon);
+    ButtonIn("GameUI", "PlayPauseButton").Click();
+    Frame();
+    EXPECT_EQ(icon(), ui::hud::GameUI::kPauseIcon);
 }
 
 // The quest with the longest goal: its text wraps, each row is as tall as

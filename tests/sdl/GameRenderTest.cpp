@@ -349,7 +349,7 @@ TEST(GameScreensRenderTest, AGameInProgressShowsItsHudPanelsIconsAndLog) {
     ASSERT_TRUE(renderer) << SDL_GetError();
     platform::sdl::FontCache fonts(run.log, resources);
     platform::sdl::TextureCache textures(renderer.get(), run.log, resources);
-    textures.Put("Sprites/Generated/Disc", ProceduralArt::Disc(renderer.get(), 128));
+    ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
     platform::sdl::UiRenderer uiRenderer(renderer.get(), fonts, textures);
     scenes::GamePresentation presentation(*game, run.clock, &camera);
     GameRenderer gameRenderer(renderer.get(), resources, run.log, fonts, presentation,

@@ -13,6 +13,7 @@
 #include "platform/Resources.h"
 #include "progression/SkillCatalogue.h"
 #include "testing/TestSupport.h"
+#include "ui/hud/GameUI.h"
 #include "ui/icons/GameIcons.h"
 #include "ui/skilltree/SkillIcons.h"
 
@@ -83,6 +84,10 @@ TEST_F(GameIconsTest, EveryIconAPrefabNamesIsDrawnAndTheToolbarAndMarkerUseThem)
     }
     EXPECT_EQ(named["GameUI.json"], 4) << "one icon on each toolbar button";
     EXPECT_GE(named["WarnedCityIcon.json"], 1);
+    // The play/pause button's faces, which the toolbar swaps in code.
+    for (const char* face : {hud::GameUI::kPlayIcon, hud::GameUI::kPauseIcon}) {
+        EXPECT_NE(GameIcons::Find(face), nullptr) << face;
+    }
 }
 
 TEST_F(GameIconsTest, WithoutTheIconFontASkillFallsBackToItsInitials) {

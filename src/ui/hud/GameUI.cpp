@@ -5,6 +5,7 @@
 #include "core/signals/SkillSignals.h"
 #include "platform/SignalBus.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace galewright::ui::hud {
 
@@ -16,6 +17,7 @@ GameUI::GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signal
       SettingsButton(toolbar.Bind<Button>("SettingsButton")),
       PlayPauseButton(toolbar.Bind<Button>("PlayPauseButton")),
       FastForwardButton(toolbar.Bind<Button>("FastForwardButton")),
+      _playPauseIcon(dynamic_cast<platform::ui::Image*>(PlayPauseButton.FindByName("Icon"))),
       _toolbar(std::move(toolbar)),
       _signalBus(signalBus),
       _viewing(std::move(viewing)) {
@@ -29,6 +31,12 @@ GameUI::GameUI(platform::ui::PrefabInstance toolbar, platform::SignalBus& signal
 
 GameUI::~GameUI() {
     _toolbar.Root().Destroy();
+}
+
+void GameUI::ShowPaused(bool paused) {
+    if (_playPauseIcon == nullptr) return;
+    const char* sprite = paused ? kPlayIcon : kPauseIcon;
+    if (_playPauseIcon->sprite != sprite) _playPauseIcon->sprite = sprite;
 }
 
 void GameUI::OnSkillTreeUIButton() {

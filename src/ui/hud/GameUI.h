@@ -11,7 +11,8 @@ class SignalBus;
 }
 namespace galewright::platform::ui {
 class Button;
-}
+class Image;
+}  // namespace galewright::platform::ui
 
 namespace galewright::ui::hud {
 
@@ -48,6 +49,14 @@ class GameUI {
     // Fires GameFastForwardSignal, or speeds the watching up.
     void OnFastForwardButton();
 
+    // Shows the play icon on the play/pause button while the game is paused
+    // (the button then resumes it), the pause icon while it runs.
+    void ShowPaused(bool paused);
+
+    // The sprites of the play/pause button's two faces.
+    static constexpr const char* kPauseIcon = "Sprites/Icons/Pause";
+    static constexpr const char* kPlayIcon = "Sprites/Icons/Play";
+
     // The toolbar's top widget.
     [[nodiscard]] platform::ui::Widget& Root() const { return _toolbar.Root(); }
 
@@ -58,6 +67,8 @@ class GameUI {
     platform::ui::Button& FastForwardButton;
 
   private:
+    // The play/pause button's icon; null in a toolbar drawn without one.
+    platform::ui::Image* _playPauseIcon;
     platform::ui::PrefabInstance _toolbar;
     platform::SignalBus& _signalBus;
     std::optional<Viewing> _viewing;

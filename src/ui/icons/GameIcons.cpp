@@ -59,6 +59,7 @@ constexpr std::array kIcons{
     GameIcon{"Sprites/Icons/SkillTree", 0xe97a, kToolbar},    // account_tree
     GameIcon{"Sprites/Icons/Settings", 0xe8b8, kToolbar},     // settings
     GameIcon{"Sprites/Icons/Pause", 0xe034, kToolbar},        // pause
+    GameIcon{"Sprites/Icons/Play", 0xe037, kToolbar},         // play_arrow
     GameIcon{"Sprites/Icons/FastForward", 0xe01f, kToolbar},  // fast_forward
     GameIcon{"Sprites/Icons/Warning", 0xe002, kMarker},       // warning
 };
