@@ -185,7 +185,7 @@ int Run(const std::filesystem::path& folder) {
     if (!renderer) throw std::runtime_error(std::string("no renderer: ") + SDL_GetError());
     gw::platform::sdl::FontCache fonts(log, resources);
     gw::platform::sdl::TextureCache textures(renderer.get(), log, resources);
-    textures.Put("Sprites/Generated/Disc", gw::view::ProceduralArt::Disc(renderer.get(), 128));
+    gw::view::ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
     gw::platform::sdl::UiRenderer uiRenderer(renderer.get(), fonts, textures);
     // The turn buttons belong to the window, not the scene; a player sees them.
     const auto turnButtons = prefabs.Instantiate("Prefabs/UI/TurnButtons", ui.Screen());
