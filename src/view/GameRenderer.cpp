@@ -14,15 +14,45 @@
 
 namespace galewright::view {
 
+namespace {
+
+bool SoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+std::unique_ptr<MemoryLayer> LayerFor(SDL_Renderer* renderer, GameRenderer::Layering layering) {
+    const bool memory =
+        layering == GameRenderer::Layering::Memory ||
+        (layering == GameRenderer::Layering::Automatic && SoftwareRenderer(renderer));
+    return memory ? std::make_unique<MemoryLayer>(renderer) : nullptr;
+}
+
+}  // namespace
+
 GameRenderer::GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources,
                            platform::Log& log, platform::sdl::FontCache& fonts,
                            scenes::GamePresentation& presentation,
-                           std::vector<platform::Vector2> warmWater)
+                           std::vector<platform::Vector2> warmWater, Layering layering)
     : _renderer(renderer),
       _presentation(presentation),
-      _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)),
-      _stormFrames(ProceduralArt::StormFrames(renderer, presentation.HurricaneAni().FrameCount())),
-      _clouds{ProceduralArt::Cloud(renderer, 0), ProceduralArt::Cloud(renderer, 1)} {}
+      _layer(LayerFor(renderer, layering)),
+      _target(_layer ? _layer->Renderer() : renderer),
+      _map(_target, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)) {
+    const int frames = presentation.HurricaneAni().FrameCount();
+    if (!_layer) {
+        _stormFrames = ProceduralArt::StormFrames(renderer, frames);
+        _clouds = {ProceduralArt::Cloud(renderer, 0), ProceduralArt::Cloud(renderer, 1)};
+        return;
+    }
+    for (const auto& picture : ProceduralArt::StormFramePictures(frames)) {
+        _stormSprites.emplace_back(*picture);
+    }
+    const auto tint = MapPalette::kCloud;
+    for (int variant = 0; variant < 2; ++variant) {
+        _cloudSprites.emplace_back(*ProceduralArt::CloudPicture(variant), tint);
+    }
+}
 
 SDL_FPoint GameRenderer::ToScreen(platform::Vector2 world) const {
     const auto p = _presentation.Camera().WorldToScreen({world.x, world.y});
@@ -33,17 +63,32 @@ void GameRenderer::Draw(SDL_Point outputSize, float dt) {
     auto& camera = _presentation.Camera();
     _outputSize = outputSize;
     camera.SetViewport({static_cast<float>(outputSize.x), static_cast<float>(outputSize.y)});
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (_layer) {
+        // What the window would show where nothing is drawn: its clear colour.
+        SDL_Color clear{0, 0, 0, 255};
+        SDL_GetRenderDrawColor(_renderer, &clear.r, &clear.g, &clear.b, &clear.a);
+        if (!_layer->Fits(outputSize)) {
+            // The map's textures belong to the picture's old renderer.
+            _map.UseRenderer(nullptr);
+            _layer->Remake(outputSize);
+            _target = _layer->Renderer();
+            _map.UseRenderer(_target);
+        }
+        _layer->Begin(clear);
+    }
+    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
     _map.Draw(camera, dt);
     DrawClouds();
     DrawTrail();
     DrawForecast();
     DrawStorm();
+    if (_layer) _layer->Finish();
 }
 
 void GameRenderer::DrawClouds() {
     const float ppu = _presentation.Camera().PixelsPerUnit();
     const auto tint = MapPalette::kCloud;
+    SDL_Surface* pixels = _layer ? &_layer->Pixels() : nullptr;
     for (int sprite = 0; sprite < 2; ++sprite) {
         for (const auto& spawn : _presentation.Scene().CloudSpawns()) {
             for (const hurricane::Cloud* cloud : spawn->Clouds()) {
@@ -55,12 +100,17 @@ void GameRenderer::DrawClouds() {
                     if (image.sprite != sprite || image.alpha <= 0.0f) continue;
                     const auto alpha = static_cast<Uint8>(
                         std::lround(std::clamp(image.alpha, 0.0f, 1.0f) * 215.0f));
-                    _batch.Quad({at.x - side / 2.0f, at.y - side / 2.0f, side, side},
-                                {tint.r, tint.g, tint.b, alpha});
+                    const SDL_FRect rect{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
+                    if (pixels) {
+                        _cloudSprites[static_cast<std::size_t>(sprite)].DrawSmooth(*pixels, rect,
+                                                                                   alpha);
+                    } else {
+                        _batch.Quad(rect, {tint.r, tint.g, tint.b, alpha});
+                    }
                 }
             }
         }
-        _batch.Flush(_renderer, _clouds[static_cast<std::size_t>(sprite)].get());
+        if (!pixels) _batch.Flush(_renderer, _clouds[static_cast<std::size_t>(sprite)].get());
     }
 }
 
@@ -91,7 +141,7 @@ void GameRenderer::DrawTrail() {
                     lerp(MapPalette::kTrailOld, MapPalette::kTrailNew, age(i)));
         previous = next;
     }
-    _batch.Flush(_renderer);
+    _batch.Flush(_target);
 }
 
 void GameRenderer::DrawForecast() {
@@ -127,19 +177,29 @@ void GameRenderer::DrawForecast() {
         _batch.Dot(to, 2.6f, color);
         from = to;
     }
-    _batch.Flush(_renderer);
+    _batch.Flush(_target);
 }
 
 void GameRenderer::DrawStorm() {
     const auto& storm = _presentation.Scene().HurricaneController();
-    if (_stormFrames.empty()) return;
+    const std::size_t frames = _layer ? _stormSprites.size() : _stormFrames.size();
+    if (frames == 0) return;
     const float ppu = _presentation.Camera().PixelsPerUnit();
     // The picture spans the storm's diameter: a unit circle at the object's scale.
     const float side = std::max(2.0f * storm.Scale().x * ppu, kMinStormPixels);
     const SDL_FPoint at = ToScreen(storm.Position());
-    const auto frame =
-        static_cast<std::size_t>(_presentation.HurricaneAni().ShownFrame()) % _stormFrames.size();
+    const auto frame = static_cast<std::size_t>(_presentation.HurricaneAni().ShownFrame()) % frames;
     const SDL_FRect dst{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
+    if (_layer) {
+        const MemorySprite& sprite = _stormSprites[frame];
+        SDL_Rect src{};
+        SDL_FRect part{};
+        if (SpriteBlit::VisiblePart(sprite.Width(), sprite.Height(), dst, _outputSize, &src,
+                                    &part)) {
+            sprite.DrawSmooth(_layer->Pixels(), part, 255, &src);
+        }
+        return;
+    }
     // At close zoom the picture is many times the window's size.
     SpriteBlit::CopyClipped(_renderer, _stormFrames[frame].get(), dst, _outputSize);
 }

@@ -99,6 +99,15 @@ struct StormTexel {
 
 std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* renderer,
                                                             int frameCount) {
+    std::vector<SdlPtr<SDL_Texture>> frames;
+    // Textures are made on the renderer's thread only.
+    for (auto& picture : StormFramePictures(frameCount)) {
+        frames.push_back(ToTexture(renderer, picture));
+    }
+    return frames;
+}
+
+std::vector<SdlPtr<SDL_Surface>> ProceduralArt::StormFramePictures(int frameCount) {
     constexpr int kArms = 3;
     // The radial shape and the spiral's winding are the same in every frame;
     // worked out once, each frame only turns the bands and the grain.
@@ -155,14 +164,17 @@ std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* render
     for (int f = 1; f < frameCount; ++f) {
         painting.push_back(std::async(std::launch::async, paintFrame, f));
     }
-    std::vector<SdlPtr<SDL_Texture>> frames;
-    if (frameCount > 0) frames.push_back(ToTexture(renderer, paintFrame(0)));
-    // Textures are made on the renderer's thread only.
-    for (auto& frame : painting) frames.push_back(ToTexture(renderer, frame.get()));
+    std::vector<SdlPtr<SDL_Surface>> frames;
+    if (frameCount > 0) frames.push_back(paintFrame(0));
+    for (auto& frame : painting) frames.push_back(frame.get());
     return frames;
 }
 
 SdlPtr<SDL_Texture> ProceduralArt::Cloud(SDL_Renderer* renderer, int variant) {
+    return ToTexture(renderer, CloudPicture(variant));
+}
+
+SdlPtr<SDL_Surface> ProceduralArt::CloudPicture(int variant) {
     // A few round puffs make a cloud; the two variants place them differently.
     struct Puff {
         float x, y, r;
@@ -180,7 +192,7 @@ SdlPtr<SDL_Texture> ProceduralArt::Cloud(SDL_Renderer* renderer, int variant) {
           {-0.3f, -0.35f, 0.3f}}},
     }};
     const auto& puffs = kPuffs[static_cast<std::size_t>(variant) % 2];
-    return Paint(renderer, kCloudSize, [&puffs, variant](float u, float v, std::size_t) {
+    return PaintSurface(kCloudSize, [&puffs, variant](float u, float v, std::size_t) {
         float density = 0.0f;
         for (const auto& p : puffs) {
             const float d = std::hypot(u - p.x, v - p.y) / p.r;

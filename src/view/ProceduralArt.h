@@ -26,8 +26,12 @@ class ProceduralArt {
     // cycling them spins the storm seamlessly.
     static std::vector<platform::sdl::SdlPtr<SDL_Texture>> StormFrames(SDL_Renderer* renderer,
                                                                        int frameCount);
+    // The storm's frames as pictures in memory (RGBA32), for drawing on the CPU.
+    static std::vector<platform::sdl::SdlPtr<SDL_Surface>> StormFramePictures(int frameCount);
     // One of two cloud puffs (variant 0 or 1), white with soft edges.
     static platform::sdl::SdlPtr<SDL_Texture> Cloud(SDL_Renderer* renderer, int variant);
+    // A cloud puff as a picture in memory (RGBA32).
+    static platform::sdl::SdlPtr<SDL_Surface> CloudPicture(int variant);
     // A white disc with a smooth edge.
     static platform::sdl::SdlPtr<SDL_Texture> Disc(SDL_Renderer* renderer, int size);
     // Hands the screens the pictures they name that are drawn here: the round

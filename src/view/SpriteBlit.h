@@ -13,6 +13,10 @@ class SpriteBlit {
     // does.
     static void CopyClipped(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst,
                             SDL_Point outputSize);
+    // The part of a width x height picture scaled into dst that lands in the
+    // output, and where it goes, as CopyClipped copies it; false when none does.
+    static bool VisiblePart(int width, int height, const SDL_FRect& dst, SDL_Point outputSize,
+                            SDL_Rect* src, SDL_FRect* part);
 };
 
 }  // namespace galewright::view

@@ -1,0 +1,186 @@
+#include "view/MemorySprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace galewright::view {
+
+namespace {
+
+// One channel of a 32-bit pixel by its mask, 0..255.
+std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
+    if (mask == 0) return 255;
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0) ++shift;
+    return (pixel & mask) >> shift;
+}
+
+std::uint32_t Multiply(std::uint32_t a, std::uint32_t b) {
+    return (a * b + 127u) / 255u;
+}
+
+// Two premultiplied ARGB pixels mixed by f/256 (0 gives a, 256 gives b),
+// two channels at a time.
+std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t g = 256u - f;
+    const std::uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Two pixels at a time, a channel in each 16-bit lane: GCC and Clang make
+// these SSE2 or NEON instructions, and the sums never leave 16 bits.
+using Bytes = std::uint8_t __attribute__((vector_size(8)));
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+
+Lanes Load(const std::uint32_t* pixels) {
+    Bytes bytes;
+    std::memcpy(&bytes, pixels, sizeof bytes);
+    return __builtin_convertvector(bytes, Lanes);
+}
+
+void Store(std::uint32_t* pixels, Lanes lanes) {
+    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
+    std::memcpy(pixels, &bytes, sizeof bytes);
+}
+
+// Premultiplied pixels over others, rounded as MemorySprite::Over is.
+Lanes LanesOver(Lanes premultiplied, Lanes below) {
+    // ARGB8888 lies in memory as B, G, R, A: each pixel's alpha to all its lanes.
+    const Lanes alpha =
+        __builtin_shufflevector(premultiplied, premultiplied, 3, 3, 3, 3, 7, 7, 7, 7);
+    const Lanes t = below * (255 - alpha) + 128;
+    return premultiplied + ((t + (t >> 8)) >> 8);
+}
+
+std::uint32_t* Row(SDL_Surface& target, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * target.pitch);
+}
+
+void RequireArgb(const SDL_Surface& target) {
+    if (target.format == nullptr || target.format->format != SDL_PIXELFORMAT_ARGB8888) {
+        throw std::invalid_argument("a memory sprite is drawn onto ARGB8888 pixels only");
+    }
+}
+
+}  // namespace
+
+MemorySprite::MemorySprite(const SDL_Surface& surface, SDL_Color tint)
+    : _width(surface.w), _height(surface.h) {
+    if (surface.format == nullptr || surface.format->BytesPerPixel != 4) {
+        throw std::invalid_argument("a memory sprite is made from a 32-bit picture");
+    }
+    const SDL_PixelFormat& format = *surface.format;
+    _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
+    for (int y = 0; y < _height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(surface.pixels) +
+            static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < _width; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = Channel(p, format.Amask);
+            const std::uint32_t r = Multiply(Multiply(Channel(p, format.Rmask), a), tint.r);
+            const std::uint32_t g = Multiply(Multiply(Channel(p, format.Gmask), a), tint.g);
+            const std::uint32_t b = Multiply(Multiply(Channel(p, format.Bmask), a), tint.b);
+            _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
+                    static_cast<std::size_t>(x)] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::uint8_t alpha,
+                              const SDL_Rect* source) const {
+    RequireArgb(target);
+    const SDL_Rect src = source ? *source : SDL_Rect{0, 0, _width, _height};
+    if (_pixels.empty() || alpha == 0 || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
+        src.x + src.w > _width || src.y + src.h > _height) {
+        return;
+    }
+    // Placed as SDL's software renderer places a copy: each of the corner
+    // and the size cut to a whole pixel.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w <= 0 || at.h <= 0) return;
+    const int x0 = std::max(at.x, 0);
+    const int x1 = std::min(at.x + at.w, target.w);
+    const int y0 = std::max(at.y, 0);
+    const int y1 = std::min(at.y + at.h, target.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const auto n = static_cast<std::size_t>(x1 - x0);
+    // Each column's two texels and the weight of the second, worked out once:
+    // pixel centres onto texel centres, the edges holding the last texel.
+    const auto sample = [](int pixel, int pixels, int first, int texels, int* a, int* b) {
+        const double along =
+            (static_cast<double>(pixel) + 0.5) * texels / static_cast<double>(pixels) - 0.5;
+        const double below = std::floor(along);
+        const auto c = static_cast<int>(below);
+        *a = first + std::clamp(c, 0, texels - 1);
+        *b = first + std::clamp(c + 1, 0, texels - 1);
+        return static_cast<std::uint32_t>(std::lround((along - below) * 256.0));
+    };
+    _columns.resize(2 * n);
+    _weights.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        _weights[i] = sample(x0 + static_cast<int>(i) - at.x, at.w, src.x, src.w, &_columns[2 * i],
+                             &_columns[2 * i + 1]);
+    }
+    // The texel rows mixed across, each made once while the rows below use it.
+    _upper.resize(n);
+    _lower.resize(n);
+    int upperRow = -1;
+    int lowerRow = -1;
+    const auto makeRow = [this, n](int texelRow, std::vector<std::uint32_t>& out) {
+        const std::uint32_t* texels =
+            _pixels.data() + static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(_width);
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = Lerp(texels[_columns[2 * i]], texels[_columns[2 * i + 1]], _weights[i]);
+        }
+    };
+    for (int y = y0; y < y1; ++y) {
+        int r0 = 0;
+        int r1 = 0;
+        const std::uint32_t f = sample(y - at.y, at.h, src.y, src.h, &r0, &r1);
+        if (r0 != upperRow) {
+            if (r0 == lowerRow) {
+                std::swap(_upper, _lower);
+                lowerRow = -1;
+            } else {
+                makeRow(r0, _upper);
+            }
+            upperRow = r0;
+        }
+        if (r1 != lowerRow) {
+            makeRow(r1, _lower);
+            lowerRow = r1;
+        }
+        std::uint32_t* out = Row(target, y) + x0;
+        std::size_t i = 0;
+        const auto upperWeight = static_cast<std::uint16_t>(256u - f);
+        const auto lowerWeight = static_cast<std::uint16_t>(f);
+        if (alpha == 255) {
+            for (; i + 2 <= n; i += 2) {
+                const Lanes p =
+                    (Load(&_upper[i]) * upperWeight + Load(&_lower[i]) * lowerWeight) >> 8;
+                Store(out + i, LanesOver(p, Load(out + i)));
+            }
+        } else {
+            for (; i + 2 <= n; i += 2) {
+                const Lanes mixed =
+                    (Load(&_upper[i]) * upperWeight + Load(&_lower[i]) * lowerWeight) >> 8;
+                const Lanes t = mixed * alpha + 128;
+                Store(out + i, LanesOver((t + (t >> 8)) >> 8, Load(out + i)));
+            }
+        }
+        for (; i < n; ++i) {
+            std::uint32_t p = Lerp(_upper[i], _lower[i], f);
+            if (alpha != 255) p = Scale(p, alpha);
+            if (p != 0) out[i] = Over(p, out[i]);
+        }
+    }
+}
+
+}  // namespace galewright::view

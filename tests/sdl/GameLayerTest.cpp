@@ -1,0 +1,248 @@
+// The game's layer put together in memory (MemoryLayer, MemorySprite) against
+// the same drawing done by SDL's software renderer itself: a sprite laid by
+// the game's own loops lands where SDL puts it, in nearly the same colours,
+// and a whole frame of a game in play looks the same either way.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/PlayerGameData.h"
+#include "core/SceneLoadMessage.h"
+#include "hurricane/Cloud.h"
+#include "hurricane/CloudSpawn.h"
+#include "hurricane/HurricaneManager.h"
+#include "platform/Resources.h"
+#include "platform/input/KeyState.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/OrthographicCamera.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
+#include "scenes/GamePresentation.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneLayout.h"
+#include "scenes/ScreenHost.h"
+#include "testing/HeadlessGame.h"
+#include "testing/TestSupport.h"
+#include "view/GameRenderer.h"
+#include "view/MemorySprite.h"
+#include "view/ProceduralArt.h"
+
+namespace galewright::view {
+namespace {
+
+using platform::sdl::SdlPtr;
+
+SdlPtr<SDL_Surface> Picture(int w, int h) {
+    return SdlPtr<SDL_Surface>(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+}
+
+// How far two pictures of one size are apart: the mean difference per
+// colour channel, and the pixels with a channel apart by more than a step.
+struct Difference {
+    double mean = 0.0;
+    int differing = 0;
+};
+
+Difference Compare(const SDL_Surface& a, const SDL_Surface& b, int step) {
+    long long total = 0;
+    Difference d;
+    for (int y = 0; y < a.h; ++y) {
+        const auto* pa = static_cast<const Uint8*>(a.pixels) + y * a.pitch;
+        const auto* pb = static_cast<const Uint8*>(b.pixels) + y * b.pitch;
+        for (int x = 0; x < a.w; ++x) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int diff = std::abs(pa[x * 4 + c] - pb[x * 4 + c]);
+                total += diff;
+                most = std::max(most, diff);
+            }
+            d.differing += most > step ? 1 : 0;
+        }
+    }
+    d.mean = static_cast<double>(total) / (a.w * a.h * 3.0);
+    return d;
+}
+
+// A backdrop with detail in every channel, so that a misplaced or misblended
+// sprite shows.
+void FillBackdrop(SDL_Surface& s) {
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x) {
+            row[x] = 0xFF000000u | static_cast<Uint32>((x * 3) % 256) << 16 |
+                     static_cast<Uint32>((y * 5) % 256) << 8 | static_cast<Uint32>((x + y) % 256);
+        }
+    }
+}
+
+// The storm's frame scaled by the game's loop and by SDL's linear scaling,
+// over the window and far past it, and a cloud as SDL's textured quad draws
+// it, faded.
+TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
+    constexpr int kW = 320;
+    constexpr int kH = 180;
+    const auto storm = ProceduralArt::StormFramePictures(1);
+    const MemorySprite stormSprite(*storm.front());
+    const auto cloud = ProceduralArt::CloudPicture(0);
+    const SDL_Color tint{232, 242, 255, 255};
+    const MemorySprite cloudSprite(*cloud, tint);
+    struct Case {
+        const char* what;
+        SDL_FRect dst;
+        bool smooth;
+        Uint8 alpha;
+    };
+    const Case cases[] = {
+        {"the storm inside", {40.0f, 10.0f, 150.0f, 150.0f}, true, 255},
+        {"the storm past the window", {-300.0f, -420.0f, 900.0f, 900.0f}, true, 255},
+        {"a cloud", {100.0f, 30.0f, 96.0f, 96.0f}, false, 180},
+        {"a cloud at the edge", {-40.0f, 120.0f, 130.0f, 130.0f}, false, 90},
+    };
+    for (const auto& c : cases) {
+        auto bySdl = Picture(kW, kH);
+        auto byLoop = Picture(kW, kH);
+        FillBackdrop(*bySdl);
+        FillBackdrop(*byLoop);
+        SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(bySdl.get()));
+        ASSERT_TRUE(renderer) << SDL_GetError();
+        SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(
+            renderer.get(), c.smooth ? storm.front().get() : cloud.get()));
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        if (c.smooth) {
+            // Only the part in view, as the storm is drawn (SpriteBlit).
+            SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+            const float texel = c.dst.w / ProceduralArt::kStormSize;
+            const int x0 = std::max(0, static_cast<int>(-c.dst.x / texel));
+            const int y0 = std::max(0, static_cast<int>(-c.dst.y / texel));
+            const int x1 =
+                std::min(ProceduralArt::kStormSize, static_cast<int>((kW - c.dst.x) / texel) + 1);
+            const int y1 =
+                std::min(ProceduralArt::kStormSize, static_cast<int>((kH - c.dst.y) / texel) + 1);
+            const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+            const SDL_FRect part{
+                c.dst.x + static_cast<float>(x0) * texel, c.dst.y + static_cast<float>(y0) * texel,
+                static_cast<float>(src.w) * texel, static_cast<float>(src.h) * texel};
+            SDL_RenderCopyF(renderer.get(), texture.get(), &src, &part);
+            stormSprite.DrawSmooth(*byLoop, part, 255, &src);
+        } else {
+            const SDL_Color colour{tint.r, tint.g, tint.b, c.alpha};
+            const SDL_FRect& r = c.dst;
+            const SDL_Vertex corners[] = {{{r.x, r.y}, colour, {0.0f, 0.0f}},
+                                          {{r.x + r.w, r.y}, colour, {1.0f, 0.0f}},
+                                          {{r.x + r.w, r.y + r.h}, colour, {1.0f, 1.0f}},
+                                          {{r.x, r.y + r.h}, colour, {0.0f, 1.0f}}};
+            const int indices[] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer.get(), texture.get(), corners, 4, indices, 6);
+            cloudSprite.DrawSmooth(*byLoop, c.dst, c.alpha);
+        }
+        SDL_RenderFlush(renderer.get());
+        // Rounding apart by a level here and there, no more.
+        const Difference d = Compare(*bySdl, *byLoop, 12);
+        EXPECT_LT(d.mean, 1.5) << c.what;
+        EXPECT_LE(d.differing, 20) << c.what;
+    }
+}
+
+// A game in play drawn both ways, at a wide view with clouds about and close
+// in with the storm over the whole window, the HUD's screens on top.
+TEST(GameLayerTest, TheLayerInMemoryShowsWhatTheRendererDrawsItself) {
+    constexpr int kW = 1280;
+    constexpr int kH = 720;
+    core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+    const platform::Resources resources(testing::AssetsFolder());
+    platform::ui::UiRoot ui;
+    platform::ui::PrefabLoader prefabs(resources);
+    platform::ui::OrthographicCamera camera;
+    platform::input::KeyState keys;
+    scenes::ScreenHost host{ui, prefabs, camera, &keys};
+    testing::HeadlessGame run({.screens = &host});
+    core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+    auto& game = run.StartGame();
+    platform::sdl::FontCache fonts(run.log, resources);
+    scenes::GamePresentation presentation(game, run.clock, &camera);
+    const auto warmWater = scenes::SceneLayout::Load(resources).waterZone;
+
+    // One window, drawn by one of the two ways.
+    struct Window {
+        Window(const platform::Resources& resources, platform::Log& log,
+               platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
+               const std::vector<platform::Vector2>& warmWater, GameRenderer::Layering layering)
+            : surface(Picture(kW, kH)),
+              renderer(SDL_CreateSoftwareRenderer(surface.get())),
+              textures(renderer.get(), log, resources),
+              ui(renderer.get(), fonts, textures),
+              game(renderer.get(), resources, log, fonts, presentation, warmWater, layering) {
+            ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
+        }
+        SdlPtr<SDL_Surface> surface;
+        SdlPtr<SDL_Renderer> renderer;
+        platform::sdl::TextureCache textures;
+        platform::sdl::UiRenderer ui;
+        GameRenderer game;
+    };
+    Window direct(resources, run.log, fonts, presentation, warmWater,
+                  GameRenderer::Layering::Renderer);
+    Window memory(resources, run.log, fonts, presentation, warmWater,
+                  GameRenderer::Layering::Memory);
+    ASSERT_FALSE(direct.game.InMemory());
+    ASSERT_TRUE(memory.game.InMemory());
+
+    // A grown storm a while into the game, so that clouds are about.
+    const auto grow = [&game] {
+        auto& storm = game.HurricaneManager();
+        storm.strength = std::max(static_cast<float>(storm.strength), 6.5f);
+    };
+    for (int tick = 0; tick < 600; ++tick) {
+        grow();
+        run.Frame();
+        presentation.Frame({}, keys);
+    }
+    for (const float size : {15.0f, 1.0f}) {
+        auto& controller = presentation.CameraController();
+        controller.startOrthoSize = size;
+        controller.Reset();
+        // Long enough for the map to be drawn anew at the zoom.
+        for (int frame = 0; frame < 12; ++frame) {
+            grow();
+            run.clock.Advance(1.0 / 60.0);
+            run.director.Frame();
+            presentation.Frame({}, keys);
+            ui.SetScreenSize({static_cast<float>(kW), static_cast<float>(kH)});
+            ui.Update();
+            for (Window* w : {&direct, &memory}) {
+                SDL_SetRenderDrawColor(w->renderer.get(), 8, 22, 44, 255);
+                SDL_RenderClear(w->renderer.get());
+                w->game.Draw({kW, kH}, 1.0f / 60.0f);
+                w->ui.Draw(ui);
+                SDL_RenderFlush(w->renderer.get());
+            }
+        }
+        if (size > 10.0f) {
+            // Clouds in view, or the comparison says nothing about them.
+            int clouds = 0;
+            const auto view = camera.VisibleWorld();
+            for (const auto& spawn : game.CloudSpawns()) {
+                for (const hurricane::Cloud* cloud : spawn->Clouds()) {
+                    clouds += cloud->Active() && cloud->Temperature > 0.0f &&
+                                      view.Contains({cloud->Position().x, cloud->Position().y})
+                                  ? 1
+                                  : 0;
+                }
+            }
+            EXPECT_GT(clouds, 0) << "no cloud in view";
+        }
+        const Difference d = Compare(*direct.surface, *memory.surface, 12);
+        EXPECT_LT(d.mean, 0.25) << "view size " << size;
+        EXPECT_LE(d.differing, 50) << "view size " << size;
+    }
+}
+
+}  // namespace
+}  // namespace galewright::view
