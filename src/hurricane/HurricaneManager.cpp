@@ -59,6 +59,14 @@ constexpr std::array<CategoryRow, 12> kCategories{{
 
 }  // namespace
 
+std::vector<HurricaneManager::CategoryBand> HurricaneManager::CategoryBands() {
+    std::vector<CategoryBand> bands;
+    bands.reserve(kCategories.size());
+    for (const CategoryRow& row : kCategories)
+        bands.push_back({row.status, row.windFrom, row.windTo});
+    return bands;
+}
+
 HurricaneManager::HurricaneManager(Collaborators c, platform::Random gustTimerRandom,
                                    platform::Random gustRandom)
     : strength(Consts::hurricaneStartStrength),

@@ -60,6 +60,16 @@ class HurricaneManager final : public core::ISimulationStep {
         HurricaneController& hurricane;
     };
 
+    // The band of sustained wind (mph) one whole number of strength spans,
+    // with the status the storm then shows.
+    struct CategoryBand {
+        std::string status;
+        float windFrom = 0.0f;
+        float windTo = 0.0f;
+    };
+    // Every band, weakest first, for screens that shade them.
+    [[nodiscard]] static std::vector<CategoryBand> CategoryBands();
+
     // Sets the initial values and subscribes to its signals. The two streams
     // drive the gust timer's intervals and the gust sizes.
     HurricaneManager(Collaborators collaborators, platform::Random gustTimerRandom,

@@ -319,7 +319,8 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
                      app.PlayerDataManager(), _playPauseButton, _fastForwardButton, *_soundManager,
                      _played, app.Dialogs(), &app.SocialManager(), app.LeaderboardScreen(),
                      app.PlayerProfile(), [&app] { return app.ServiceScreenOpen(); },
-                     app.Replay() ? &_replayView : nullptr});
+                     app.Replay() ? &_replayView : nullptr, _stormSeries.get(),
+                     _worldMap->EarthTexturePath()});
 
     // Before the game starts, so that the skills and the first tick are seen.
     if (const replay::Replay* replay = app.Replay()) {

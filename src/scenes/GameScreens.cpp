@@ -217,6 +217,7 @@ void GameScreens::CreatePanels() {
     const bool signedIn = _game->social != nullptr && _game->social->IsLoggedIn();
     p.summary->Init(_signalBus, _mapManager, _game->gameManager, _game->played.scenario, signedIn,
                     p.numbers);
+    p.summary->SetStory(_game->stormSeries, _game->mapPicture);
     p.summary->Hide();
     // Opened from the toolbar by SkillTreeUIToggleSignal; a recording
     // watched buys nothing, so it has none.
@@ -258,6 +259,7 @@ void GameScreens::ShowQuestCompleted() {
         }
     }
     panel->ShowSkillsLearned(learned);
+    panel->ShowStory(_game->stormSeries, _mapManager, _game->mapPicture, _parts->numbers);
     _parts->results.push_back(std::move(panel));
 }
 
@@ -276,6 +278,7 @@ void GameScreens::ShowQuestFailed(const std::string& reason) {
     } else {
         panel->Init(_signalBus, _game->gameManager, _game->played.quest.get(), reason, _ui);
     }
+    panel->ShowStory(_game->stormSeries, _mapManager, _game->mapPicture, _parts->numbers);
     _parts->results.push_back(std::move(panel));
 }
 

@@ -12,6 +12,7 @@ class GameSpeedButton;
 namespace galewright::damage {
 class GameStatManager;
 class IScoreBubblePool;
+class StormSeries;
 }  // namespace galewright::damage
 namespace galewright::gamequest {
 class CurrentQuest;
@@ -86,6 +87,10 @@ class IScreenPorts {
         // game (may be null: in play). Its HUD buttons then change only the
         // watching, and the skill tree is not offered.
         replay::ReplayView* replayView = nullptr;
+        // The game's story, which the report and the result panels draw (may
+        // be null), and the resource path of the scenario's map picture.
+        const damage::StormSeries* stormSeries = nullptr;
+        std::string mapPicture;
     };
 
     virtual ~IScreenPorts() = default;

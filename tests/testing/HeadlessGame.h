@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
@@ -48,6 +51,8 @@ struct HeadlessGameOptions {
     // A recording the game scenes play instead of the player, from its own
     // generator and skills (outlives the game); none to play.
     const replay::Replay* replay = nullptr;
+    // The skills the storm owns (asset names) instead of the saved ones.
+    std::optional<std::vector<std::string>> skills = std::nullopt;
 };
 
 // What the services of a headless run on this data folder are built on; for
@@ -68,7 +73,7 @@ inline scenes::AppServices::Platform HeadlessPlatform(platform::Log& log,
         .writeLogFile = options.writeLogFile,
         .deterministicWorkers = options.deterministicWorkers,
         .purchasedSkills =
-            options.replay ? std::optional(options.replay->header.skills) : std::nullopt,
+            options.replay ? std::optional(options.replay->header.skills) : options.skills,
         .screens = options.screens,
         .gamesService = options.gamesService,
         .recordGames = options.replay == nullptr,

@@ -39,7 +39,8 @@ QuestCompleted::QuestCompleted(platform::ui::PrefabInstance panel)
       SkillPointsEarnedText(Panel().Bind<Label>("SkillPointsEarnedText")),
       SkillsLearnedText(Panel().Bind<Label>("SkillsLearnedText")),
       ContinueButton(Panel().Bind<Button>("ContinueButton")),
-      SummaryButton(Panel().Bind<Button>("SummaryButton")) {}
+      SummaryButton(Panel().Bind<Button>("SummaryButton")),
+      _story(Root()) {}
 
 void QuestCompleted::Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
                           progression::PlayerDataManager& playerData,
@@ -76,7 +77,8 @@ QuestFailed::QuestFailed(platform::ui::PrefabInstance panel)
       ContinueButton(Panel().Bind<Button>("ContinueButton")),
       SummaryButton(Panel().Bind<Button>("SummaryButton")),
       ResetButton(Panel().Bind<Button>("ResetButton")),
-      OpenSkillTreeButton(Panel().Bind<Button>("OpenSkillTreeButton")) {}
+      OpenSkillTreeButton(Panel().Bind<Button>("OpenSkillTreeButton")),
+      _story(Root()) {}
 
 void QuestFailed::Init(platform::SignalBus& signalBus, core::GameManager& gameManager,
                        const progression::Quest* quest, const std::string& reason,

@@ -4,12 +4,18 @@
 #include <vector>
 
 #include "platform/Subscription.h"
+#include "ui/NumberFormat.h"
 #include "ui/UiContext.h"
 #include "ui/panels/BaseUI.h"
+#include "ui/summary/StoryViews.h"
 
 namespace galewright::core {
 class GameManager;
 }
+namespace galewright::damage {
+class MapManager;
+class StormSeries;
+}  // namespace galewright::damage
 namespace galewright::platform {
 class SignalBus;
 }
@@ -44,6 +50,13 @@ class QuestCompleted final : public BaseUI {
     // completion gave any (display names, in order); otherwise the line stays
     // empty.
     void ShowSkillsLearned(const std::vector<std::string>& skillNames);
+    // Draws the game's story (the series may be null) in the panel's frames.
+    void ShowStory(const damage::StormSeries* series, const damage::MapManager& map,
+                   const std::string& mapPicture, const NumberFormat& numbers) {
+        _story.Show(series, map, mapPicture, numbers);
+    }
+    // The story's frames in the panel.
+    [[nodiscard]] const summary::StoryViews& Story() const { return _story; }
 
     platform::ui::Label& QuestTest;
     platform::ui::Label& SkillPointsEarnedText;
@@ -52,6 +65,7 @@ class QuestCompleted final : public BaseUI {
     platform::ui::Button& SummaryButton;
 
   private:
+    summary::StoryViews _story;
     platform::SubscriptionSet _subscriptions;
 };
 
@@ -70,6 +84,13 @@ class QuestFailed final : public BaseUI {
               const progression::Quest* quest, const std::string& reason, const UiContext& ui);
     // Tells the player what would help next time.
     void ShowAdvice(const std::string& advice);
+    // Draws the game's story (the series may be null) in the panel's frames.
+    void ShowStory(const damage::StormSeries* series, const damage::MapManager& map,
+                   const std::string& mapPicture, const NumberFormat& numbers) {
+        _story.Show(series, map, mapPicture, numbers);
+    }
+    // The story's frames in the panel.
+    [[nodiscard]] const summary::StoryViews& Story() const { return _story; }
 
     platform::ui::Label& QuestTest;
     platform::ui::Label& AdviceText;
@@ -79,6 +100,7 @@ class QuestFailed final : public BaseUI {
     platform::ui::Button& OpenSkillTreeButton;
 
   private:
+    summary::StoryViews _story;
     platform::SubscriptionSet _subscriptions;
 };
 

@@ -87,7 +87,8 @@ SummaryUI::SummaryUI(platform::ui::PrefabInstance panel)
       FreeplayModeButtons(Panel().Bind<Widget>("FreeplayModeButtons")),
       FreeplayCloseButton(Panel().Bind<Button>("FreeplayCloseButton")),
       FreeplayReportScoreButton(Panel().Bind<Button>("FreeplayReportScoreButton")),
-      OpenSkillTreeButton(Panel().Bind<Button>("OpenSkillTreeButton")) {
+      OpenSkillTreeButton(Panel().Bind<Button>("OpenSkillTreeButton")),
+      _story(Root()) {
     for (std::size_t i = 0; i < kRows; ++i) {
         StatTitles.push_back(&Panel().Bind<Label>(fmt::format("StatTitle{}", i)));
         StatValues.push_back(&Panel().Bind<Label>(fmt::format("StatValue{}", i)));
@@ -144,6 +145,11 @@ void SummaryUI::ShowStormEnd(const std::string& note) {
     OpenSkillTreeButton.SetActive(true);
 }
 
+void SummaryUI::SetStory(const damage::StormSeries* series, std::string mapPicture) {
+    _series = series;
+    _mapPicture = std::move(mapPicture);
+}
+
 void SummaryUI::Generate() {
     if (_mapManager == nullptr) return;
     const SummaryFigures f = SummaryFigures::Of(*_mapManager);
@@ -157,6 +163,7 @@ void SummaryUI::Generate() {
     _score = f.score;
     ScoreText.SetText(_numbers.Grouped(static_cast<std::int64_t>(f.score)));
     SummaryText.SetText(f.WorstCityText(_numbers));
+    _story.Show(_series, *_mapManager, _mapPicture, _numbers);
 }
 
 }  // namespace galewright::ui::summary

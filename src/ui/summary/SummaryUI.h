@@ -9,13 +9,15 @@
 #include "platform/Subscription.h"
 #include "ui/NumberFormat.h"
 #include "ui/panels/BaseUI.h"
+#include "ui/summary/StoryViews.h"
 
 namespace galewright::core {
 class GameManager;
 }
 namespace galewright::damage {
 class MapManager;
-}
+class StormSeries;
+}  // namespace galewright::damage
 namespace galewright::platform {
 class SignalBus;
 }
@@ -71,8 +73,13 @@ class SummaryUI final : public BaseUI {
     void Init(platform::SignalBus& signalBus, const damage::MapManager& mapManager,
               core::GameManager& gameManager, core::GameScenario scenario, bool signedIn,
               NumberFormat numbers);
-    // Fills every text from the map as it is now.
+    // Tells the report the game's story (may be null) and the scenario's map
+    // picture, which its graphs and track map draw at every generation.
+    void SetStory(const damage::StormSeries* series, std::string mapPicture);
+    // Fills every text from the map as it is now, and draws the story.
     void Generate();
+    // The story's frames in the panel.
+    [[nodiscard]] const StoryViews& Story() const { return _story; }
     // The score of the latest generation.
     [[nodiscard]] float Score() const { return _score; }
     // Says how the storm ended and what would help, and offers the skill tree.
@@ -93,6 +100,9 @@ class SummaryUI final : public BaseUI {
   private:
     platform::SignalBus* _signalBus = nullptr;
     const damage::MapManager* _mapManager = nullptr;
+    const damage::StormSeries* _series = nullptr;
+    std::string _mapPicture;
+    StoryViews _story;
     NumberFormat _numbers;
     float _score = 0.0f;
     // Whether this report's score was posted, and the score button's own text.
