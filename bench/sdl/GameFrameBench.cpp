@@ -190,8 +190,9 @@ struct GameFrames {
         ui.Update();
         SDL_SetRenderDrawColor(renderer.get(), 8, 22, 44, 255);
         SDL_RenderClear(renderer.get());
-        gameRenderer->Draw({kWidth, kHeight}, static_cast<float>(kFrameSeconds));
-        uiRenderer->Draw(ui);
+        // As the window draws on the software renderer: onto its pixels.
+        gameRenderer->Draw({kWidth, kHeight}, static_cast<float>(kFrameSeconds), surface.get());
+        uiRenderer->Draw(ui, surface.get());
         SDL_RenderFlush(renderer.get());
         keys.EndFrame();
     }

@@ -6,6 +6,7 @@
 #include "hurricane/Cloud.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/HurricaneController.h"
+#include "platform/sdl/PixelBlend.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "view/MapPalette.h"
@@ -14,43 +15,24 @@
 
 namespace galewright::view {
 
-namespace {
-
-bool SoftwareRenderer(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-}
-
-std::unique_ptr<MemoryLayer> LayerFor(SDL_Renderer* renderer, GameRenderer::Layering layering) {
-    const bool memory =
-        layering == GameRenderer::Layering::Memory ||
-        (layering == GameRenderer::Layering::Automatic && SoftwareRenderer(renderer));
-    return memory ? std::make_unique<MemoryLayer>(renderer) : nullptr;
-}
-
-}  // namespace
-
 GameRenderer::GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources,
                            platform::Log& log, platform::sdl::FontCache& fonts,
                            scenes::GamePresentation& presentation,
-                           std::vector<platform::Vector2> warmWater, Layering layering)
+                           std::vector<platform::Vector2> warmWater)
     : _renderer(renderer),
       _presentation(presentation),
-      _layer(LayerFor(renderer, layering)),
-      _target(_layer ? _layer->Renderer() : renderer),
-      _map(_target, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)) {
-    const int frames = presentation.HurricaneAni().FrameCount();
-    if (!_layer) {
-        _stormFrames = ProceduralArt::StormFrames(renderer, frames);
-        _clouds = {ProceduralArt::Cloud(renderer, 0), ProceduralArt::Cloud(renderer, 1)};
-        return;
-    }
-    for (const auto& picture : ProceduralArt::StormFramePictures(frames)) {
+      _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)) {
+    // The same pictures twice: as the renderer's textures, and in memory.
+    const auto frames = ProceduralArt::StormFramePictures(presentation.HurricaneAni().FrameCount());
+    for (const auto& picture : frames) {
+        _stormFrames.push_back(ProceduralArt::ToTexture(renderer, picture));
         _stormSprites.emplace_back(*picture);
     }
     const auto tint = MapPalette::kCloud;
     for (int variant = 0; variant < 2; ++variant) {
-        _cloudSprites.emplace_back(*ProceduralArt::CloudPicture(variant), tint);
+        const auto picture = ProceduralArt::CloudPicture(variant);
+        _clouds[static_cast<std::size_t>(variant)] = ProceduralArt::ToTexture(renderer, picture);
+        _cloudSprites.emplace_back(*picture, tint);
     }
 }
 
@@ -59,36 +41,29 @@ SDL_FPoint GameRenderer::ToScreen(platform::Vector2 world) const {
     return {p.x, p.y};
 }
 
-void GameRenderer::Draw(SDL_Point outputSize, float dt) {
+void GameRenderer::Draw(SDL_Point outputSize, float dt, SDL_Surface* pixels) {
     auto& camera = _presentation.Camera();
     _outputSize = outputSize;
     camera.SetViewport({static_cast<float>(outputSize.x), static_cast<float>(outputSize.y)});
-    if (_layer) {
-        // What the window would show where nothing is drawn: its clear colour.
-        SDL_Color clear{0, 0, 0, 255};
-        SDL_GetRenderDrawColor(_renderer, &clear.r, &clear.g, &clear.b, &clear.a);
-        if (!_layer->Fits(outputSize)) {
-            // The map's textures belong to the picture's old renderer.
-            _map.UseRenderer(nullptr);
-            _layer->Remake(outputSize);
-            _target = _layer->Renderer();
-            _map.UseRenderer(_target);
-        }
-        _layer->Begin(clear);
-    }
-    SDL_SetRenderDrawBlendMode(_target, SDL_BLENDMODE_BLEND);
+    _pixels = pixels != nullptr && platform::sdl::PixelBlend::Drawable(pixels) &&
+                      pixels->w == outputSize.x && pixels->h == outputSize.y
+                  ? pixels
+                  : nullptr;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _map.Draw(camera, dt);
     DrawClouds();
     DrawTrail();
     DrawForecast();
     DrawStorm();
-    if (_layer) _layer->Finish();
+    _pixels = nullptr;
 }
 
 void GameRenderer::DrawClouds() {
     const float ppu = _presentation.Camera().PixelsPerUnit();
     const auto tint = MapPalette::kCloud;
-    SDL_Surface* pixels = _layer ? &_layer->Pixels() : nullptr;
+    // What SDL holds goes first: the clouds lie over the map.
+    if (_pixels) SDL_RenderFlush(_renderer);
+    SDL_Surface* pixels = _pixels;
     for (int sprite = 0; sprite < 2; ++sprite) {
         for (const auto& spawn : _presentation.Scene().CloudSpawns()) {
             for (const hurricane::Cloud* cloud : spawn->Clouds()) {
@@ -141,7 +116,7 @@ void GameRenderer::DrawTrail() {
                     lerp(MapPalette::kTrailOld, MapPalette::kTrailNew, age(i)));
         previous = next;
     }
-    _batch.Flush(_target);
+    _batch.Flush(_renderer);
 }
 
 void GameRenderer::DrawForecast() {
@@ -177,12 +152,12 @@ void GameRenderer::DrawForecast() {
         _batch.Dot(to, 2.6f, color);
         from = to;
     }
-    _batch.Flush(_target);
+    _batch.Flush(_renderer);
 }
 
 void GameRenderer::DrawStorm() {
     const auto& storm = _presentation.Scene().HurricaneController();
-    const std::size_t frames = _layer ? _stormSprites.size() : _stormFrames.size();
+    const std::size_t frames = _stormFrames.size();
     if (frames == 0) return;
     const float ppu = _presentation.Camera().PixelsPerUnit();
     // The picture spans the storm's diameter: a unit circle at the object's scale.
@@ -190,13 +165,15 @@ void GameRenderer::DrawStorm() {
     const SDL_FPoint at = ToScreen(storm.Position());
     const auto frame = static_cast<std::size_t>(_presentation.HurricaneAni().ShownFrame()) % frames;
     const SDL_FRect dst{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
-    if (_layer) {
+    if (_pixels) {
         const MemorySprite& sprite = _stormSprites[frame];
         SDL_Rect src{};
         SDL_FRect part{};
         if (SpriteBlit::VisiblePart(sprite.Width(), sprite.Height(), dst, _outputSize, &src,
                                     &part)) {
-            sprite.DrawSmooth(_layer->Pixels(), part, 255, &src);
+            // Over the trail and the forecast that SDL holds.
+            SDL_RenderFlush(_renderer);
+            sprite.DrawSmooth(*_pixels, part, 255, &src);
         }
         return;
     }

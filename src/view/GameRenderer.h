@@ -12,7 +12,6 @@
 #include "platform/sdl/SdlApp.h"
 #include "view/GeometryBatch.h"
 #include "view/MapLayer.h"
-#include "view/MemoryLayer.h"
 #include "view/MemorySprite.h"
 
 namespace galewright::scenes {
@@ -32,24 +31,20 @@ class GameRenderer {
     // A cloud picture's side per unit of temperature, in world units.
     static constexpr float kCloudWorldSizePerTemperature = 0.3f;
 
-    // Where the frame is put together: straight through the window's
-    // renderer, or in a picture in memory copied to it once (MemoryLayer),
-    // which on SDL's software renderer costs a fraction. Automatic takes the
-    // picture in memory for a software renderer only.
-    enum class Layering { Automatic, Renderer, Memory };
-
     // Drawing for the presentation's scene; the warm-water outline is in world units.
     GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
                  platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
-                 std::vector<platform::Vector2> warmWater, Layering layering = Layering::Automatic);
+                 std::vector<platform::Vector2> warmWater);
 
-    // Draws the frame into the renderer's target (the window's size in pixels).
-    void Draw(SDL_Point outputSize, float dt);
+    // Draws the frame into the renderer's target (the window's size in
+    // pixels). Given the pixels a software renderer draws into (its surface),
+    // the storm and the clouds are laid straight onto them (MemorySprite):
+    // SDL's software renderer blends a scaled copy at 10-15 ns a pixel, and
+    // the storm at close zoom covers the whole window.
+    void Draw(SDL_Point outputSize, float dt, SDL_Surface* pixels = nullptr);
 
     // The map layer, for its figures.
     [[nodiscard]] const MapLayer& Map() const { return _map; }
-    // True when the frame is put together in memory.
-    [[nodiscard]] bool InMemory() const { return _layer != nullptr; }
 
   private:
     void DrawClouds();
@@ -60,12 +55,8 @@ class GameRenderer {
 
     SDL_Renderer* _renderer;
     scenes::GamePresentation& _presentation;
-    // The picture in memory, or none when drawing straight to the window.
-    std::unique_ptr<MemoryLayer> _layer;
-    // What the layer is drawn with: the window's renderer or the picture's.
-    SDL_Renderer* _target;
     MapLayer _map;
-    // The storm and the clouds as textures, or in memory with the picture.
+    // The storm and the clouds as textures, and in memory for the pixels.
     std::vector<platform::sdl::SdlPtr<SDL_Texture>> _stormFrames;
     std::array<platform::sdl::SdlPtr<SDL_Texture>, 2> _clouds;
     std::vector<MemorySprite> _stormSprites;
@@ -73,6 +64,8 @@ class GameRenderer {
     GeometryBatch _batch;
     // The size of the frame being drawn, in pixels.
     SDL_Point _outputSize{0, 0};
+    // The renderer's pixels while a frame is drawn onto them, else null.
+    SDL_Surface* _pixels = nullptr;
 };
 
 }  // namespace galewright::view

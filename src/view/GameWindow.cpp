@@ -318,8 +318,10 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     SDL_SetRenderDrawColor(renderer, 8, 22, 44, 255);
     SDL_RenderClear(renderer);
     _drewGame = session.renderer != nullptr;
-    if (session.renderer) session.renderer->Draw(size, Clock().DeltaTime());
-    session.uiRenderer.Draw(_ui);
+    // On the software renderer the game's own loops draw onto its pixels.
+    SDL_Surface* pixels = session.window.SoftwarePixels();
+    if (session.renderer) session.renderer->Draw(size, Clock().DeltaTime(), pixels);
+    session.uiRenderer.Draw(_ui, pixels);
     _keys.EndFrame();
     _taps.EndFrame();
     ++_frames;

@@ -47,20 +47,6 @@ MapLayer::MapLayer(SDL_Renderer* renderer, const platform::Resources& resources,
     _earth.Preload(_map.EarthTexturePath());
 }
 
-void MapLayer::UseRenderer(SDL_Renderer* renderer) {
-    if (renderer == _renderer) return;
-    _cache.reset();
-    _canvasTexture.reset();
-    _canvasTextureWidth = 0;
-    _canvasTextureHeight = 0;
-    _cacheWidth = 0;
-    _cacheHeight = 0;
-    _canvasMatchesCache = false;
-    _redraw.reset();
-    _text = platform::sdl::TextCache(renderer);
-    _renderer = renderer;
-}
-
 bool MapLayer::CacheValid(const platform::ui::OrthographicCamera& camera) const {
     return _cache && _cacheRedraw == _map.RedrawCount() &&
            _cacheStyle == _map.CurrentEarthStyle() && _cacheViewport == camera.Viewport();

@@ -65,9 +65,6 @@ class MapLayer {
 
     // Draws the map as the camera sees it; dt (seconds) drives the label fade.
     void Draw(const platform::ui::OrthographicCamera& camera, float dt);
-    // Draws from now on with another renderer (the old one's textures are
-    // dropped, and the layer is drawn anew on the next frame).
-    void UseRenderer(SDL_Renderer* renderer);
 
     // How many times the cached layer was drawn anew (for the benchmark); a
     // redraw spread over frames counts once, when it is shown.

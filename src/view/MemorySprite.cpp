@@ -5,9 +5,13 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/sdl/PixelBlend.h"
+
 namespace galewright::view {
 
 namespace {
+
+using platform::sdl::PixelBlend;
 
 // One channel of a 32-bit pixel by its mask, 0..255.
 std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
@@ -47,7 +51,7 @@ void Store(std::uint32_t* pixels, Lanes lanes) {
     std::memcpy(pixels, &bytes, sizeof bytes);
 }
 
-// Premultiplied pixels over others, rounded as MemorySprite::Over is.
+// Premultiplied pixels over others, rounded as PixelBlend::Over is.
 Lanes LanesOver(Lanes premultiplied, Lanes below) {
     // ARGB8888 lies in memory as B, G, R, A: each pixel's alpha to all its lanes.
     const Lanes alpha =
@@ -62,8 +66,8 @@ std::uint32_t* Row(SDL_Surface& target, int y) {
 }
 
 void RequireArgb(const SDL_Surface& target) {
-    if (target.format == nullptr || target.format->format != SDL_PIXELFORMAT_ARGB8888) {
-        throw std::invalid_argument("a memory sprite is drawn onto ARGB8888 pixels only");
+    if (!PixelBlend::Drawable(&target)) {
+        throw std::invalid_argument("a memory sprite is drawn onto ARGB8888 or RGB888 pixels only");
     }
 }
 
@@ -177,8 +181,8 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::ui
         }
         for (; i < n; ++i) {
             std::uint32_t p = Lerp(_upper[i], _lower[i], f);
-            if (alpha != 255) p = Scale(p, alpha);
-            if (p != 0) out[i] = Over(p, out[i]);
+            if (alpha != 255) p = PixelBlend::Scale(p, alpha);
+            if (p != 0) out[i] = PixelBlend::Over(p, out[i]);
         }
     }
 }

@@ -28,21 +28,6 @@ class MemorySprite {
     void DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::uint8_t alpha = 255,
                     const SDL_Rect* source = nullptr) const;
 
-    // A premultiplied ARGB pixel laid over another: the sum of the first and
-    // the second times what the first leaves uncovered.
-    [[nodiscard]] static std::uint32_t Over(std::uint32_t premultiplied, std::uint32_t below) {
-        const std::uint32_t uncovered = 255u - (premultiplied >> 24);
-        return premultiplied + Scale(below, uncovered);
-    }
-    // Every channel of an ARGB pixel times f/255, rounded.
-    [[nodiscard]] static std::uint32_t Scale(std::uint32_t pixel, std::uint32_t f) {
-        std::uint32_t rb = (pixel & 0x00FF00FFu) * f + 0x00800080u;
-        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        std::uint32_t ag = ((pixel >> 8) & 0x00FF00FFu) * f + 0x00800080u;
-        ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-        return rb | ag;
-    }
-
   private:
     int _width = 0;
     int _height = 0;

@@ -69,8 +69,10 @@ SdlPtr<SDL_Surface> PaintSurface(int size, const PixelFunction& pixel) {
     return surface;
 }
 
-// The renderer's texture of a painted picture, blended and smoothly scaled.
-SdlPtr<SDL_Texture> ToTexture(SDL_Renderer* renderer, const SdlPtr<SDL_Surface>& surface) {
+}  // namespace
+
+SdlPtr<SDL_Texture> ProceduralArt::ToTexture(SDL_Renderer* renderer,
+                                             const SdlPtr<SDL_Surface>& surface) {
     if (!surface) throw std::runtime_error(std::string("cannot draw a picture: ") + SDL_GetError());
     SdlPtr<SDL_Texture> texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
     if (!texture) throw std::runtime_error(std::string("cannot make a texture: ") + SDL_GetError());
@@ -79,9 +81,11 @@ SdlPtr<SDL_Texture> ToTexture(SDL_Renderer* renderer, const SdlPtr<SDL_Surface>&
     return texture;
 }
 
+namespace {
+
 template <typename PixelFunction>
 SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size, const PixelFunction& pixel) {
-    return ToTexture(renderer, PaintSurface(size, pixel));
+    return ProceduralArt::ToTexture(renderer, PaintSurface(size, pixel));
 }
 
 // What every frame of the storm shares at one pixel: everything but the turn.

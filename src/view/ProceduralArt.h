@@ -32,6 +32,9 @@ class ProceduralArt {
     static platform::sdl::SdlPtr<SDL_Texture> Cloud(SDL_Renderer* renderer, int variant);
     // A cloud puff as a picture in memory (RGBA32).
     static platform::sdl::SdlPtr<SDL_Surface> CloudPicture(int variant);
+    // The renderer's texture of a picture made here: blended, smoothly scaled.
+    static platform::sdl::SdlPtr<SDL_Texture> ToTexture(
+        SDL_Renderer* renderer, const platform::sdl::SdlPtr<SDL_Surface>& picture);
     // A white disc with a smooth edge.
     static platform::sdl::SdlPtr<SDL_Texture> Disc(SDL_Renderer* renderer, int size);
     // Hands the screens the pictures they name that are drawn here: the round

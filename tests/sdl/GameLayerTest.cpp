@@ -1,7 +1,8 @@
-// The game's layer put together in memory (MemoryLayer, MemorySprite) against
-// the same drawing done by SDL's software renderer itself: a sprite laid by
-// the game's own loops lands where SDL puts it, in nearly the same colours,
-// and a whole frame of a game in play looks the same either way.
+// The game drawn straight onto the software renderer's pixels (MemorySprite,
+// PixelBlend) against the same drawing done by SDL's software renderer
+// itself: a sprite laid by the game's own loops lands where SDL puts it, in
+// nearly the same colours, and a whole frame of a game in play looks the
+// same either way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -151,8 +152,9 @@ TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
 }
 
 // A game in play drawn both ways, at a wide view with clouds about and close
-// in with the storm over the whole window, the HUD's screens on top.
-TEST(GameLayerTest, TheLayerInMemoryShowsWhatTheRendererDrawsItself) {
+// in with the storm over the whole window, the HUD's screens on top (their
+// rectangles and text onto the pixels too).
+TEST(GameLayerTest, DrawingOntoThePixelsShowsWhatTheRendererDrawsItself) {
     constexpr int kW = 1280;
     constexpr int kH = 720;
     core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
@@ -173,12 +175,13 @@ TEST(GameLayerTest, TheLayerInMemoryShowsWhatTheRendererDrawsItself) {
     struct Window {
         Window(const platform::Resources& resources, platform::Log& log,
                platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
-               const std::vector<platform::Vector2>& warmWater, GameRenderer::Layering layering)
+               const std::vector<platform::Vector2>& warmWater, bool onPixels)
             : surface(Picture(kW, kH)),
               renderer(SDL_CreateSoftwareRenderer(surface.get())),
               textures(renderer.get(), log, resources),
               ui(renderer.get(), fonts, textures),
-              game(renderer.get(), resources, log, fonts, presentation, warmWater, layering) {
+              game(renderer.get(), resources, log, fonts, presentation, warmWater),
+              pixels(onPixels ? surface.get() : nullptr) {
             ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
         }
         SdlPtr<SDL_Surface> surface;
@@ -186,13 +189,10 @@ TEST(GameLayerTest, TheLayerInMemoryShowsWhatTheRendererDrawsItself) {
         platform::sdl::TextureCache textures;
         platform::sdl::UiRenderer ui;
         GameRenderer game;
+        SDL_Surface* pixels;
     };
-    Window direct(resources, run.log, fonts, presentation, warmWater,
-                  GameRenderer::Layering::Renderer);
-    Window memory(resources, run.log, fonts, presentation, warmWater,
-                  GameRenderer::Layering::Memory);
-    ASSERT_FALSE(direct.game.InMemory());
-    ASSERT_TRUE(memory.game.InMemory());
+    Window direct(resources, run.log, fonts, presentation, warmWater, false);
+    Window memory(resources, run.log, fonts, presentation, warmWater, true);
 
     // A grown storm a while into the game, so that clouds are about.
     const auto grow = [&game] {
@@ -219,8 +219,8 @@ TEST(GameLayerTest, TheLayerInMemoryShowsWhatTheRendererDrawsItself) {
             for (Window* w : {&direct, &memory}) {
                 SDL_SetRenderDrawColor(w->renderer.get(), 8, 22, 44, 255);
                 SDL_RenderClear(w->renderer.get());
-                w->game.Draw({kW, kH}, 1.0f / 60.0f);
-                w->ui.Draw(ui);
+                w->game.Draw({kW, kH}, 1.0f / 60.0f, w->pixels);
+                w->ui.Draw(ui, w->pixels);
                 SDL_RenderFlush(w->renderer.get());
             }
         }

@@ -141,6 +141,12 @@ SdlApp::~SdlApp() {
     SDL_Quit();
 }
 
+SDL_Surface* SdlApp::SoftwarePixels() const {
+    if (!_software) return nullptr;
+    if (_offscreen) return _offscreen.get();
+    return _window ? SDL_GetWindowSurface(_window.get()) : nullptr;
+}
+
 SDL_Point SdlApp::OutputSize() const {
     SDL_Point size{0, 0};
     SDL_GetRendererOutputSize(_renderer.get(), &size.x, &size.y);

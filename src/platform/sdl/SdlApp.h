@@ -70,6 +70,10 @@ class SdlApp {
     [[nodiscard]] SDL_Renderer* Renderer() const { return _renderer.get(); }
     // True when the renderer is SDL's software renderer.
     [[nodiscard]] bool Software() const { return _software; }
+    // The pixels the software renderer draws into (the window's surface, or
+    // the offscreen picture), for drawing straight onto them; null for an
+    // accelerated renderer. Asked for each frame: a resize makes a new one.
+    [[nodiscard]] SDL_Surface* SoftwarePixels() const;
     // Size of the drawable area in pixels.
     [[nodiscard]] SDL_Point OutputSize() const;
 

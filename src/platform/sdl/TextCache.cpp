@@ -6,12 +6,13 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 300;
 }
 
-SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int* h) {
+SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int* h,
+                            const SDL_Surface** pixels) {
     if (!font || text.empty()) return nullptr;
     auto key = std::make_tuple(font, text);
     auto it = _entries.find(key);
     if (it == _entries.end()) {
-        const SdlPtr<SDL_Surface> surface(
+        SdlPtr<SDL_Surface> surface(
             TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
         if (!surface) return nullptr;
         Entry entry;
@@ -23,11 +24,13 @@ SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int
         SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
         entry.w = surface->w;
         entry.h = surface->h;
+        entry.pixels = std::move(surface);
         it = _entries.emplace(std::move(key), std::move(entry)).first;
     }
     it->second.lastUsed = _frame;
     *w = it->second.w;
     *h = it->second.h;
+    if (pixels) *pixels = it->second.pixels.get();
     return it->second.texture.get();
 }
 

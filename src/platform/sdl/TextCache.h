@@ -21,13 +21,16 @@ class TextCache {
     explicit TextCache(SDL_Renderer* renderer) : _renderer(renderer) {}
 
     // The texture of a piece of text in a font (its size in *w, *h); null for
-    // empty text or a font failure.
-    [[nodiscard]] SDL_Texture* Get(TTF_Font* font, const std::string& text, int* w, int* h);
+    // empty text or a font failure. Its white pixels in memory go to *pixels
+    // when asked for, for drawing them on the CPU.
+    [[nodiscard]] SDL_Texture* Get(TTF_Font* font, const std::string& text, int* w, int* h,
+                                   const SDL_Surface** pixels = nullptr);
     // Frees what was not drawn in the last few hundred frames; call once a frame.
     void EndFrame();
 
   private:
     struct Entry {
+        SdlPtr<SDL_Surface> pixels;
         SdlPtr<SDL_Texture> texture;
         int w = 0;
         int h = 0;

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 
+#include "platform/sdl/PixelBlend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Polyline.h"
@@ -69,9 +70,13 @@ SDL_FRect UiRenderer::Item::Screen() const {
     return ToSdl(root.CanvasToScreen(placed.Canvas()));
 }
 
-void UiRenderer::Draw(const ui::UiRoot& root) {
+void UiRenderer::Draw(const ui::UiRoot& root, SDL_Surface* pixels) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _pixels = PixelBlend::Drawable(pixels) ? pixels : nullptr;
     DrawChildren(root.Root(), root, root.Root().Placed(), root.Root().GroupAlpha());
+    // What SDL holds is drawn before the frame goes on, as the caller expects.
+    if (_pixels) SDL_RenderFlush(_renderer);
+    _pixels = nullptr;
     ++_frame;
     _text.EndFrame();
     if (_frame % 120 == 0) {
@@ -123,9 +128,28 @@ void UiRenderer::DrawWidget(const ui::Widget& widget, const Item& group) {
     }
 }
 
+SDL_Rect UiRenderer::Clip() const {
+    if (_pixels == nullptr || SDL_RenderIsClipEnabled(_renderer) != SDL_TRUE) {
+        return {0, 0, _pixels ? _pixels->w : 0, _pixels ? _pixels->h : 0};
+    }
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(_renderer, &clip);
+    return clip;
+}
+
 void UiRenderer::FillRect(const SDL_FRect& rect, Color color, float alpha) {
     const Color c = color.Faded(alpha);
     if (c.a == 0) return;
+    if (_pixels) {
+        // SDL's software renderer cuts the corner and the size to whole
+        // pixels, and fills at least one pixel each way.
+        const SDL_Rect whole{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                             std::max(static_cast<int>(rect.w), 1),
+                             std::max(static_cast<int>(rect.h), 1)};
+        SDL_RenderFlush(_renderer);
+        PixelBlend::FillRect(*_pixels, whole, {c.r, c.g, c.b, c.a}, Clip());
+        return;
+    }
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_renderer, &rect);
 }
@@ -419,8 +443,18 @@ void UiRenderer::DrawLabel(const ui::Label& label, const Item& item) {
         if (piece.text.find_first_not_of(' ') == std::string::npos) continue;
         int w = 0;
         int h = 0;
-        SDL_Texture* texture = _text.Get(piece.font, piece.text, &w, &h);
+        const SDL_Surface* glyphs = nullptr;
+        SDL_Texture* texture = _text.Get(piece.font, piece.text, &w, &h, &glyphs);
         if (!texture) continue;
+        if (_pixels && !turned && glyphs && glyphs->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            const SDL_FRect dest =
+                place(piece.x, piece.y, static_cast<float>(w), static_cast<float>(h));
+            SDL_RenderFlush(_renderer);
+            PixelBlend::CopyTinted(*_pixels, *glyphs, static_cast<int>(dest.x),
+                                   static_cast<int>(dest.y), {color.r, color.g, color.b, color.a},
+                                   Clip());
+            continue;
+        }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         // Drawn at the size it was rendered: the font was opened at the

@@ -31,8 +31,11 @@ class UiRenderer {
   public:
     UiRenderer(SDL_Renderer* renderer, FontCache& fonts, TextureCache& textures);
 
-    // Draws the whole tree over what the renderer holds already.
-    void Draw(const ui::UiRoot& root);
+    // Draws the whole tree over what the renderer holds already. With the
+    // pixels a software renderer draws into (its surface), the blended
+    // rectangles and upright text are laid onto them by the game's own loops
+    // (PixelBlend), which cost a fraction of SDL's.
+    void Draw(const ui::UiRoot& root, SDL_Surface* pixels = nullptr);
 
   private:
     struct CachedLayout {
@@ -66,10 +69,14 @@ class UiRenderer {
     void DrawToggleMark(const ui::Toggle& toggle, const Item& item);
     void DrawPolyline(const ui::Polyline& line, const Item& item);
     void FillRect(const SDL_FRect& rect, ui::Color color, float alpha);
+    // The clip rectangle SDL would keep drawing to, in pixels of the surface.
+    [[nodiscard]] SDL_Rect Clip() const;
     const std::vector<PlacedPiece>& LayoutOf(const ui::Label& label, float scale, float width,
                                              float height);
 
     SDL_Renderer* _renderer;
+    // The renderer's own pixels while a frame is drawn onto them, else null.
+    SDL_Surface* _pixels = nullptr;
     FontCache& _fonts;
     TextureCache& _textures;
     TextCache _text;

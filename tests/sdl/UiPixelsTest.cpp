@@ -1,0 +1,119 @@
+// The widget tree drawn by SDL's software renderer alone and with its
+// rectangles and upright text laid straight onto the renderer's pixels
+// (UiRenderer::Draw with the surface): the two frames are the same, a
+// scroll view's clip included.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/sdl/TextureCache.h"
+#include "platform/sdl/UiRenderer.h"
+#include "platform/ui/PrefabLoader.h"
+#include "platform/ui/UiRoot.h"
+#include "testing/TestSupport.h"
+
+namespace galewright::platform::sdl {
+namespace {
+
+// Half-clear panels over one another, text in three colours, a faded group
+// and a scroll view whose plate and label reach past its edges.
+constexpr const char* kScreen = R"({
+  "type": "Rect", "name": "Screen", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+  "children": [
+    {"type": "Image", "name": "Panel", "color": "#20406099",
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5], "size": [500, -40]},
+     "children": [
+       {"type": "Label", "name": "Title", "fontSize": 40, "font": "Inter-Bold",
+        "text": "Storm <color=#FFCC00>193 MPH</color> <color=#40E0D080>Category 5</color>",
+        "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                 "position": [20, -20], "size": [460, 200]}}]},
+    {"type": "Image", "name": "Over", "color": "#FF800060",
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [300.5, 100.25],
+              "size": [400.7, 300.4]}},
+    {"type": "Rect", "name": "Faded", "groupAlpha": 0.4,
+     "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "size": [300, 100]},
+     "children": [
+       {"type": "Image", "name": "Plate", "color": "white",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+       {"type": "Label", "name": "Text", "text": "Faded away", "fontSize": 30, "color": "black",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}}]},
+    {"type": "ScrollView", "name": "Scroll",
+     "rect": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "position": [-40, 40],
+              "size": [300, 120]},
+     "children": [
+       {"type": "Image", "name": "Wide", "color": "#00FF0080",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [-50, -30],
+                 "size": [500, 100]}},
+       {"type": "Label", "name": "Long", "fontSize": 36, "color": "#FFFFFFCC",
+        "text": "A line far too long for the view it scrolls in",
+        "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "position": [-20, 10],
+                 "size": [900, 60]}}]}
+  ]
+})";
+
+TEST(UiPixelsTest, RectanglesAndTextOnThePixelsMatchTheRenderersOwn) {
+    constexpr int kW = 960;
+    constexpr int kH = 540;
+    Log log;
+    log.SetEchoToStderr(false);
+    const Resources resources{galewright::testing::AssetsFolder()};
+    FontCache fonts(log, resources);
+    ui::UiRoot root;
+    root.SetScreenSize({kW, kH});
+    ui::PrefabLoader::InstantiateText("Screen", kScreen, root.Screen());
+    root.Update();
+    // A backdrop with detail, so that a misblended pixel shows.
+    const auto frame = [&](bool onPixels) {
+        SdlPtr<SDL_Surface> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < kH; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                                  y * surface->pitch);
+            for (int x = 0; x < kW; ++x) {
+                row[x] = 0xFF000000u | static_cast<Uint32>((x * 3) % 256) << 16 |
+                         static_cast<Uint32>((y * 5) % 256) << 8 |
+                         static_cast<Uint32>((x + y) % 256);
+            }
+        }
+        SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+        TextureCache textures(renderer.get(), log, resources);
+        UiRenderer ui(renderer.get(), fonts, textures);
+        ui.Draw(root, onPixels ? surface.get() : nullptr);
+        SDL_RenderFlush(renderer.get());
+        return surface;
+    };
+    const auto bySdl = frame(false);
+    const auto onPixels = frame(true);
+    long long total = 0;
+    int differing = 0;
+    int changed = 0;
+    for (int y = 0; y < kH; ++y) {
+        const auto* a = static_cast<const Uint8*>(bySdl->pixels) + y * bySdl->pitch;
+        const auto* b = static_cast<const Uint8*>(onPixels->pixels) + y * onPixels->pitch;
+        for (int x = 0; x < kW; ++x) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int d = std::abs(a[x * 4 + c] - b[x * 4 + c]);
+                total += d;
+                most = std::max(most, d);
+            }
+            differing += most > 3 ? 1 : 0;
+            // What the tree drew at all: pixels off the backdrop's pattern.
+            const Uint32 backdrop = static_cast<Uint32>((x * 3) % 256);
+            changed += a[x * 4 + 2] != backdrop ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, kW * kH / 4) << "the tree drew little";
+    // SDL's own colours but for a level here and there, never a pixel out of place.
+    EXPECT_LT(static_cast<double>(total) / (kW * kH * 3.0), 0.02);
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace galewright::platform::sdl
