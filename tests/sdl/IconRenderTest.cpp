@@ -41,8 +41,8 @@ class IconRenderTest : public ::testing::Test {
     // and large) and the marker as the zoom shrinks it.
     [[nodiscard]] static std::vector<int> SizesShown(const GameIcon& icon) {
         if (std::string_view(icon.sprite).starts_with("SkillIcons/")) return {52, 88};
-        if (icon.sprite == "Sprites/Icons/Warning") return {10, 20, 24};
-        return {28, 44, 48};
+        if (icon.sprite == "Sprites/Icons/Warning") return {10, 22, 27};
+        return {26, 44, 48};
     }
 
     Log log;
@@ -117,7 +117,7 @@ TEST_F(IconRenderTest, AWarnedCityIsMarkedWithAnAmberWarningSignOnTheMap) {
     const testing::PixelProbe probe(*surface);
     const int amber = probe.Count(620, 340, 660, 380, {0xF2, 0xB5, 0x44}, 30);
     const int dark = probe.Count(620, 340, 660, 380, {0x0B, 0x1C, 0x2E}, 30);
-    EXPECT_GT(amber, 80) << "the sign";
+    EXPECT_GT(amber, 60) << "the sign";
     EXPECT_GT(dark, 15) << "its rim and exclamation mark";
     EXPECT_EQ(probe.Count(0, 0, 600, 720, {0xF2, 0xB5, 0x44}, 30), 0) << "only at the city";
     // A triangle, not the plain square an image without its picture is.

@@ -11,8 +11,8 @@ namespace {
 constexpr int kSkill = 88;
 // The toolbar's buttons.
 constexpr int kToolbar = 48;
-// The warned-city marker on the map.
-constexpr int kMarker = 24;
+// The warned-city marker on the map: the sign, and its rim a little larger.
+constexpr int kMarker = 28;
 
 // Each glyph is named in the comment as the font's own catalogue names it.
 // The icon says what the skill does: water skills show water, wind skills
