@@ -266,8 +266,18 @@ void StoryTrackMap::Build(Widget& frame, const TrackSpec& spec, const NumberForm
     origin.sprite = "Sprites/Generated/Disc";
     labels.Reserve({start.x - 5.0f, start.y - 5.0f, 10.0f, 10.0f});
 
-    // Landfalls: a diamond each, the first few named with their time.
-    std::vector<Vec2> marks;
+    // The hardest-hit cities' dots; their names find room before the
+    // landfalls' do.
+    for (std::size_t i = 0; i < spec.cities.size(); ++i) {
+        const Vec2 at = outer(spec.cities[i].position);
+        if (!marked.Contains(at)) continue;
+        auto& dot = StoryStyle::Fill(root, fmt::format("City{}", i),
+                                     {at.x - 4.0f, at.y - 4.0f, 8.0f, 8.0f}, kCity);
+        dot.sprite = "Sprites/Generated/Disc";
+        labels.Reserve({at.x - 4.0f, at.y - 4.0f, 8.0f, 8.0f});
+    }
+    // Landfalls over the cities' dots, which often lie where the storm came
+    // ashore: a diamond each, the first few named with their time.
     for (std::size_t i = 0; i < landfalls.size(); ++i) {
         const Vec2 at = outer(landfalls[i].position);
         if (!marked.Contains(at)) continue;
@@ -279,16 +289,6 @@ void StoryTrackMap::Build(Widget& frame, const TrackSpec& spec, const NumberForm
             mark, "Core", {2.0f, 2.0f, 6.0f, 6.0f},
             StoryStyle::Band(StoryStyle::BandOf(landfalls[i].strength, spec.bandNames.size())));
         labels.Reserve({at.x - 7.0f, at.y - 7.0f, 14.0f, 14.0f});
-        marks.push_back(at);
-    }
-    // Cities next, so their names find room before the landfalls' do.
-    for (std::size_t i = 0; i < spec.cities.size(); ++i) {
-        const Vec2 at = outer(spec.cities[i].position);
-        if (!marked.Contains(at)) continue;
-        auto& dot = StoryStyle::Fill(root, fmt::format("City{}", i),
-                                     {at.x - 4.0f, at.y - 4.0f, 8.0f, 8.0f}, kCity);
-        dot.sprite = "Sprites/Generated/Disc";
-        labels.Reserve({at.x - 4.0f, at.y - 4.0f, 8.0f, 8.0f});
     }
     for (std::size_t i = 0; i < spec.cities.size(); ++i) {
         const HitCity& city = spec.cities[i];
