@@ -77,8 +77,8 @@ void GameRenderer::DrawClouds() {
                         std::lround(std::clamp(image.alpha, 0.0f, 1.0f) * 215.0f));
                     const SDL_FRect rect{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
                     if (pixels) {
-                        _cloudSprites[static_cast<std::size_t>(sprite)].DrawSmooth(*pixels, rect,
-                                                                                   alpha);
+                        _cloudSprites[static_cast<std::size_t>(sprite)].DrawSmooth(
+                            *pixels, rect, {255, 255, 255, alpha});
                     } else {
                         _batch.Quad(rect, {tint.r, tint.g, tint.b, alpha});
                     }
@@ -166,14 +166,14 @@ void GameRenderer::DrawStorm() {
     const auto frame = static_cast<std::size_t>(_presentation.HurricaneAni().ShownFrame()) % frames;
     const SDL_FRect dst{at.x - side / 2.0f, at.y - side / 2.0f, side, side};
     if (_pixels) {
-        const MemorySprite& sprite = _stormSprites[frame];
+        const platform::sdl::MemorySprite& sprite = _stormSprites[frame];
         SDL_Rect src{};
         SDL_FRect part{};
         if (SpriteBlit::VisiblePart(sprite.Width(), sprite.Height(), dst, _outputSize, &src,
                                     &part)) {
             // Over the trail and the forecast that SDL holds.
             SDL_RenderFlush(_renderer);
-            sprite.DrawSmooth(*_pixels, part, 255, &src);
+            sprite.DrawSmooth(*_pixels, part, {255, 255, 255, 255}, &src);
         }
         return;
     }

@@ -9,10 +9,10 @@
 #include "platform/Resources.h"
 #include "platform/Vector2.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/sdl/MemorySprite.h"
 #include "platform/sdl/SdlApp.h"
 #include "view/GeometryBatch.h"
 #include "view/MapLayer.h"
-#include "view/MemorySprite.h"
 
 namespace galewright::scenes {
 class GamePresentation;
@@ -59,8 +59,8 @@ class GameRenderer {
     // The storm and the clouds as textures, and in memory for the pixels.
     std::vector<platform::sdl::SdlPtr<SDL_Texture>> _stormFrames;
     std::array<platform::sdl::SdlPtr<SDL_Texture>, 2> _clouds;
-    std::vector<MemorySprite> _stormSprites;
-    std::vector<MemorySprite> _cloudSprites;
+    std::vector<platform::sdl::MemorySprite> _stormSprites;
+    std::vector<platform::sdl::MemorySprite> _cloudSprites;
     GeometryBatch _batch;
     // The size of the frame being drawn, in pixels.
     SDL_Point _outputSize{0, 0};

@@ -75,7 +75,7 @@ std::string IconArt::AddIcons(SDL_Renderer* renderer, platform::sdl::TextureCach
         }
         SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-        textures.Put(icon.sprite, std::move(texture));
+        textures.Put(icon.sprite, std::move(texture), glyph.get());
     }
     return problems;
 }

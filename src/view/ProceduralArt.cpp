@@ -83,11 +83,6 @@ SdlPtr<SDL_Texture> ProceduralArt::ToTexture(SDL_Renderer* renderer,
 
 namespace {
 
-template <typename PixelFunction>
-SdlPtr<SDL_Texture> Paint(SDL_Renderer* renderer, int size, const PixelFunction& pixel) {
-    return ProceduralArt::ToTexture(renderer, PaintSurface(size, pixel));
-}
-
 // What every frame of the storm shares at one pixel: everything but the turn.
 struct StormTexel {
     float angle = 0.0f;   // of the pixel about the centre
@@ -211,8 +206,12 @@ SdlPtr<SDL_Surface> ProceduralArt::CloudPicture(int variant) {
 }
 
 SdlPtr<SDL_Texture> ProceduralArt::Disc(SDL_Renderer* renderer, int size) {
+    return ToTexture(renderer, DiscPicture(size));
+}
+
+SdlPtr<SDL_Surface> ProceduralArt::DiscPicture(int size) {
     const float feather = 2.5f / static_cast<float>(size);
-    return Paint(renderer, size, [feather](float u, float v, std::size_t) {
+    return PaintSurface(size, [feather](float u, float v, std::size_t) {
         const float r = std::sqrt(u * u + v * v);
         return std::array<float, 4>{1, 1, 1, 1.0f - Smoothstep(1.0f - 2.0f * feather, 1.0f, r)};
     });
@@ -220,7 +219,8 @@ SdlPtr<SDL_Texture> ProceduralArt::Disc(SDL_Renderer* renderer, int size) {
 
 void ProceduralArt::AddInterfaceSprites(SDL_Renderer* renderer,
                                         platform::sdl::TextureCache& textures) {
-    textures.Put("Sprites/Generated/Disc", Disc(renderer, 128));
+    const auto disc = DiscPicture(128);
+    textures.Put("Sprites/Generated/Disc", ToTexture(renderer, disc), disc.get());
     textures.Put("Sprites/Generated/Storm", std::move(StormFrames(renderer, 1).front()));
     textures.Put("Sprites/Inline/BulletPoint", Disc(renderer, 32));
     if (const std::string problem = IconArt::AddIcons(renderer, textures, textures.Assets());

@@ -37,6 +37,8 @@ class ProceduralArt {
         SDL_Renderer* renderer, const platform::sdl::SdlPtr<SDL_Surface>& picture);
     // A white disc with a smooth edge.
     static platform::sdl::SdlPtr<SDL_Texture> Disc(SDL_Renderer* renderer, int size);
+    // The disc as a picture in memory (RGBA32).
+    static platform::sdl::SdlPtr<SDL_Surface> DiscPicture(int size);
     // Hands the screens the pictures they name that are drawn here: the round
     // face "Sprites/Generated/Disc", the menu's storm "Sprites/Generated/Storm"
     // and the bullet of rich-text lists "Sprites/Inline/BulletPoint"; and the

@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/sdl/MemorySprite.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
@@ -31,7 +32,6 @@
 #include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 #include "view/GameRenderer.h"
-#include "view/MemorySprite.h"
 #include "view/ProceduralArt.h"
 
 namespace galewright::view {
@@ -90,10 +90,10 @@ TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
     constexpr int kW = 320;
     constexpr int kH = 180;
     const auto storm = ProceduralArt::StormFramePictures(1);
-    const MemorySprite stormSprite(*storm.front());
+    const platform::sdl::MemorySprite stormSprite(*storm.front());
     const auto cloud = ProceduralArt::CloudPicture(0);
     const SDL_Color tint{232, 242, 255, 255};
-    const MemorySprite cloudSprite(*cloud, tint);
+    const platform::sdl::MemorySprite cloudSprite(*cloud, tint);
     struct Case {
         const char* what;
         SDL_FRect dst;
@@ -131,7 +131,7 @@ TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
                 c.dst.x + static_cast<float>(x0) * texel, c.dst.y + static_cast<float>(y0) * texel,
                 static_cast<float>(src.w) * texel, static_cast<float>(src.h) * texel};
             SDL_RenderCopyF(renderer.get(), texture.get(), &src, &part);
-            stormSprite.DrawSmooth(*byLoop, part, 255, &src);
+            stormSprite.DrawSmooth(*byLoop, part, {255, 255, 255, 255}, &src);
         } else {
             const SDL_Color colour{tint.r, tint.g, tint.b, c.alpha};
             const SDL_FRect& r = c.dst;
@@ -141,7 +141,7 @@ TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
                                           {{r.x, r.y + r.h}, colour, {0.0f, 1.0f}}};
             const int indices[] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(renderer.get(), texture.get(), corners, 4, indices, 6);
-            cloudSprite.DrawSmooth(*byLoop, c.dst, c.alpha);
+            cloudSprite.DrawSmooth(*byLoop, c.dst, {255, 255, 255, c.alpha});
         }
         SDL_RenderFlush(renderer.get());
         // Rounding apart by a level here and there, no more.

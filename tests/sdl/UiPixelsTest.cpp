@@ -1,7 +1,7 @@
 // The widget tree drawn by SDL's software renderer alone and with its
-// rectangles and upright text laid straight onto the renderer's pixels
-// (UiRenderer::Draw with the surface): the two frames are the same, a
-// scroll view's clip included.
+// rectangles, upright text and small pictures laid straight onto the
+// renderer's pixels (UiRenderer::Draw with the surface): the two frames are
+// the same, a scroll view's clip included.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "testing/TestSupport.h"
+#include "view/ProceduralArt.h"
 
 namespace galewright::platform::sdl {
 namespace {
@@ -57,7 +58,44 @@ constexpr const char* kScreen = R"({
   ]
 })";
 
-TEST(UiPixelsTest, RectanglesAndTextOnThePixelsMatchTheRenderersOwn) {
+// Tinted round faces (the generated disc) scaled up and down, one reaching
+// past the window's corner and one cut by a scroll view.
+constexpr const char* kFaces = R"({
+  "type": "Rect", "name": "Faces", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+  "children": [
+    {"type": "Image", "name": "Big", "sprite": "Sprites/Generated/Disc", "color": "#40C0FFCC",
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [100.3, 60.6],
+              "size": [301, 301]}},
+    {"type": "Image", "name": "Small", "sprite": "Sprites/Generated/Disc", "color": "#FF4000",
+     "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [500, 300],
+              "size": [45, 45]}},
+    {"type": "Image", "name": "Corner", "sprite": "Sprites/Generated/Disc", "color": "white",
+     "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "position": [-20, -30], "size": [200, 200]}},
+    {"type": "ScrollView", "name": "Scroll",
+     "rect": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "position": [-40, 40],
+              "size": [150, 120]},
+     "children": [
+       {"type": "Image", "name": "Cut", "sprite": "Sprites/Generated/Disc", "color": "#80FF8080",
+        "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "position": [-50, -30],
+                 "size": [220, 220]}}]}
+  ]
+})";
+
+// The mean difference per colour channel of two frames, and the pixels with
+// a channel apart by more than a step.
+struct Difference {
+    double mean = 0.0;
+    int differing = 0;
+};
+
+// A frame of a tree drawn both ways, over a backdrop with detail so that a
+// misblended pixel shows; and how much of it the tree drew at all.
+struct BothWays {
+    Difference apart;
+    int drawn = 0;
+};
+
+BothWays DrawBothWays(const char* prefab, int step) {
     constexpr int kW = 960;
     constexpr int kH = 540;
     Log log;
@@ -66,7 +104,7 @@ TEST(UiPixelsTest, RectanglesAndTextOnThePixelsMatchTheRenderersOwn) {
     FontCache fonts(log, resources);
     ui::UiRoot root;
     root.SetScreenSize({kW, kH});
-    ui::PrefabLoader::InstantiateText("Screen", kScreen, root.Screen());
+    ui::PrefabLoader::InstantiateText("Screen", prefab, root.Screen());
     root.Update();
     // A backdrop with detail, so that a misblended pixel shows.
     const auto frame = [&](bool onPixels) {
@@ -83,6 +121,7 @@ TEST(UiPixelsTest, RectanglesAndTextOnThePixelsMatchTheRenderersOwn) {
         }
         SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
         TextureCache textures(renderer.get(), log, resources);
+        view::ProceduralArt::AddInterfaceSprites(renderer.get(), textures);
         UiRenderer ui(renderer.get(), fonts, textures);
         ui.Draw(root, onPixels ? surface.get() : nullptr);
         SDL_RenderFlush(renderer.get());
@@ -103,16 +142,29 @@ TEST(UiPixelsTest, RectanglesAndTextOnThePixelsMatchTheRenderersOwn) {
                 total += d;
                 most = std::max(most, d);
             }
-            differing += most > 3 ? 1 : 0;
+            differing += most > step ? 1 : 0;
             // What the tree drew at all: pixels off the backdrop's pattern.
             const Uint32 backdrop = static_cast<Uint32>((x * 3) % 256);
             changed += a[x * 4 + 2] != backdrop ? 1 : 0;
         }
     }
-    EXPECT_GT(changed, kW * kH / 4) << "the tree drew little";
+    return {{static_cast<double>(total) / (kW * kH * 3.0), differing}, changed};
+}
+
+TEST(UiPixelsTest, RectanglesAndTextOnThePixelsMatchTheRenderersOwn) {
+    const BothWays frame = DrawBothWays(kScreen, 3);
+    EXPECT_GT(frame.drawn, 960 * 540 / 4) << "the tree drew little";
     // SDL's own colours but for a level here and there, never a pixel out of place.
-    EXPECT_LT(static_cast<double>(total) / (kW * kH * 3.0), 0.02);
-    EXPECT_EQ(differing, 0);
+    EXPECT_LT(frame.apart.mean, 0.02);
+    EXPECT_EQ(frame.apart.differing, 0);
+}
+
+TEST(UiPixelsTest, TintedPicturesOnThePixelsMatchTheRenderersOwn) {
+    const BothWays frame = DrawBothWays(kFaces, 12);
+    EXPECT_GT(frame.drawn, 960 * 540 / 16) << "the faces drew little";
+    // Sampled between texels in another order: rounding apart, no more.
+    EXPECT_LT(frame.apart.mean, 0.1);
+    EXPECT_EQ(frame.apart.differing, 0);
 }
 
 }  // namespace

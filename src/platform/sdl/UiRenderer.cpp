@@ -173,6 +173,12 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
             FillRect(rect, color, 1.0f);
             return;
         }
+        if (_pixels) {
+            if (const MemorySprite* sprite = _textures.Sprite(image.sprite)) {
+                CopyVisible(texture, rect, sprite, {color.r, color.g, color.b, color.a});
+                return;
+            }
+        }
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
         CopyVisible(texture, rect);
@@ -195,7 +201,8 @@ void UiRenderer::DrawImage(const ui::Image& image, const Item& item) {
                        _indices.data(), static_cast<int>(_indices.size()));
 }
 
-void UiRenderer::CopyVisible(SDL_Texture* texture, const SDL_FRect& rect) {
+void UiRenderer::CopyVisible(SDL_Texture* texture, const SDL_FRect& rect,
+                             const MemorySprite* sprite, SDL_Color tint) {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(_renderer, &outputWidth, &outputHeight);
@@ -205,6 +212,12 @@ void UiRenderer::CopyVisible(SDL_Texture* texture, const SDL_FRect& rect) {
     const float y1 = std::min(rect.y + rect.h, static_cast<float>(outputHeight));
     if (x1 <= x0 || y1 <= y0) return;
     if (x0 == rect.x && y0 == rect.y && x1 == rect.x + rect.w && y1 == rect.y + rect.h) {
+        if (sprite) {
+            SDL_RenderFlush(_renderer);
+            const SDL_Rect clip = Clip();
+            sprite->DrawSmooth(*_pixels, rect, tint, nullptr, &clip);
+            return;
+        }
         SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
         return;
     }
@@ -229,6 +242,12 @@ void UiRenderer::CopyVisible(SDL_Texture* texture, const SDL_FRect& rect) {
     const SDL_FRect dest{
         rect.x + static_cast<float>(left) / perPixelX, rect.y + static_cast<float>(top) / perPixelY,
         static_cast<float>(source.w) / perPixelX, static_cast<float>(source.h) / perPixelY};
+    if (sprite) {
+        SDL_RenderFlush(_renderer);
+        const SDL_Rect clip = Clip();
+        sprite->DrawSmooth(*_pixels, dest, tint, &source, &clip);
+        return;
+    }
     if (SDL_Texture* scaled = ScaledCopy(texture, source, dest)) {
         const SDL_FRect at{std::round(dest.x), std::round(dest.y), std::round(dest.w),
                            std::round(dest.h)};

@@ -56,8 +56,10 @@ class UiRenderer {
     void DrawChildren(const ui::Widget& widget, const ui::UiRoot& root, const ui::Placement& placed,
                       float groupAlpha);
     // Copies a whole picture into a window rectangle, or only the part of it
-    // that falls inside the window.
-    void CopyVisible(SDL_Texture* texture, const SDL_FRect& rect);
+    // that falls inside the window; with its pixels in memory, onto the
+    // renderer's pixels, tinted.
+    void CopyVisible(SDL_Texture* texture, const SDL_FRect& rect,
+                     const MemorySprite* sprite = nullptr, SDL_Color tint = {255, 255, 255, 255});
     // The kept scaled copy of a large picture's part, made on its second
     // frame running; null while there is none.
     SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dest);

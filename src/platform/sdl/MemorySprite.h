@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace galewright::view {
+namespace galewright::platform::sdl {
 
 // A picture kept in memory with its colours premultiplied by alpha (32-bit
 // ARGB), laid over an ARGB8888 surface by the game's own loops. On SDL's
@@ -24,9 +24,11 @@ class MemorySprite {
 
     // Lays the sprite (or the texels of a part of it) over the surface's
     // pixels, scaled into dst and sampled between texels as SDL's linear
-    // scale mode does, faded by alpha (0..255), as far as it lands inside.
-    void DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::uint8_t alpha = 255,
-                    const SDL_Rect* source = nullptr) const;
+    // scale mode does, tinted (its alpha fading it), as far as it lands
+    // inside the surface and the clip.
+    void DrawSmooth(SDL_Surface& target, const SDL_FRect& dst,
+                    SDL_Color tint = {255, 255, 255, 255}, const SDL_Rect* source = nullptr,
+                    const SDL_Rect* clip = nullptr) const;
 
   private:
     int _width = 0;
@@ -39,4 +41,4 @@ class MemorySprite {
     mutable std::vector<std::uint32_t> _lower;
 };
 
-}  // namespace galewright::view
+}  // namespace galewright::platform::sdl

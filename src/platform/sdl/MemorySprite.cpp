@@ -1,4 +1,4 @@
-#include "view/MemorySprite.h"
+#include "platform/sdl/MemorySprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,9 @@
 
 #include "platform/sdl/PixelBlend.h"
 
-namespace galewright::view {
+namespace galewright::platform::sdl {
 
 namespace {
-
-using platform::sdl::PixelBlend;
 
 // One channel of a 32-bit pixel by its mask, 0..255.
 std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
@@ -60,6 +58,18 @@ Lanes LanesOver(Lanes premultiplied, Lanes below) {
     return premultiplied + ((t + (t >> 8)) >> 8);
 }
 
+// One pixel in the lanes of two (the second empty), and back.
+Lanes Load2(std::uint32_t pixel) {
+    const std::uint32_t pair[2] = {pixel, 0};
+    return Load(pair);
+}
+
+std::uint32_t Lane0(Lanes lanes) {
+    std::uint32_t pair[2] = {0, 0};
+    Store(pair, lanes);
+    return pair[0];
+}
+
 std::uint32_t* Row(SDL_Surface& target, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
                                             static_cast<std::ptrdiff_t>(y) * target.pitch);
@@ -96,8 +106,16 @@ MemorySprite::MemorySprite(const SDL_Surface& surface, SDL_Color tint)
     }
 }
 
-void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::uint8_t alpha,
-                              const SDL_Rect* source) const {
+void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Color tint,
+                              const SDL_Rect* source, const SDL_Rect* clip) const {
+    const std::uint8_t alpha = tint.a;
+    // Premultiplied texels take the tint's colour times its alpha, and its alpha.
+    const auto byAlpha = [alpha](Uint8 c) {
+        return static_cast<std::uint16_t>((c * alpha + 127) / 255);
+    };
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const Lanes factor = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha,
+                          byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha};
     RequireArgb(target);
     const SDL_Rect src = source ? *source : SDL_Rect{0, 0, _width, _height};
     if (_pixels.empty() || alpha == 0 || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
@@ -109,10 +127,11 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::ui
     const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
                       static_cast<int>(dst.h)};
     if (at.w <= 0 || at.h <= 0) return;
-    const int x0 = std::max(at.x, 0);
-    const int x1 = std::min(at.x + at.w, target.w);
-    const int y0 = std::max(at.y, 0);
-    const int y1 = std::min(at.y + at.h, target.h);
+    const SDL_Rect bounds = clip ? *clip : SDL_Rect{0, 0, target.w, target.h};
+    const int x0 = std::max({at.x, 0, bounds.x});
+    const int x1 = std::min({at.x + at.w, target.w, bounds.x + bounds.w});
+    const int y0 = std::max({at.y, 0, bounds.y});
+    const int y1 = std::min({at.y + at.h, target.h, bounds.y + bounds.h});
     if (x1 <= x0 || y1 <= y0) return;
     const auto n = static_cast<std::size_t>(x1 - x0);
     // Each column's two texels and the weight of the second, worked out once:
@@ -165,7 +184,7 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::ui
         std::size_t i = 0;
         const auto upperWeight = static_cast<std::uint16_t>(256u - f);
         const auto lowerWeight = static_cast<std::uint16_t>(f);
-        if (alpha == 255) {
+        if (alpha == 255 && plain) {
             for (; i + 2 <= n; i += 2) {
                 const Lanes p =
                     (Load(&_upper[i]) * upperWeight + Load(&_lower[i]) * lowerWeight) >> 8;
@@ -175,16 +194,19 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, std::ui
             for (; i + 2 <= n; i += 2) {
                 const Lanes mixed =
                     (Load(&_upper[i]) * upperWeight + Load(&_lower[i]) * lowerWeight) >> 8;
-                const Lanes t = mixed * alpha + 128;
+                const Lanes t = mixed * factor + 128;
                 Store(out + i, LanesOver((t + (t >> 8)) >> 8, Load(out + i)));
             }
         }
         for (; i < n; ++i) {
             std::uint32_t p = Lerp(_upper[i], _lower[i], f);
-            if (alpha != 255) p = PixelBlend::Scale(p, alpha);
+            if (alpha != 255 || !plain) {
+                const Lanes t = Load2(p) * factor + 128;
+                p = Lane0((t + (t >> 8)) >> 8);
+            }
             if (p != 0) out[i] = PixelBlend::Over(p, out[i]);
         }
     }
 }
 
-}  // namespace galewright::view
+}  // namespace galewright::platform::sdl
