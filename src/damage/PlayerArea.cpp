@@ -1,6 +1,7 @@
 #include "damage/PlayerArea.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Consts.h"
 
@@ -40,12 +41,28 @@ bool PlayerArea::AddPlayerCity(const map::CityFileData& city) {
     it->second = _cityFactory ? _cityFactory->Create(*this, city)
                               : std::make_unique<PlayerCity>(*this, city);
     _cityOrder.push_back(it->second.get());
+    const map::Position2 p = city.Position;
+    if (std::isnan(p.X) || std::isnan(p.Y)) _cityBoundsKnown = false;
+    if (_cityPositions.empty()) {
+        _cityMin = p;
+        _cityMax = p;
+    } else {
+        _cityMin = {std::min(_cityMin.X, p.X), std::min(_cityMin.Y, p.Y)};
+        _cityMax = {std::max(_cityMax.X, p.X), std::max(_cityMax.Y, p.Y)};
+    }
+    _cityPositions.push_back(p);
     for (damage::AreaDamage* record : {_areaDamage.get(), _areaDamageTotal.get()}) {
         Credit(record->Population, city.Population);
         Credit(record->TotalFloodHealth, city.TotalFloodHealth);
         Credit(record->TotalStructureHealth, city.TotalStructureHealth);
     }
     return true;
+}
+
+bool PlayerArea::CitiesMayLieIn(map::Position2 min, map::Position2 max) const {
+    if (_cityPositions.empty()) return false;
+    if (!_cityBoundsKnown) return true;
+    return !(_cityMax.X < min.X || _cityMin.X > max.X || _cityMax.Y < min.Y || _cityMin.Y > max.Y);
 }
 
 PlayerCity* PlayerArea::FindCity(std::int32_t id) const {

@@ -55,6 +55,14 @@ class PlayerArea {
     [[nodiscard]] const map::AreaRect& AreaRect() const { return _areaRect; }
     // The cities in the order they were added.
     [[nodiscard]] const std::vector<PlayerCity*>& Cities() const { return _cityOrder; }
+    // Their positions in the same order, side by side for the passes that
+    // test every city of an area against a shape.
+    [[nodiscard]] const std::vector<map::Position2>& CityPositions() const {
+        return _cityPositions;
+    }
+    // Whether some city may lie in the rectangle from min to max (edges
+    // included): false only when every city's position is outside it.
+    [[nodiscard]] bool CitiesMayLieIn(map::Position2 min, map::Position2 max) const;
     [[nodiscard]] std::int64_t Population() const { return _areaDamageTotal->Population; }
     [[nodiscard]] std::int64_t TotalStructureHealth() const {
         return _areaDamageTotal->TotalStructureHealth;
@@ -90,6 +98,12 @@ class PlayerArea {
     map::AreaRect _areaRect;
     std::map<std::int32_t, std::unique_ptr<PlayerCity>> _cities;
     std::vector<PlayerCity*> _cityOrder;
+    std::vector<map::Position2> _cityPositions;
+    // The cities' bounding box; a position that is not a number leaves the
+    // box unknown, and then every rectangle may hold a city.
+    map::Position2 _cityMin{0.0f, 0.0f};
+    map::Position2 _cityMax{0.0f, 0.0f};
+    bool _cityBoundsKnown = true;
     std::shared_ptr<damage::AreaDamage> _areaDamage;
     std::shared_ptr<damage::AreaDamage> _areaDamageTotal;
 };

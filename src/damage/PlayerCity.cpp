@@ -69,8 +69,23 @@ float PlayerCity::RemainingSupplies() const {
     return Supplies - (UsedSupplies + HordedSupplies);
 }
 
+bool PlayerCity::OutsideStorm(const hurricane::HurricaneManager& storm) const {
+    const platform::Vector2 centre = storm.position.Load();
+    const float dx = _position.X - centre.x;
+    const float dy = _position.Y - centre.y;
+    return std::sqrt(dx * dx + dy * dy) > storm.radius;
+}
+
 void PlayerCity::Tick() {
     if (_collaborators == nullptr) return;
+    // Most cities in play lie far from the storm, dry and unwarned: their
+    // flood has nothing to recede and kills nobody, so the tick would change
+    // nothing and is skipped before the warning is asked for.
+    if (FloodDamage == 0.0f && ExposedFloodPopulation == 0.0f &&
+        OutsideStorm(_collaborators->hurricaneManager) &&
+        !_collaborators->cityWarnWorker.IsCityWarned(*this)) {
+        return;
+    }
     const bool warned = _collaborators->cityWarnWorker.IsCityWarned(*this);
     _playerSkills = &_collaborators->skillsManager.SkillsAggregate();
     if (warned) {

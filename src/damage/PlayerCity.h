@@ -108,6 +108,8 @@ class PlayerCity {
     platform::RelaxedAtomic<bool> Warned{false};
 
   private:
+    // Whether the storm's circle leaves the city out, as DoDamage decides it.
+    [[nodiscard]] bool OutsideStorm(const hurricane::HurricaneManager& storm) const;
     void DoConfusion();
     float DoPreparedness();
     float DoEvacuation();

@@ -19,12 +19,13 @@ float SquaredDistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
     return d.Dot(d);
 }
 
-bool CircleOverlapsPolygon(const Collider& circle, const Collider& polygon) {
+bool CircleOverlapsPolygon(const Collider& circle, const Collider& polygon,
+                           const PolygonBands& bands) {
     const Vector2 c = circle.Center();
     const float r = circle.Radius();
     const auto& points = polygon.Polygon();
     if (r <= 0.0f || points.size() < 3) return false;
-    if (IsPointInPolygon(c, points)) return true;
+    if (bands.Contains(c)) return true;
     const float r2 = r * r;
     for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
         if (SquaredDistanceToSegment(c, points[j], points[i]) < r2) return true;
@@ -58,7 +59,8 @@ Collider::Collider(ContactWorld& world, std::string tag, std::vector<Vector2> po
       _tag(std::move(tag)),
       _owner(owner),
       _shape(Shape::Polygon),
-      _polygon(std::move(polygon)) {
+      _polygon(std::move(polygon)),
+      _bands(_polygon) {
     constexpr float big = std::numeric_limits<float>::max();
     _min = {big, big};
     _max = {-big, -big};
@@ -101,7 +103,7 @@ bool Collider::Overlaps(const Collider& a, const Collider& b) {
         c.y - r > polygon._max.y) {
         return false;
     }
-    return CircleOverlapsPolygon(circle, polygon);
+    return CircleOverlapsPolygon(circle, polygon, polygon._bands);
 }
 
 }  // namespace galewright::platform

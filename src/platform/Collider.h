@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ContactOwner.h"
+#include "platform/PolygonBands.h"
 #include "platform/Vector2.h"
 
 namespace galewright::platform {
@@ -72,7 +73,8 @@ class Collider {
     Vector2 _center;
     float _radius = 0.0f;
     std::vector<Vector2> _polygon;
-    Vector2 _min, _max;  // the polygon's bounding box
+    PolygonBands _bands;  // the polygon prepared for the storm's test every tick
+    Vector2 _min, _max;   // the polygon's bounding box
     bool _enabled = true;
     std::uint64_t _serial = 0;
     Handler _onStart;

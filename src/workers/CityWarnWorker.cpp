@@ -63,10 +63,14 @@ void CityWarnWorker::Work() {
 
     const auto areas = _activeAreaWorker.ActiveAreas();
     for (const damage::PlayerArea* area : *areas) {
+        // An area whose cities all lie outside the extent has none to test.
+        if (!area->CitiesMayLieIn({minX, minY}, {maxX, maxY})) continue;
         bool areaWarned = false;
-        for (const damage::PlayerCity* city : area->Cities()) {
-            const map::Position2 p = city->Position();
+        const std::vector<map::Position2>& positions = area->CityPositions();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const map::Position2 p = positions[i];
             if (p.X < minX || p.X > maxX || p.Y < minY || p.Y > maxY) continue;
+            const damage::PlayerCity* city = area->Cities()[i];
             if (!banded.Contains(p)) continue;
             if (!_warnedCitySetThread.insert(city->Id()).second) continue;
             _warnedCitiesThread.push_back(city->Id());

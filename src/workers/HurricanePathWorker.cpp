@@ -1,6 +1,7 @@
 #include "workers/HurricanePathWorker.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Consts.h"
 #include "hurricane/HurricaneManager.h"
@@ -82,9 +83,20 @@ void HurricanePathWorker::Work() {
     // skills, none of which the forecast changes: one reading holds for the
     // whole pass, and the main thread's later changes wait for the next.
     const Vector2 aim = _hurricaneManager.ForecastAim(_turningManager.TurningDirection);
+    // Once the velocity has reached a finite aim, a step toward it gives the
+    // aim back unchanged, so the rest of the pass skips the step.
+    const bool aimFinite = std::isfinite(aim.x) && std::isfinite(aim.y);
+    bool reached = false;
     for (int step = 0; step < core::Consts::predictionPathLength; ++step) {
         for (int i = 0; i < kSubSteps; ++i) {
-            hurricane::HurricaneManager::StepTowardAim(aim, _predictVel);
+            if (!reached) {
+                reached = aimFinite && _predictVel.x == aim.x && _predictVel.y == aim.y;
+                if (reached) {
+                    _predictVel = aim;
+                } else {
+                    hurricane::HurricaneManager::StepTowardAim(aim, _predictVel);
+                }
+            }
             _hPos = _hPos + _predictVel * core::Consts::timeStep;
         }
         _pathLine.push_back(_hPos);

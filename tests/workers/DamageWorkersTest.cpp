@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Consts.h"
 #include "damage/AreaDamageInterval.h"
 #include "damage/DamageFixture.h"
+#include "hurricane/HurricaneManager.h"
+#include "map/Utility.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/AreaWorker.h"
 #include "workers/CityWarnWorker.h"
@@ -160,6 +163,35 @@ TEST_F(WorkersTest, AStillStormHasNoBackwardOffsetAndItsForecastBendsTowardTheHe
     EXPECT_NEAR(forecast->PathLine.back().x, 2.0f, 1e-4f);
 }
 
+// The forecast's track is the storm stepped toward its aim fifty times a
+// point, to the last bit, whether the velocity starts at the aim, off it in one
+// component only, or far from it.
+TEST_F(WorkersTest, TheForecastTrackStepsTheVelocityTowardTheAimOnEverySubStep) {
+    const float heading = 30.0f;
+    turning->TurningDirection = heading;
+    const platform::Vector2 aim = storm->ForecastAim(heading);
+    for (const platform::Vector2 start :
+         {aim, platform::Vector2{aim.x, aim.y + 0.02f}, platform::Vector2{aim.x + 0.3f, aim.y},
+          platform::Vector2{-0.2f, -0.1f}}) {
+        storm->position.Store({2.0f, 3.0f});
+        storm->velocity.Store(start);
+        storm->radius = 1.0f;
+        Ticks(2);
+        const auto forecast = path.Prediction();
+        platform::Vector2 position{2.0f, 3.0f};
+        platform::Vector2 velocity = start;
+        ASSERT_EQ(forecast->PathLine.size(), 15u);
+        for (std::size_t point = 0; point < 15; ++point) {
+            for (int i = 0; i < 50; ++i) {
+                hurricane::HurricaneManager::StepTowardAim(aim, velocity);
+                position = position + velocity * core::Consts::timeStep;
+            }
+            ASSERT_EQ(forecast->PathLine[point].x, position.x) << point;
+            ASSERT_EQ(forecast->PathLine[point].y, position.y) << point;
+        }
+    }
+}
+
 TEST(ActiveAreaOverlap, RectanglesThatOnlyTouchOrAreEmptyDoNotOverlap) {
     const map::AreaRect bounds{{10.0f, 10.0f}, {5.0f, 5.0f}};
     struct Case {
@@ -233,6 +265,39 @@ TEST_F(WorkersTest, WarningsFollowTheForecastAndWithdrawnWarningsRemoveTheirIcon
     const float prepared = someCity->PreparedPopulation;
     Ticks(10);
     EXPECT_EQ(someCity->PreparedPopulation, prepared);  // kept, but no longer growing
+}
+
+// Every city of the areas in play that lies inside the forecast is warned and
+// no other, in the order of the areas and their cities, whether its area
+// lies wholly inside the forecast's extent, across its edge or outside it.
+TEST_F(WorkersTest, TheWarnedCitiesAreExactlyThoseOfTheAreasInPlayInsideTheForecast) {
+    // Over the Mona Passage heading west along the Greater Antilles.
+    StormOffMiami();
+    storm->position.Store(World(-67.5f, 18.5f));
+    storm->radius = 4.0f;
+    Ticks(8);  // the forecast is the same from pass to pass by now
+    const auto prediction = path.Prediction();
+    std::vector<std::int32_t> expected;
+    std::set<std::string> areasInside;
+    std::size_t areasOutside = 0;
+    for (const damage::PlayerArea* a : *active.ActiveAreas()) {
+        bool any = false;
+        for (const damage::PlayerCity* city : a->Cities()) {
+            if (map::Utility::IsPointInPolygon(city->Position(), prediction->PathVerts)) {
+                expected.push_back(city->Id());
+                any = true;
+            }
+        }
+        if (any) areasInside.insert(a->Name());
+        if (!any) ++areasOutside;
+    }
+    ASSERT_GE(areasInside.size(), 4u);
+    ASSERT_GT(areasOutside, 3u);
+    std::vector<std::int32_t> warned = warn.WarnedCities();
+    std::sort(warned.begin(), warned.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(warned, expected);
+    EXPECT_EQ(std::set(warn.WarnedAreas().begin(), warn.WarnedAreas().end()), areasInside);
 }
 
 TEST_F(WorkersTest, AfterARetryTheNewMapsCitiesAreWarnedAndTheOldIconsGo) {
