@@ -2,6 +2,7 @@
 
 namespace galewright::damage {
 
+class PlayerArea;
 class PlayerCity;
 
 // What a city asks of the city-warning worker: whether the forecast cone
@@ -12,6 +13,9 @@ class ICityWarnings {
     virtual ~ICityWarnings() = default;
     // True while the city is warned of the storm.
     [[nodiscard]] virtual bool IsCityWarned(const PlayerCity& city) const = 0;
+    // False only when no city of the area is warned: the area may then skip
+    // its cities that nothing else wakes.
+    [[nodiscard]] virtual bool MayWarnCityOf(const PlayerArea& area) const = 0;
 };
 
 }  // namespace galewright::damage

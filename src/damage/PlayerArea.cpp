@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/Consts.h"
+#include "damage/ICityWarnings.h"
+#include "hurricane/HurricaneManager.h"
 
 namespace galewright::damage {
 
@@ -51,6 +53,12 @@ bool PlayerArea::AddPlayerCity(const map::CityFileData& city) {
         _cityMax = {std::max(_cityMax.X, p.X), std::max(_cityMax.Y, p.Y)};
     }
     _cityPositions.push_back(p);
+    const CityCollaborators* with = it->second->Collaborators();
+    if (_cityOrder.size() == 1) {
+        _collaborators = with;
+    } else if (with != _collaborators) {
+        _collaboratorsShared = false;
+    }
     for (damage::AreaDamage* record : {_areaDamage.get(), _areaDamageTotal.get()}) {
         Credit(record->Population, city.Population);
         Credit(record->TotalFloodHealth, city.TotalFloodHealth);
@@ -71,7 +79,22 @@ PlayerCity* PlayerArea::FindCity(std::int32_t id) const {
 }
 
 void PlayerArea::Tick() {
+    if (Untouched()) return;
     for (PlayerCity* city : _cityOrder) city->Tick();
+}
+
+bool PlayerArea::Untouched() const {
+    if (!_collaboratorsShared || _collaborators == nullptr || !_cityBoundsKnown) return false;
+    if (_dryCities != static_cast<std::int64_t>(_cityOrder.size())) return false;
+    // The point of the cities' box nearest the storm: every city is at least
+    // as far, and the distance is worked out as a city works out its own, so
+    // the rounding cannot bring a city closer than this.
+    const hurricane::HurricaneManager& storm = _collaborators->hurricaneManager;
+    const platform::Vector2 centre = storm.position.Load();
+    const float dx = std::clamp(centre.x, _cityMin.X, _cityMax.X) - centre.x;
+    const float dy = std::clamp(centre.y, _cityMin.Y, _cityMax.Y) - centre.y;
+    if (!(std::sqrt(dx * dx + dy * dy) > storm.radius)) return false;
+    return !_collaborators->cityWarnWorker.MayWarnCityOf(*this);
 }
 
 }  // namespace galewright::damage

@@ -11,6 +11,7 @@
 #include "map/AreaFileData.h"
 #include "map/PlayerAreaType.h"
 #include "platform/Factory.h"
+#include "platform/RelaxedAtomic.h"
 
 namespace galewright::damage {
 
@@ -37,8 +38,12 @@ class PlayerArea {
     // The city with the id, or null.
     [[nodiscard]] PlayerCity* FindCity(std::int32_t id) const;
     // Advances every city by one step, in the order they were added; on the
-    // area damage worker's thread.
+    // area damage worker's thread. An area whose cities all lie beyond the
+    // storm, dry and unwarned, has nothing to change and skips them.
     void Tick();
+    // Counts a city of the area that has become dry (+1 dry, -1 wet again);
+    // its Tick tells, on the area damage worker's thread.
+    void CountDryCity(int change) { _dryCities += change; }
 
     [[nodiscard]] std::int32_t Id() const { return _id; }
     [[nodiscard]] const std::string& Name() const { return _name; }
@@ -83,8 +88,14 @@ class PlayerArea {
     // Near the storm's forecast or flooded; only the active-area worker's
     // thread uses it.
     bool Active = false;
+    // How many of its cities are warned: written by the city warning worker
+    // on the main thread as it warns and withdraws, read by Tick.
+    platform::RelaxedAtomic<std::int32_t> WarnedCities{0};
 
   private:
+    // True when a tick could change none of the cities.
+    [[nodiscard]] bool Untouched() const;
+
     const CityFactory* _cityFactory;
     std::int32_t _id;
     std::string _name;
@@ -104,6 +115,12 @@ class PlayerArea {
     map::Position2 _cityMin{0.0f, 0.0f};
     map::Position2 _cityMax{0.0f, 0.0f};
     bool _cityBoundsKnown = true;
+    // The collaborators every city has (null when they differ or there are
+    // none), and how many cities their last tick left dry; a city counts as
+    // wet until its first tick, so that values set before it are seen.
+    const CityCollaborators* _collaborators = nullptr;
+    bool _collaboratorsShared = true;
+    std::int64_t _dryCities = 0;
     std::shared_ptr<damage::AreaDamage> _areaDamage;
     std::shared_ptr<damage::AreaDamage> _areaDamageTotal;
 };

@@ -78,6 +78,15 @@ bool PlayerCity::OutsideStorm(const hurricane::HurricaneManager& storm) const {
 
 void PlayerCity::Tick() {
     if (_collaborators == nullptr) return;
+    Step();
+    const bool dry = FloodDamage == 0.0f && ExposedFloodPopulation == 0.0f;
+    if (dry != _countedDry) {
+        _countedDry = dry;
+        _area.CountDryCity(dry ? 1 : -1);
+    }
+}
+
+void PlayerCity::Step() {
     // Most cities in play lie far from the storm, dry and unwarned: their
     // flood has nothing to recede and kills nobody, so the tick would change
     // nothing and is skipped before the warning is asked for.

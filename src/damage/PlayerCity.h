@@ -66,6 +66,8 @@ class PlayerCity {
     [[nodiscard]] std::int64_t TotalFloodHealth() const { return _totalFloodHealth; }
     [[nodiscard]] std::int64_t TotalStructureHealth() const { return _totalStructureHealth; }
     [[nodiscard]] PlayerArea& Area() const { return _area; }
+    // What the city works with, or null for an inert city.
+    [[nodiscard]] const CityCollaborators* Collaborators() const { return _collaborators; }
 
     // People alive and not evacuated.
     [[nodiscard]] std::int64_t RemainingPopulation() const;
@@ -108,6 +110,9 @@ class PlayerCity {
     platform::RelaxedAtomic<bool> Warned{false};
 
   private:
+    // The tick itself; Tick tells the area afterwards whether it left the
+    // city dry.
+    void Step();
     // Whether the storm's circle leaves the city out, as DoDamage decides it.
     [[nodiscard]] bool OutsideStorm(const hurricane::HurricaneManager& storm) const;
     void DoConfusion();
@@ -138,6 +143,8 @@ class PlayerCity {
     Shared _evacuationConfusionRate{DefaultConfusionRate};
     Shared _prepareConfusionRate{DefaultConfusionRate};
     platform::RelaxedAtomic<bool> _confusionActive{false};
+    // No flood left and nobody exposed to one, as the area last counted it.
+    bool _countedDry = false;
     platform::UtcTime _confusionStartTime;
 };
 

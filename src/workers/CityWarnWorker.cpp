@@ -31,6 +31,10 @@ bool CityWarnWorker::IsCityWarned(const damage::PlayerCity& city) const {
     return city.Warned;
 }
 
+bool CityWarnWorker::MayWarnCityOf(const damage::PlayerArea& area) const {
+    return area.WarnedCities > 0;
+}
+
 bool CityWarnWorker::IsCityWarned(std::int32_t cityId) const {
     return _warnedCityObjects.contains(cityId);
 }
@@ -103,6 +107,7 @@ void CityWarnWorker::Complete() {
         std::erase(_warnedCities, id);
         if (const auto city = _warnedCityObjects.find(id); city != _warnedCityObjects.end()) {
             city->second->Warned = false;
+            city->second->Area().WarnedCities.Add(-1);
             _warnedCityObjects.erase(city);
         }
     }
@@ -134,6 +139,7 @@ void CityWarnWorker::WarnCity(damage::PlayerCity& city) {
     _warnedCities.push_back(city.Id());
     _warnedCityObjects.emplace(city.Id(), &city);
     city.Warned = true;
+    city.Area().WarnedCities.Add(1);
 }
 
 void CityWarnWorker::DropReplacedCities() {

@@ -45,6 +45,8 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
 
     // Whether the city is warned now; any thread.
     [[nodiscard]] bool IsCityWarned(const damage::PlayerCity& city) const override;
+    // Whether the area has a warned city now; any thread.
+    [[nodiscard]] bool MayWarnCityOf(const damage::PlayerArea& area) const override;
     // Whether the city with the id is warned now; main thread.
     [[nodiscard]] bool IsCityWarned(std::int32_t cityId) const;
     // The warned cities in the order they were warned; main thread.

@@ -33,6 +33,9 @@ class WarningSwitch final : public ICityWarnings {
     [[nodiscard]] bool IsCityWarned(const PlayerCity& city) const override {
         return warned.contains(city.Id());
     }
+    [[nodiscard]] bool MayWarnCityOf(const PlayerArea& /*area*/) const override {
+        return !warned.empty();
+    }
     std::unordered_set<std::int32_t> warned;
 };
 
