@@ -199,28 +199,28 @@ PlayerArea* MapManager::FindArea(std::string_view name) const {
 }
 
 PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
-    const platform::MapPoint point = platform::WorldMapKit::WorldToMap(x, y, z);
+    // WorldMapKit::WorldToMap, worked out here so that the lookup calls nothing
+    // on its way to the cell.
+    const platform::MapPoint point{x / platform::WorldMapKit::kWorldWidth,
+                                   y / platform::WorldMapKit::kWorldHeight};
     if (_areaByCountry.size() == _map.Countries().size() &&
         _areaByProvince.size() == _map.Provinces().size()) {
         // Most positions, at sea or well inside an area, are answered by
         // their cell alone.
-        const std::int64_t cell = platform::RegionGrid::CellAt(point);
-        if (cell < 0) return nullptr;
+        const std::int64_t found = platform::RegionGrid::CellAt(point);
+        if (found < 0) return nullptr;
+        const auto cell = static_cast<std::size_t>(found);
         if (!_areaByCell.empty()) {
-            const std::uint16_t word = _areaByCell[static_cast<std::size_t>(cell)];
+            const std::uint16_t word = _areaByCell[cell];
             if (word == kNoAreaInCell) return nullptr;
             if (word != kMixedCell) return _areaList[word].get();
         }
-        if (const platform::MapRegion* countryRegion = _map.CountryAt(point)) {
-            auto* area =
-                _areaByCountry[static_cast<std::size_t>(countryRegion - _map.Countries().data())];
-            if (area != nullptr) return area;
+        // CountryAt and ProvinceAt, for the cell already found.
+        if (const int country = _map.CountryGrid().RegionInCell(cell, point); country >= 0) {
+            if (auto* area = _areaByCountry[static_cast<std::size_t>(country)]) return area;
         }
-        if (const platform::MapRegion* provinceRegion = _map.ProvinceAt(point)) {
-            return _areaByProvince[static_cast<std::size_t>(provinceRegion -
-                                                            _map.Provinces().data())];
-        }
-        return nullptr;
+        const int province = _map.ProvinceGrid().RegionInCell(cell, point);
+        return province < 0 ? nullptr : _areaByProvince[static_cast<std::size_t>(province)];
     }
     // The kit's world changed since the load: look the names up.
     const std::string country = GetCountryByWorldPosition(x, y, z);

@@ -175,11 +175,6 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
     _blob.shrink_to_fit();
 }
 
-std::int64_t RegionGrid::CellAt(MapPoint point) {
-    if (!(point.x >= -0.5f && point.x < 0.5f && point.y >= -0.5f && point.y < 0.5f)) return -1;
-    return static_cast<std::int64_t>(RowOf(point.y)) * kColumns + ColumnOf(point.x);
-}
-
 int RegionGrid::WholeCellRegion(std::size_t cell) const {
     if (_cells.empty()) return -1;
     const std::uint32_t word = _cells[cell];
@@ -189,14 +184,17 @@ int RegionGrid::WholeCellRegion(std::size_t cell) const {
 }
 
 int RegionGrid::RegionAt(MapPoint point) const {
+    const std::int64_t cell = CellAt(point);
+    return cell < 0 ? -1 : RegionInCell(static_cast<std::size_t>(cell), point);
+}
+
+int RegionGrid::RegionInCell(std::size_t cell, MapPoint point) const {
     if (_cells.empty()) return -1;
-    if (!(point.x >= -0.5f && point.x < 0.5f && point.y >= -0.5f && point.y < 0.5f)) return -1;
-    const int column = ColumnOf(point.x);
-    const int row = RowOf(point.y);
-    const std::uint32_t word =
-        _cells[static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column)];
+    const std::uint32_t word = _cells[cell];
     if (word == kEmptyCell) return -1;
     if ((word & kWholeCell) != 0) return static_cast<int>(word & ~kWholeCell);
+    const auto column = static_cast<int>(cell % static_cast<std::size_t>(kColumns));
+    const auto row = static_cast<int>(cell / static_cast<std::size_t>(kColumns));
     const double cx = static_cast<double>(CenterX(column));
     const double cy = static_cast<double>(CenterY(row));
     const double px = static_cast<double>(point.x);

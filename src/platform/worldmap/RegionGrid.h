@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -35,7 +36,12 @@ class RegionGrid {
     [[nodiscard]] int RegionAt(MapPoint point) const;
 
     // The cell holding a map position, or -1 off the map.
-    [[nodiscard]] static std::int64_t CellAt(MapPoint point);
+    [[nodiscard]] static std::int64_t CellAt(MapPoint point) {
+        if (!(point.x >= -0.5f && point.x < 0.5f && point.y >= -0.5f && point.y < 0.5f)) return -1;
+        return static_cast<std::int64_t>(RowInside(point.y)) * kColumns + ColumnInside(point.x);
+    }
+    // RegionAt for a position on the map whose cell (from CellAt) is known.
+    [[nodiscard]] int RegionInCell(std::size_t cell, MapPoint point) const;
     // The region every position of the cell gives (-1 when none does), or
     // kMixedCell when the answer depends on where in the cell a position is.
     [[nodiscard]] int WholeCellRegion(std::size_t cell) const;
@@ -46,6 +52,16 @@ class RegionGrid {
     friend bool operator==(const RegionGrid&, const RegionGrid&) = default;
 
   private:
+    // The column and row of a position on the map: there both scaled
+    // coordinates are at least 0, where truncation is the floor, and only
+    // the upper edge needs clamping.
+    static int ColumnInside(float x) {
+        return std::min(static_cast<int>((x + 0.5f) * kColumns), kColumns - 1);
+    }
+    static int RowInside(float y) {
+        return std::min(static_cast<int>((y + 0.5f) * kRows), kRows - 1);
+    }
+
     // A cell's word: no region, one region over the whole cell (flag and the
     // region's index), or where the cell's entries start in _blob. Most
     // lookups, at sea or well inland, end with this one read; the others read
