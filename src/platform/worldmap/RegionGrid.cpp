@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <limits>
+#include <utility>
 
 namespace galewright::platform {
 
@@ -45,16 +49,14 @@ struct Record {
     std::int32_t edge;  // -1: centre inside
 };
 
-constexpr std::size_t kCellCount = RegionGrid::kCellCount;
-
 // The records grouped by cell in one counting pass. The records arrive region
 // by region and, within a region, edge by edge, so keeping their order within
 // a cell gives each cell's regions in list order and each region's edges in
 // order: the grid that the full sort gives, in linear time.
-std::vector<Record> SortedByCell(const std::vector<Record>& records) {
-    std::vector<std::uint32_t> start(kCellCount + 1, 0);
+std::vector<Record> SortedByCell(const std::vector<Record>& records, std::size_t cellCount) {
+    std::vector<std::uint32_t> start(cellCount + 1, 0);
     for (const Record& r : records) ++start[r.cell + 1];
-    for (std::size_t c = 0; c < kCellCount; ++c) start[c + 1] += start[c];
+    for (std::size_t c = 0; c < cellCount; ++c) start[c + 1] += start[c];
     std::vector<Record> sorted(records.size());
     for (const Record& r : records) sorted[start[r.cell]++] = r;
     return sorted;
@@ -69,66 +71,26 @@ std::vector<Record> SortedByComparison(std::vector<Record> records) {
     return records;
 }
 
-}  // namespace
+// The packed cells of a run of whole rows, their entries' offsets counted
+// from the start of the run's own blob.
+struct Band {
+    std::vector<std::uint32_t> cells;
+    std::vector<std::uint32_t> blob;
+};
 
-RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
-    std::vector<Record> records;
-    std::vector<Edge> edges;
-    std::vector<std::vector<float>> crossings(kRows);
-    for (std::uint32_t r = 0; r < regions.size(); ++r) {
-        // Only the rows that this region's edges reach hold crossings.
-        int firstRow = kRows;
-        int lastRow = -1;
-        for (const auto& ring : regions[r].rings) {
-            for (std::size_t i = 0; i < ring.size(); ++i) {
-                const MapPoint a = ring[i == 0 ? ring.size() - 1 : i - 1];
-                const MapPoint b = ring[i];
-                const auto edgeIndex = static_cast<std::int32_t>(edges.size());
-                edges.push_back({a.x, a.y, b.x, b.y});
-                const int c0 = ColumnOf(std::min(a.x, b.x));
-                const int c1 = ColumnOf(std::max(a.x, b.x));
-                const int r0 = RowOf(std::min(a.y, b.y));
-                const int r1 = RowOf(std::max(a.y, b.y));
-                firstRow = std::min(firstRow, r0);
-                lastRow = std::max(lastRow, r1);
-                for (int row = r0; row <= r1; ++row) {
-                    for (int column = c0; column <= c1; ++column) {
-                        records.push_back(
-                            {static_cast<std::uint32_t>(row * kColumns + column), r, edgeIndex});
-                    }
-                    // The centre line of this row: where the edge crosses it.
-                    const float cy = CenterY(row);
-                    if ((a.y > cy) != (b.y > cy)) {
-                        crossings[static_cast<std::size_t>(row)].push_back(
-                            a.x + (b.x - a.x) * (cy - a.y) / (b.y - a.y));
-                    }
-                }
-            }
-        }
-        for (int row = firstRow; row <= lastRow; ++row) {
-            auto& xs = crossings[static_cast<std::size_t>(row)];
-            std::sort(xs.begin(), xs.end());
-            for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
-                for (int column = ColumnOf(xs[k]); column <= ColumnOf(xs[k + 1]); ++column) {
-                    const float cx = CenterX(column);
-                    if (cx > xs[k] && cx < xs[k + 1]) {
-                        records.push_back(
-                            {static_cast<std::uint32_t>(row * kColumns + column), r, -1});
-                    }
-                }
-            }
-            xs.clear();
-        }
-    }
-    records = order == RecordOrder::ByCell ? SortedByCell(records) : SortedByComparison(records);
-
-    _cells.assign(kCellCount, kEmptyCell);
+// The cells and entries of sorted records, as the grid keeps them.
+Band Pack(const std::vector<Record>& records, const std::vector<Edge>& edges,
+          std::size_t cellCount) {
+    constexpr std::uint32_t kEmptyCell = RegionGrid::kEmptyCell;
+    Band band;
+    band.cells.assign(cellCount, kEmptyCell);
     // The edges are most of the entries: about one allocation, trimmed after.
-    _blob.reserve(records.size() * 4);
+    band.blob.reserve(records.size() * 4);
+    std::vector<std::uint32_t>& blob = band.blob;
     std::size_t i = 0;
     while (i < records.size()) {
         const std::uint32_t cell = records[i].cell;
-        const auto first = static_cast<std::uint32_t>(_blob.size());
+        const auto first = static_cast<std::uint32_t>(blob.size());
         bool firstEntry = true;
         std::size_t lastHeader = 0;
         while (i < records.size() && records[i].cell == cell) {
@@ -149,30 +111,144 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
             }
             if (firstEntry && inside && edgeCount == 0) {
                 // The first region covers the cell, and the first region wins.
-                _cells[cell] = kWholeCell | region;
+                band.cells[cell] = RegionGrid::kWholeCell | region;
                 while (end < records.size() && records[end].cell == cell) ++end;
                 i = end;
                 break;
             }
             firstEntry = false;
-            lastHeader = _blob.size();
-            _blob.push_back(region | (inside ? kCenterInside : 0u));
-            _blob.push_back(edgeCount);
+            lastHeader = blob.size();
+            blob.push_back(region | (inside ? RegionGrid::kCenterInside : 0u));
+            blob.push_back(edgeCount);
             for (; i < end; ++i) {
                 if (records[i].edge < 0) continue;
                 const Edge& edge = edges[static_cast<std::size_t>(records[i].edge)];
                 for (const float v : {edge.ax, edge.ay, edge.bx, edge.by}) {
-                    _blob.push_back(std::bit_cast<std::uint32_t>(v));
+                    blob.push_back(std::bit_cast<std::uint32_t>(v));
                 }
             }
             i = end;
         }
-        if (_cells[cell] == kEmptyCell) {
-            _blob[lastHeader] |= kLastOfCell;
-            _cells[cell] = first;
+        if (band.cells[cell] == kEmptyCell) {
+            blob[lastHeader] |= RegionGrid::kLastOfCell;
+            band.cells[cell] = first;
         }
     }
-    _blob.shrink_to_fit();
+    return band;
+}
+
+// Rows per band: nothing that a cell holds depends on another row, so the
+// bands are built apart (on threads of their own) and laid end to end.
+constexpr int kBandRows = 64;
+
+// The first and last row that each region's rings reach.
+using RowSpans = std::vector<std::pair<int, int>>;
+
+RowSpans RowSpansOf(std::span<const MapRegion> regions) {
+    RowSpans spans;
+    spans.reserve(regions.size());
+    for (const MapRegion& region : regions) {
+        float low = std::numeric_limits<float>::max();
+        float high = std::numeric_limits<float>::lowest();
+        for (const auto& ring : region.rings) {
+            for (const MapPoint& p : ring) {
+                low = std::min(low, p.y);
+                high = std::max(high, p.y);
+            }
+        }
+        spans.emplace_back(low <= high ? RowOf(low) : 0, low <= high ? RowOf(high) : -1);
+    }
+    return spans;
+}
+
+Band BuildBand(std::span<const MapRegion> regions, const RowSpans& spans, int bandFirst,
+               int bandEnd, RegionGrid::RecordOrder order) {
+    constexpr int kColumns = RegionGrid::kColumns;
+    const auto cellCount = static_cast<std::size_t>(bandEnd - bandFirst) * kColumns;
+    const auto cellOf = [bandFirst](int row, int column) {
+        return static_cast<std::uint32_t>((row - bandFirst) * kColumns + column);
+    };
+    std::vector<Record> records;
+    std::vector<Edge> edges;
+    std::vector<std::vector<float>> crossings(static_cast<std::size_t>(bandEnd - bandFirst));
+    for (std::uint32_t r = 0; r < regions.size(); ++r) {
+        if (spans[r].second < bandFirst || spans[r].first >= bandEnd) continue;
+        // Only the rows that this region's edges reach hold crossings.
+        int firstRow = bandEnd;
+        int lastRow = bandFirst - 1;
+        for (const auto& ring : regions[r].rings) {
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const MapPoint a = ring[i == 0 ? ring.size() - 1 : i - 1];
+                const MapPoint b = ring[i];
+                const int r0 = std::max(RowOf(std::min(a.y, b.y)), bandFirst);
+                const int r1 = std::min(RowOf(std::max(a.y, b.y)), bandEnd - 1);
+                if (r0 > r1) continue;
+                const auto edgeIndex = static_cast<std::int32_t>(edges.size());
+                edges.push_back({a.x, a.y, b.x, b.y});
+                const int c0 = ColumnOf(std::min(a.x, b.x));
+                const int c1 = ColumnOf(std::max(a.x, b.x));
+                firstRow = std::min(firstRow, r0);
+                lastRow = std::max(lastRow, r1);
+                for (int row = r0; row <= r1; ++row) {
+                    for (int column = c0; column <= c1; ++column) {
+                        records.push_back({cellOf(row, column), r, edgeIndex});
+                    }
+                    // The centre line of this row: where the edge crosses it.
+                    const float cy = CenterY(row);
+                    if ((a.y > cy) != (b.y > cy)) {
+                        crossings[static_cast<std::size_t>(row - bandFirst)].push_back(
+                            a.x + (b.x - a.x) * (cy - a.y) / (b.y - a.y));
+                    }
+                }
+            }
+        }
+        for (int row = firstRow; row <= lastRow; ++row) {
+            auto& xs = crossings[static_cast<std::size_t>(row - bandFirst)];
+            std::sort(xs.begin(), xs.end());
+            for (std::size_t k = 0; k + 1 < xs.size(); k += 2) {
+                for (int column = ColumnOf(xs[k]); column <= ColumnOf(xs[k + 1]); ++column) {
+                    const float cx = CenterX(column);
+                    if (cx > xs[k] && cx < xs[k + 1])
+                        records.push_back({cellOf(row, column), r, -1});
+                }
+            }
+            xs.clear();
+        }
+    }
+    records = order == RegionGrid::RecordOrder::ByCell ? SortedByCell(records, cellCount)
+                                                       : SortedByComparison(std::move(records));
+    return Pack(records, edges, cellCount);
+}
+
+}  // namespace
+
+RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
+    // The comparison sort is the plain reference: one band, this thread.
+    std::vector<Band> bands;
+    const RowSpans spans = RowSpansOf(regions);
+    if (order == RecordOrder::Comparison) {
+        bands.push_back(BuildBand(regions, spans, 0, kRows, order));
+    } else {
+        std::vector<std::future<Band>> pending;
+        for (int first = kBandRows; first < kRows; first += kBandRows) {
+            pending.push_back(std::async(std::launch::async, BuildBand, regions, std::cref(spans),
+                                         first, std::min(first + kBandRows, kRows), order));
+        }
+        bands.push_back(BuildBand(regions, spans, 0, std::min(kBandRows, kRows), order));
+        for (auto& band : pending) bands.push_back(band.get());
+    }
+    std::size_t blobSize = 0;
+    for (const Band& band : bands) blobSize += band.blob.size();
+    _cells.reserve(kCellCount);
+    _blob.reserve(blobSize);
+    for (const Band& band : bands) {
+        const auto base = static_cast<std::uint32_t>(_blob.size());
+        for (const std::uint32_t word : band.cells) {
+            const bool entries = word != kEmptyCell && (word & kWholeCell) == 0;
+            _cells.push_back(entries ? word + base : word);
+        }
+        _blob.insert(_blob.end(), band.blob.begin(), band.blob.end());
+    }
 }
 
 int RegionGrid::WholeCellRegion(std::size_t cell) const {

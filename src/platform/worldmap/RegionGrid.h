@@ -51,17 +51,7 @@ class RegionGrid {
     // Two grids are equal when their packed cells and entries are identical.
     friend bool operator==(const RegionGrid&, const RegionGrid&) = default;
 
-  private:
-    // The column and row of a position on the map: there both scaled
-    // coordinates are at least 0, where truncation is the floor, and only
-    // the upper edge needs clamping.
-    static int ColumnInside(float x) {
-        return std::min(static_cast<int>((x + 0.5f) * kColumns), kColumns - 1);
-    }
-    static int RowInside(float y) {
-        return std::min(static_cast<int>((y + 0.5f) * kRows), kRows - 1);
-    }
-
+    // The packed format, which the construction writes and the lookups read.
     // A cell's word: no region, one region over the whole cell (flag and the
     // region's index), or where the cell's entries start in _blob. Most
     // lookups, at sea or well inland, end with this one read; the others read
@@ -73,6 +63,17 @@ class RegionGrid {
     static constexpr std::uint32_t kLastOfCell = 0x80000000u;
     static constexpr std::uint32_t kCenterInside = 0x40000000u;
     static constexpr std::uint32_t kRegionMask = 0x3FFFFFFFu;
+
+  private:
+    // The column and row of a position on the map: there both scaled
+    // coordinates are at least 0, where truncation is the floor, and only
+    // the upper edge needs clamping.
+    static int ColumnInside(float x) {
+        return std::min(static_cast<int>((x + 0.5f) * kColumns), kColumns - 1);
+    }
+    static int RowInside(float y) {
+        return std::min(static_cast<int>((y + 0.5f) * kRows), kRows - 1);
+    }
 
     std::vector<std::uint32_t> _cells;
     std::vector<std::uint32_t> _blob;
