@@ -232,6 +232,49 @@ TEST(RegionGridTest, AgreesWithTheEvenOddRuleInsideNotchesHolesAndAcrossCells) {
     EXPECT_EQ(RegionGrid().RegionAt({0.0f, 0.0f}), -1);
 }
 
+TEST(MapKitFormatTest, ALargeFileReadInPiecesIsTheFileAndItsFaultsNameTheirLine) {
+    // The committed provinces are read in pieces on threads: put together in
+    // order they write back to the very text they were read from.
+    const Resources resources = Resources::Locate();
+    const std::string text = resources.RequireText("Maps/Realistic/provinces10", ".txt");
+    const auto regions = MapKitFormat::ReadRegions(text, "provinces10.txt");
+    ASSERT_GT(regions.size(), 2000u);
+    EXPECT_TRUE(MapKitFormat::WriteRegions(regions) == text);
+
+    // Many small regions with one bad ring far down: the fault is found on
+    // its own line, as a reading from the top finds it.
+    std::vector<MapRegion> many;
+    for (int i = 0; i < 3000; ++i) {
+        MapRegion square = Fixture()[1];
+        square.id = i;
+        square.name = "Isle " + std::to_string(i);
+        many.push_back(square);
+    }
+    std::string damaged = MapKitFormat::WriteRegions(many);
+    // Region 2500's ring is its line 2 + 2500 * 2 + 2 (header, count, then a
+    // region line and a ring line each).
+    const std::string ring = "\n4 -210000 90000 20000 0 0 20000 -20000 0\n";
+    const auto at = damaged.find(ring, damaged.find("Isle 2500\t"));
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, ring.size(), "\n4 -210000 90000 20000 0 0 20000 -20000\n");
+    try {
+        (void)MapKitFormat::ReadRegions(damaged, "many.txt");
+        ADD_FAILURE() << "accepted a ring with a number missing";
+    } catch (const MapKitError& e) {
+        EXPECT_NE(std::string(e.what()).find("many.txt: line 5004: expected a ring"),
+                  std::string::npos)
+            << e.what();
+    }
+    // A region more than the count says, in the middle: read from the top,
+    // the count's regions are taken and the last one is left over.
+    std::string extra = MapKitFormat::WriteRegions(many);
+    extra.insert(extra.find("1700\tIsle 1700\t"), "1\tStray\tStray\t0\t0\t0\t0\n");
+    const auto read = MapKitFormat::ReadRegions(extra, "extra.txt");
+    ASSERT_EQ(read.size(), 3000u);
+    EXPECT_EQ(read[1700].name, "Stray");
+    EXPECT_EQ(read.back().name, "Isle 2998");
+}
+
 TEST(RegionGridTest, TheCountingPassBuildsTheGridTheFullSortBuilds) {
     // The committed world has regions that share cells, holes and cells
     // wholly inside one region: every case the grouping order could change.

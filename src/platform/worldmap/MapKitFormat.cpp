@@ -6,7 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <iterator>
 #include <limits>
+#include <optional>
 
 #include "platform/worldmap/MapKitError.h"
 
@@ -100,6 +103,11 @@ class LineReader {
         return static_cast<std::size_t>(count);
     }
 
+    // Where the next line starts in the text.
+    [[nodiscard]] std::size_t Position() const { return _pos; }
+    // True when every line has been read.
+    [[nodiscard]] bool AtEnd() const { return _pos >= _text.size(); }
+
   private:
     [[nodiscard]] std::size_t LinesLeft() const {
         if (_pos >= _text.size()) return 0;
@@ -183,6 +191,122 @@ void ComputeBounds(MapRegion& region) {
     region.farBounds = (centreWest ? east : west).Rect();
 }
 
+// One region: its line, its rings' lines and its triangles' line.
+MapRegion ReadRegion(LineReader& reader) {
+    const auto fields = Split(reader.Next("a region line"), '\t');
+    ExpectFields(reader, fields, 7, "a region line");
+    MapRegion region;
+    region.id = reader.Number<std::int32_t>(fields[0], "the region id");
+    region.name = std::string(fields[1]);
+    region.country = std::string(fields[2]);
+    if (region.name.empty()) reader.Fail("expected a region name, found an empty field");
+    region.center = {Dequantize(reader.Coordinate(fields[3], "the centre x")),
+                     Dequantize(reader.Coordinate(fields[4], "the centre y"))};
+    const auto ringCount = reader.Number<std::uint32_t>(fields[5], "the ring count");
+    const auto triangleCount = reader.Number<std::uint32_t>(fields[6], "the triangle count");
+    std::size_t vertexCount = 0;
+    for (std::uint32_t k = 0; k < ringCount; ++k) {
+        const auto values = Split(reader.Next("a ring line"), ' ');
+        const auto n = reader.Number<std::uint32_t>(values[0], "the vertex count");
+        if (values.size() != 1 + 2 * static_cast<std::size_t>(n) || n < 3) {
+            reader.Fail(fmt::format("expected a ring of at least 3 vertices with {} numbers",
+                                    2 * static_cast<std::size_t>(n)));
+        }
+        std::vector<MapPoint> ring(n);
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        // Each step is checked before it is added, so no sum can overflow,
+        // and every vertex it reaches must be on the map.
+        for (std::uint32_t i = 0; i < n; ++i) {
+            x += reader.Ranged<std::int64_t>(values[1 + 2 * i], "a coordinate step", -2 * kHalfMap,
+                                             2 * kHalfMap);
+            y += reader.Ranged<std::int64_t>(values[2 + 2 * i], "a coordinate step", -2 * kHalfMap,
+                                             2 * kHalfMap);
+            if (x < -kHalfMap || x > kHalfMap || y < -kHalfMap || y > kHalfMap) {
+                reader.Fail(
+                    fmt::format("expected vertex {} on the map (from {} to {} "
+                                "each way), found {} {}",
+                                i, -kHalfMap, kHalfMap, x, y));
+            }
+            ring[i] = {Dequantize(x), Dequantize(y)};
+        }
+        vertexCount += n;
+        region.rings.push_back(std::move(ring));
+    }
+    if (triangleCount > 0) {
+        const auto values = Split(reader.Next("a triangle line"), ' ');
+        if (values.size() != triangleCount || triangleCount % 3 != 0) {
+            reader.Fail(fmt::format("expected {} triangle indices", triangleCount));
+        }
+        region.triangles.reserve(triangleCount);
+        for (const auto value : values) {
+            const auto index = reader.Number<std::uint32_t>(value, "a triangle index");
+            if (index >= vertexCount) reader.Fail("expected a triangle index of a vertex");
+            region.triangles.push_back(index);
+        }
+    }
+    ComputeBounds(region);
+    return region;
+}
+
+// Regions read apart from each other: a file is cut where region lines start
+// (the only lines with tabs), each piece is read on a thread of its own, and
+// the pieces are put together in order. Nothing when the file is not cut
+// cleanly or a piece does not read: the whole file is then read line by line,
+// which names the line of its first problem.
+constexpr std::size_t kRegionsPerPiece = 512;
+
+std::optional<std::vector<MapRegion>> ReadRegionPieces(std::string_view text, std::size_t from,
+                                                       std::size_t count) {
+    std::vector<std::size_t> starts;
+    starts.reserve(count);
+    std::size_t pos = from;
+    while (true) {
+        const std::size_t tab = text.find('\t', pos);
+        if (tab == std::string_view::npos) break;
+        const std::size_t lineStart = text.rfind('\n', tab);
+        starts.push_back(lineStart == std::string_view::npos ? 0 : lineStart + 1);
+        const std::size_t lineEnd = text.find('\n', tab);
+        if (lineEnd == std::string_view::npos) break;
+        pos = lineEnd + 1;
+    }
+    if (starts.size() != count || (count > 0 && starts.front() != from)) return std::nullopt;
+    const auto readPiece = [&text, &starts](std::size_t first, std::size_t last) {
+        const bool final = last == starts.size();
+        const std::size_t end = final ? text.size() : starts[last];
+        LineReader reader(text.substr(starts[first], end - starts[first]), "");
+        std::vector<MapRegion> regions;
+        regions.reserve(last - first);
+        for (std::size_t r = first; r < last; ++r) regions.push_back(ReadRegion(reader));
+        // A piece must end where the next begins; only the last may have more.
+        if (!final && !reader.AtEnd()) throw MapKitError("a piece ends between its lines");
+        return regions;
+    };
+    std::vector<std::future<std::vector<MapRegion>>> pieces;
+    for (std::size_t first = kRegionsPerPiece; first < count; first += kRegionsPerPiece) {
+        pieces.push_back(std::async(std::launch::async, readPiece, first,
+                                    std::min(first + kRegionsPerPiece, count)));
+    }
+    std::optional<std::vector<MapRegion>> regions;
+    try {
+        regions = readPiece(0, std::min(kRegionsPerPiece, count));
+    } catch (const MapKitError&) {
+        regions.reset();
+    }
+    bool good = regions.has_value();
+    if (good) regions->reserve(count);
+    for (auto& piece : pieces) {
+        try {
+            auto more = piece.get();
+            if (good) std::move(more.begin(), more.end(), std::back_inserter(*regions));
+        } catch (const MapKitError&) {
+            good = false;
+        }
+    }
+    if (!good) return std::nullopt;
+    return regions;
+}
+
 }  // namespace
 
 std::string MapKitFormat::WriteRegions(const std::vector<MapRegion>& regions) {
@@ -221,64 +345,14 @@ std::vector<MapRegion> MapKitFormat::ReadRegions(std::string_view text, std::str
     LineReader reader(text, fileName);
     reader.Header(kRegionsHeader);
     const std::size_t count = reader.Count("the number of regions");
+    if (count >= 2 * kRegionsPerPiece) {
+        if (auto regions = ReadRegionPieces(text, reader.Position(), count)) {
+            return std::move(*regions);
+        }
+    }
     std::vector<MapRegion> regions;
     regions.reserve(count);
-    for (std::size_t r = 0; r < count; ++r) {
-        const auto fields = Split(reader.Next("a region line"), '\t');
-        ExpectFields(reader, fields, 7, "a region line");
-        MapRegion region;
-        region.id = reader.Number<std::int32_t>(fields[0], "the region id");
-        region.name = std::string(fields[1]);
-        region.country = std::string(fields[2]);
-        if (region.name.empty()) reader.Fail("expected a region name, found an empty field");
-        region.center = {Dequantize(reader.Coordinate(fields[3], "the centre x")),
-                         Dequantize(reader.Coordinate(fields[4], "the centre y"))};
-        const auto ringCount = reader.Number<std::uint32_t>(fields[5], "the ring count");
-        const auto triangleCount = reader.Number<std::uint32_t>(fields[6], "the triangle count");
-        std::size_t vertexCount = 0;
-        for (std::uint32_t k = 0; k < ringCount; ++k) {
-            const auto values = Split(reader.Next("a ring line"), ' ');
-            const auto n = reader.Number<std::uint32_t>(values[0], "the vertex count");
-            if (values.size() != 1 + 2 * static_cast<std::size_t>(n) || n < 3) {
-                reader.Fail(fmt::format("expected a ring of at least 3 vertices with {} numbers",
-                                        2 * static_cast<std::size_t>(n)));
-            }
-            std::vector<MapPoint> ring(n);
-            std::int64_t x = 0;
-            std::int64_t y = 0;
-            // Each step is checked before it is added, so no sum can overflow,
-            // and every vertex it reaches must be on the map.
-            for (std::uint32_t i = 0; i < n; ++i) {
-                x += reader.Ranged<std::int64_t>(values[1 + 2 * i], "a coordinate step",
-                                                 -2 * kHalfMap, 2 * kHalfMap);
-                y += reader.Ranged<std::int64_t>(values[2 + 2 * i], "a coordinate step",
-                                                 -2 * kHalfMap, 2 * kHalfMap);
-                if (x < -kHalfMap || x > kHalfMap || y < -kHalfMap || y > kHalfMap) {
-                    reader.Fail(
-                        fmt::format("expected vertex {} on the map (from {} to {} "
-                                    "each way), found {} {}",
-                                    i, -kHalfMap, kHalfMap, x, y));
-                }
-                ring[i] = {Dequantize(x), Dequantize(y)};
-            }
-            vertexCount += n;
-            region.rings.push_back(std::move(ring));
-        }
-        if (triangleCount > 0) {
-            const auto values = Split(reader.Next("a triangle line"), ' ');
-            if (values.size() != triangleCount || triangleCount % 3 != 0) {
-                reader.Fail(fmt::format("expected {} triangle indices", triangleCount));
-            }
-            region.triangles.reserve(triangleCount);
-            for (const auto value : values) {
-                const auto index = reader.Number<std::uint32_t>(value, "a triangle index");
-                if (index >= vertexCount) reader.Fail("expected a triangle index of a vertex");
-                region.triangles.push_back(index);
-            }
-        }
-        ComputeBounds(region);
-        regions.push_back(std::move(region));
-    }
+    for (std::size_t r = 0; r < count; ++r) regions.push_back(ReadRegion(reader));
     return regions;
 }
 
