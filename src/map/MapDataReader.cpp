@@ -3,7 +3,11 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <future>
+#include <iterator>
 #include <limits>
+#include <unordered_set>
+#include <utility>
 
 #include "map/MapDataError.h"
 
@@ -56,10 +60,111 @@ std::string Escaped(std::string_view key) {
 
 }  // namespace
 
-std::vector<AreaFileData> MapDataReader::Read(std::string_view text, std::string_view fileName) {
+std::vector<AreaFileData> MapDataReader::ReadWhole(std::string_view text,
+                                                   std::string_view fileName) {
     MapDataReader reader(fileName);
     nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
     return std::move(reader._areas);
+}
+
+std::vector<AreaFileData> MapDataReader::Read(std::string_view text, std::string_view fileName) {
+    if (auto areas = ReadPieces(text)) return std::move(*areas);
+    return ReadWhole(text, fileName);
+}
+
+std::optional<std::vector<AreaFileData>> MapDataReader::ReadPieces(std::string_view text) {
+    const auto pieces = SplitArray(text);
+    if (pieces.size() < 2) return std::nullopt;
+    const auto readPiece = [](std::string_view piece) {
+        std::string array;
+        array.reserve(piece.size() + 2);
+        array += '[';
+        array += piece;
+        array += ']';
+        return ReadWhole(array, "");
+    };
+    std::vector<std::future<std::vector<AreaFileData>>> pending;
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        pending.push_back(std::async(std::launch::async, readPiece, pieces[i]));
+    }
+    std::optional<std::vector<AreaFileData>> areas;
+    try {
+        areas = readPiece(pieces[0]);
+    } catch (const MapDataError&) {
+        areas.reset();
+    }
+    for (auto& piece : pending) {
+        try {
+            auto more = piece.get();
+            if (areas) std::move(more.begin(), more.end(), std::back_inserter(*areas));
+        } catch (const MapDataError&) {
+            areas.reset();
+        }
+    }
+    if (!areas) return std::nullopt;
+    // Names are unique across the whole file, which no piece sees alone.
+    std::unordered_set<std::string_view> names;
+    names.reserve(areas->size());
+    for (const AreaFileData& area : *areas) {
+        if (!names.insert(area.Name).second) return std::nullopt;
+    }
+    return areas;
+}
+
+std::vector<std::string_view> MapDataReader::SplitArray(std::string_view text) {
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
+    std::size_t pos = 0;
+    const auto skipSpace = [&] {
+        while (pos < text.size() && space(text[pos])) ++pos;
+    };
+    skipSpace();
+    if (pos >= text.size() || text[pos] != '[') return {};
+    ++pos;
+    // Where each element of the array starts and ends.
+    std::vector<std::pair<std::size_t, std::size_t>> elements;
+    int depth = 0;
+    std::size_t start = std::string_view::npos;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (c == '"') {
+            if (start == std::string_view::npos) start = pos;
+            // Skip the string, its escaped characters included.
+            for (++pos; pos < text.size() && text[pos] != '"'; ++pos) {
+                if (text[pos] == '\\') ++pos;
+            }
+            if (pos >= text.size()) return {};
+        } else if (c == '{' || c == '[') {
+            if (start == std::string_view::npos) start = pos;
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0) {
+                if (c != ']') return {};
+                if (start != std::string_view::npos) elements.emplace_back(start, pos);
+                ++pos;
+                break;
+            }
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            if (start == std::string_view::npos) return {};
+            elements.emplace_back(start, pos);
+            start = std::string_view::npos;
+        } else if (!space(c) && start == std::string_view::npos) {
+            start = pos;
+        }
+    }
+    skipSpace();
+    if (pos != text.size() || elements.empty()) return {};
+    // Pieces of whole elements, the commas between them kept.
+    const std::size_t count = std::min<std::size_t>(kPieces, elements.size());
+    std::vector<std::string_view> pieces;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& first = elements[i * elements.size() / count];
+        const auto& last = elements[(i + 1) * elements.size() / count - 1];
+        pieces.push_back(text.substr(first.first, last.second - first.first));
+    }
+    return pieces;
 }
 
 std::string MapDataReader::Pointer() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ namespace galewright::map {
 // JSON pointer of the value as a MapDataError.
 class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
   public:
-    // Parses the whole text; fileName names it in errors.
+    // Parses the whole text; fileName names it in errors. A well-formed file's
+    // areas are read in pieces on threads of their own; a file that does not
+    // cut cleanly into whole areas, or whose pieces do not read, is read again
+    // from the start, which reports its first problem.
     static std::vector<AreaFileData> Read(std::string_view text, std::string_view fileName);
 
     bool null() override;
@@ -59,6 +63,15 @@ class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
         std::size_t count = 0;   // elements of an array so far
     };
     explicit MapDataReader(std::string_view fileName) : _fileName(fileName) {}
+    // How many pieces a file's areas are read in.
+    static constexpr std::size_t kPieces = 4;
+    // The text in one pass on this thread.
+    static std::vector<AreaFileData> ReadWhole(std::string_view text, std::string_view fileName);
+    // The areas of a file read in pieces; nothing when they could not be.
+    static std::optional<std::vector<AreaFileData>> ReadPieces(std::string_view text);
+    // The text of a JSON array cut into runs of whole elements (with the
+    // commas between them); empty when the text is not such an array.
+    static std::vector<std::string_view> SplitArray(std::string_view text);
 
     [[noreturn]] void Fail(std::string_view what) const;
     [[noreturn]] void FailAt(std::string_view key, std::string_view what) const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "map/MapDataError.h"
+#include "platform/Resources.h"
 
 namespace galewright::map {
 namespace {
@@ -71,6 +72,49 @@ TEST(MapDataFileTest, RefusesMalformedFilesNamingFilePointerAndProblem) {
             EXPECT_NE(message.find(c.expected), std::string::npos) << message;
             EXPECT_EQ(message.rfind("Maps/Bad.json: ", 0), 0u) << message;
         }
+    }
+}
+
+TEST(MapDataFileTest, AFileReadInPiecesIsTheFileAndItsFaultsNameTheirPlace) {
+    // The committed map data is read in pieces on threads: put together in
+    // order it writes back to the very text it was read from.
+    const platform::Resources resources = platform::Resources::Locate();
+    const std::string committed = resources.RequireText("Maps/Realistic/Realistic", ".json");
+    const auto areas = MapDataFile::Read(committed, "Realistic.json");
+    ASSERT_GT(areas.size(), 100u);
+    EXPECT_TRUE(MapDataFile::Write(areas) == committed);
+
+    // Names with brackets, braces, commas and escaped quotes do not cut a piece
+    // short; a fault in a late area is named with its index in the whole file.
+    const std::string city = std::string("[") + kCity + "]";
+    std::vector<std::string> records;
+    records.reserve(12);
+    for (int i = 0; i < 12; ++i) {
+        records.push_back(Area("Gulf \\\"],[{" + std::to_string(i) + "}", city));
+    }
+    const auto join = [](const std::vector<std::string>& parts) {
+        std::string text = " [ ";
+        for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : " ,\n") + parts[i];
+        return text + " ]\n";
+    };
+    const auto read = MapDataFile::Read(join(records), "Maps/Odd.json");
+    ASSERT_EQ(read.size(), 12u);
+    EXPECT_EQ(read[10].Name, "Gulf \"],[{10}");
+    records[10] = Area("Late", city, R"({"X":1})");
+    records[11] = Area("Gulf \\\"],[{3}", city);
+    try {
+        (void)MapDataFile::Read(join(records), "Maps/Bad.json");
+        ADD_FAILURE() << "accepted a position without Y";
+    } catch (const MapDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("/10/Position/Y: expected a value"), std::string::npos)
+            << e.what();
+    }
+    records[10] = Area("Late", city);
+    try {
+        (void)MapDataFile::Read(join(records), "Maps/Bad.json");
+        ADD_FAILURE() << "accepted an area name twice";
+    } catch (const MapDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("/11/Name: area name"), std::string::npos) << e.what();
     }
 }
 
