@@ -155,9 +155,17 @@ void MapManager::IndexAreasByCell() {
     for (std::size_t i = 0; i < _areaList.size(); ++i) {
         indexOf.emplace(_areaList[i].get(), static_cast<std::uint16_t>(i));
     }
-    const auto index = [&indexOf](const PlayerArea* area) {
-        return area == nullptr ? kNoAreaInCell : indexOf.at(area);
+    // Each region's area index, found once per region rather than once per cell.
+    const auto indexes = [&indexOf](const std::vector<PlayerArea*>& areas) {
+        std::vector<std::uint16_t> out;
+        out.reserve(areas.size());
+        for (const PlayerArea* area : areas) {
+            out.push_back(area == nullptr ? kNoAreaInCell : indexOf.at(area));
+        }
+        return out;
     };
+    const std::vector<std::uint16_t> byCountry = indexes(_areaByCountry);
+    const std::vector<std::uint16_t> byProvince = indexes(_areaByProvince);
     const platform::RegionGrid& countries = _map.CountryGrid();
     const platform::RegionGrid& provinces = _map.ProvinceGrid();
     _areaByCell.resize(platform::RegionGrid::kCellCount);
@@ -170,8 +178,9 @@ void MapManager::IndexAreasByCell() {
             continue;
         }
         if (country >= 0) {
-            if (const PlayerArea* area = _areaByCountry[static_cast<std::size_t>(country)]) {
-                _areaByCell[cell] = index(area);
+            const std::uint16_t area = byCountry[static_cast<std::size_t>(country)];
+            if (area != kNoAreaInCell) {
+                _areaByCell[cell] = area;
                 continue;
             }
         }
@@ -179,9 +188,8 @@ void MapManager::IndexAreasByCell() {
         if (province == platform::RegionGrid::kMixedCell) {
             _areaByCell[cell] = kMixedCell;
         } else {
-            _areaByCell[cell] = province < 0
-                                    ? kNoAreaInCell
-                                    : index(_areaByProvince[static_cast<std::size_t>(province)]);
+            _areaByCell[cell] =
+                province < 0 ? kNoAreaInCell : byProvince[static_cast<std::size_t>(province)];
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <optional>
 
 #include "platform/worldmap/ReliefCode.h"
@@ -123,6 +124,24 @@ float HillShade(float east, float north, float exaggeration) {
     return lit / kLightUp;
 }
 
+// Runs work(first, end) over the rows 0 to h in bands on threads of their
+// own: each row's texels depend only on the rows before the sweep, so the
+// bands give what one sweep from the top gives.
+template <typename Work>
+void ForRows(int h, const Work& work) {
+    constexpr int kBands = 8;
+    std::vector<std::future<void>> bands;
+    const auto at = [h](int band) {
+        return h * band / kBands;
+    };
+    for (int band = 1; band < kBands; ++band) {
+        bands.push_back(
+            std::async(std::launch::async, [&work, &at, band] { work(at(band), at(band + 1)); }));
+    }
+    work(at(0), at(1));
+    for (auto& band : bands) band.get();
+}
+
 // A field of the heights (through pick) softened by a 1-2-1 blend across and
 // down, passes times; the picture wraps east to west.
 template <typename Pick>
@@ -135,17 +154,22 @@ std::vector<float> Soften(const std::vector<float>& metres, int w, int h, int pa
                static_cast<std::size_t>(x);
     };
     for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                across[index(x, y)] = (field[index((x + w - 1) % w, y)] +
-                                       2.0f * field[index(x, y)] + field[index((x + 1) % w, y)]) /
-                                      4.0f;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                field[index(x, y)] =
-                    (across[index(x, std::max(y - 1, 0))] + 2.0f * across[index(x, y)] +
-                     across[index(x, std::min(y + 1, h - 1))]) /
-                    4.0f;
+        ForRows(h, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                for (int x = 0; x < w; ++x)
+                    across[index(x, y)] =
+                        (field[index((x + w - 1) % w, y)] + 2.0f * field[index(x, y)] +
+                         field[index((x + 1) % w, y)]) /
+                        4.0f;
+        });
+        ForRows(h, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                for (int x = 0; x < w; ++x)
+                    field[index(x, y)] =
+                        (across[index(x, std::max(y - 1, 0))] + 2.0f * across[index(x, y)] +
+                         across[index(x, std::min(y + 1, h - 1))]) /
+                        4.0f;
+        });
     }
     return field;
 }
@@ -155,15 +179,17 @@ void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
     const int w = relief.w;
     const int h = relief.h;
     std::vector<float> metres(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const std::uint32_t* row = SurfaceRow(relief, y);
-        for (int x = 0; x < w; ++x) {
-            // The picture is grey: its red is its byte.
-            metres[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                   static_cast<std::size_t>(x)] =
-                ReliefCode::Decode(static_cast<std::uint8_t>((row[x] >> 16) & 0xFFu));
+    ForRows(h, [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const std::uint32_t* row = SurfaceRow(relief, y);
+            for (int x = 0; x < w; ++x) {
+                // The picture is grey: its red is its byte.
+                metres[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                       static_cast<std::size_t>(x)] =
+                    ReliefCode::Decode(static_cast<std::uint8_t>((row[x] >> 16) & 0xFFu));
+            }
         }
-    }
+    });
     // Slopes are read from the heights softened over the texels around, so
     // that the byte's steps on the deep sea floor and the high ground do not
     // show as squares (the land less, so a small island keeps its hill);
@@ -184,30 +210,35 @@ void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
     const float northStep = kEquatorMetres / 2.0f / static_cast<float>(h);
     out.land.resize(metres.size());
     out.sea.resize(metres.size());
-    for (int y = 0; y < h; ++y) {
-        const float latitude =
-            (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h)) * 3.14159265f;
-        const float eastStep = std::max(kEquatorMetres / static_cast<float>(w) * std::cos(latitude),
-                                        northStep * 0.05f);
-        for (int x = 0; x < w; ++x) {
-            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                           static_cast<std::size_t>(x);
-            const float e = metres[i];
-            // Row 0 is the north.
-            const float landEast = (at(land, x + 1, y) - at(land, x - 1, y)) / (2.0f * eastStep);
-            const float landNorth = (at(land, x, y - 1) - at(land, x, y + 1)) / (2.0f * northStep);
-            const float seaEast = (at(sea, x + 1, y) - at(sea, x - 1, y)) / (2.0f * eastStep);
-            const float seaNorth = (at(sea, x, y - 1) - at(sea, x, y + 1)) / (2.0f * northStep);
-            const float landLight =
-                std::clamp(HillShade(landEast, landNorth, kLandExaggeration), 0.45f, 1.35f);
-            const float seaLight =
-                std::clamp(HillShade(seaEast, seaNorth, kSeaExaggeration), 0.8f, 1.15f);
-            out.land[i] = Lit(Ramp(kLandRamp, std::max(e, 0.0f)), landLight);
-            // The deep floor's colour from the softened depths too: the
-            // survey behind it is coarser than its grid in the open ocean.
-            out.sea[i] = Lit(Ramp(kSeaRamp, std::max(-sea[i], 0.0f)), seaLight);
+    const auto shadeRows = [&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const float latitude =
+                (0.5f - (static_cast<float>(y) + 0.5f) / static_cast<float>(h)) * 3.14159265f;
+            const float eastStep = std::max(
+                kEquatorMetres / static_cast<float>(w) * std::cos(latitude), northStep * 0.05f);
+            for (int x = 0; x < w; ++x) {
+                const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                               static_cast<std::size_t>(x);
+                const float e = metres[i];
+                // Row 0 is the north.
+                const float landEast =
+                    (at(land, x + 1, y) - at(land, x - 1, y)) / (2.0f * eastStep);
+                const float landNorth =
+                    (at(land, x, y - 1) - at(land, x, y + 1)) / (2.0f * northStep);
+                const float seaEast = (at(sea, x + 1, y) - at(sea, x - 1, y)) / (2.0f * eastStep);
+                const float seaNorth = (at(sea, x, y - 1) - at(sea, x, y + 1)) / (2.0f * northStep);
+                const float landLight =
+                    std::clamp(HillShade(landEast, landNorth, kLandExaggeration), 0.45f, 1.35f);
+                const float seaLight =
+                    std::clamp(HillShade(seaEast, seaNorth, kSeaExaggeration), 0.8f, 1.15f);
+                out.land[i] = Lit(Ramp(kLandRamp, std::max(e, 0.0f)), landLight);
+                // The deep floor's colour from the softened depths too: the
+                // survey behind it is coarser than its grid in the open ocean.
+                out.sea[i] = Lit(Ramp(kSeaRamp, std::max(-sea[i], 0.0f)), seaLight);
+            }
         }
-    }
+    };
+    ForRows(h, shadeRows);
     out.width = w;
     out.height = h;
 }

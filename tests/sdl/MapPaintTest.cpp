@@ -1,8 +1,13 @@
 // The map layer's CPU painting: even-odd fills with holes and smooth lines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/Resources.h"
+#include "platform/worldmap/WorldMapKit.h"
+#include "view/EarthSampler.h"
 #include "view/PixelCanvas.h"
 #include "view/ScanlineFill.h"
 
@@ -64,6 +69,44 @@ TEST(PixelCanvasTest, SpansBlendByAlphaAndLinesCoverTheirPixels) {
     canvas.Line(-20.0f, -3.0f, 40.0f, 30.0f, {0, 255, 0, 255});
     canvas.Blend(-1, 0, {255, 255, 255, 255}, 1.0f);
     EXPECT_EQ(canvas.Pixels().size(), 16u * 8u);
+}
+
+TEST(EarthSamplerTest, TheWholeEarthIsPaintedAsItWasColouredOnOneThread) {
+    // The committed relief's land and sea, coloured in bands on threads, and
+    // its water mask: the sum of every texel once painted one to one, against
+    // the sum the colouring gave on one thread from top to bottom.
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources resources = platform::Resources::Locate();
+    EarthSampler earth(resources, log);
+    constexpr int kWidth = 2048;
+    constexpr int kHeight = 1024;
+    PixelCanvas canvas;
+    canvas.Reset(kWidth, kHeight, {0, 0, 0, 255});
+    const MapView view{-platform::WorldMapKit::kWorldWidth / 2.0f,
+                       platform::WorldMapKit::kWorldHeight / 2.0f,
+                       platform::WorldMapKit::kWorldWidth, platform::WorldMapKit::kWorldHeight,
+                       static_cast<float>(kWidth) / platform::WorldMapKit::kWorldWidth};
+    const std::pair<const char*, std::uint64_t> worlds[] = {
+        {"Maps/Realistic/EarthScenic", 92073041552206417ull},
+        {"Maps/GlobalWarming/EarthScenic", 10997488476906310297ull}};
+    for (const auto& [path, expected] : worlds) {
+        earth.Paint(canvas, view, path);
+        ASSERT_TRUE(earth.HasWaterMask()) << path;
+        std::uint64_t land = 1469598103934665603ull;
+        std::uint64_t sea = land;
+        const auto mix = [](std::uint64_t& sum, std::uint32_t v) {
+            sum = (sum ^ v) * 1099511628211ull;
+        };
+        for (int y = 0; y < kHeight; ++y) {
+            const std::uint16_t* water = earth.WaterRow(y);
+            for (int x = 0; x < kWidth; ++x) {
+                mix(land, earth.LandAt(x, y));
+                mix(sea, earth.SeaAt(x, y) ^ water[x]);
+            }
+        }
+        EXPECT_EQ(land ^ (sea << 1), expected) << path;
+    }
 }
 
 }  // namespace
