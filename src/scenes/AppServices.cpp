@@ -1,5 +1,6 @@
 #include "scenes/AppServices.h"
 
+#include <functional>
 #include <system_error>
 
 #include "core/SceneLoadMessage.h"
@@ -41,6 +42,12 @@ AppServices::AppServices(Platform platform)
       _recordGames(platform.recordGames),
       _recordFile(std::move(platform.recordFile)),
       _replay(platform.replay) {
+    if (_recordGames && _replay == nullptr) {
+        // Hashing the data files takes a frame or more; the first recorded
+        // game needs it only when it starts.
+        _pendingDataVersion =
+            std::async(std::launch::async, replay::DataVersion::Of, std::cref(_resources));
+    }
     if (const auto made = _dataFolder.Ensure(); !made) {
         _log.Error(made.Error());
     } else {
@@ -181,7 +188,11 @@ void AppServices::Frame() {
 }
 
 const std::string& AppServices::DataVersion() {
-    if (_dataVersion.empty()) _dataVersion = replay::DataVersion::Of(_resources);
+    if (_dataVersion.empty()) {
+        // A failed hash is tried again at the next call, as without the thread.
+        _dataVersion = _pendingDataVersion.valid() ? _pendingDataVersion.get()
+                                                   : replay::DataVersion::Of(_resources);
+    }
     return _dataVersion;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,8 +116,9 @@ class AppServices {
     // Where the run's master generator stands: a game scene records it before
     // it forks its streams.
     [[nodiscard]] platform::Random::State RandomState() const { return _random.Save(); }
-    // The version of the game data (replay::DataVersion), worked out at the
-    // first call.
+    // The version of the game data (replay::DataVersion): a run that records
+    // its games starts working it out on a thread of its own at launch, and
+    // the first call waits for it; otherwise the first call works it out.
     [[nodiscard]] const std::string& DataVersion();
     // Whether games are recorded, and the file to write (empty: a new one in
     // the data folder's replays/).
@@ -210,6 +212,8 @@ class AppServices {
     std::filesystem::path _recordFile;
     const replay::Replay* _replay;
     std::string _dataVersion;
+    // The data version being worked out, from launch until the first call.
+    std::future<std::string> _pendingDataVersion;
     std::unique_ptr<ui::notification::NotificationDialogFactory> _dialogs;
     platform::RoutineRunner _routines;
     platform::NullGamesService _noGames;
