@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/worldmap/ReliefCode.h"
+#include "view/EarthPictures.h"
 #include "view/MapPalette.h"
 
 namespace galewright::view {
@@ -40,15 +41,6 @@ EarthSampler::Decoded DecodeArgb(std::optional<std::filesystem::path> file,
             "picture " + path + ".png: " + (file ? IMG_GetError() : "not a resource path");
     }
     return decoded;
-}
-
-// The data picture beside an earth picture keeps the water mask in its alpha.
-std::string DataPathOf(std::string path) {
-    const auto at = path.rfind(WorldMapKit::kScenicTexture);
-    if (at != std::string::npos) {
-        path.replace(at, WorldMapKit::kScenicTexture.size(), WorldMapKit::kDataTexture);
-    }
-    return path;
 }
 
 const std::uint32_t* SurfaceRow(const SDL_Surface& surface, int y) {
@@ -244,8 +236,8 @@ void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
 }
 
 // Decodes the relief picture and colours it; touches nothing shared.
-EarthSampler::Decoded DecodeRelief(std::optional<std::filesystem::path> file,
-                                   const std::string& path) {
+EarthSampler::Decoded DecodeAndColour(std::optional<std::filesystem::path> file,
+                                      const std::string& path) {
     EarthSampler::Decoded decoded = DecodeArgb(std::move(file), path);
     if (decoded.surface && decoded.surface->w > 0 && decoded.surface->h > 0) {
         Colour(*decoded.surface, decoded);
@@ -257,45 +249,53 @@ EarthSampler::Decoded DecodeRelief(std::optional<std::filesystem::path> file,
 
 }  // namespace
 
-EarthSampler::EarthSampler(const platform::Resources& resources, platform::Log& log)
-    : _resources(resources), _log(log) {}
+EarthSampler::EarthSampler(const platform::Resources& resources, platform::Log& log,
+                           EarthPictures* shared)
+    : _log(log),
+      _ownPictures(shared ? nullptr : std::make_unique<EarthPictures>(resources)),
+      _pictures(shared ? shared : _ownPictures.get()) {}
+
+EarthSampler::~EarthSampler() = default;
+
+EarthSampler::Decoded EarthSampler::DecodePicture(std::optional<std::filesystem::path> file,
+                                                  const std::string& path) {
+    return DecodeArgb(std::move(file), path);
+}
+
+EarthSampler::Decoded EarthSampler::DecodeRelief(std::optional<std::filesystem::path> file,
+                                                 const std::string& path) {
+    return DecodeAndColour(std::move(file), path);
+}
+
+std::string EarthSampler::DataPathOf(std::string texturePath) {
+    const auto at = texturePath.rfind(WorldMapKit::kScenicTexture);
+    if (at != std::string::npos) {
+        texturePath.replace(at, WorldMapKit::kScenicTexture.size(), WorldMapKit::kDataTexture);
+    }
+    return texturePath;
+}
 
 void EarthSampler::Preload(const std::string& path) {
-    if (path == _earthPath || path == _pendingPath) return;
-    IMG_Init(IMG_INIT_PNG);
-    const std::string dataPath = DataPathOf(path);
-    _pendingPath = path;
-    _pendingEarth =
-        std::async(std::launch::async, DecodeRelief, _resources.FileOf(path, ".png"), path);
-    _pendingData =
-        std::async(std::launch::async, DecodeArgb, _resources.FileOf(dataPath, ".png"), dataPath);
+    if (path != _earthPath) _pictures->Preload(path);
 }
 
 void EarthSampler::Load(const std::string& path) {
     if (path == _earthPath) return;
     _earthPath = path;
-    const std::string dataPath = DataPathOf(path);
-    Decoded earth;
-    Decoded data;
-    if (path == _pendingPath && _pendingEarth.valid() && _pendingData.valid()) {
-        earth = _pendingEarth.get();
-        data = _pendingData.get();
-    } else {
-        earth = DecodeRelief(_resources.FileOf(path, ".png"), path);
-        data = DecodeArgb(_resources.FileOf(dataPath, ".png"), dataPath);
-    }
-    _pendingPath.clear();
-    for (const Decoded* decoded : {&earth, &data}) {
+    _current = _pictures->Get(path);
+    for (const Decoded* decoded : {&_current->relief, &_current->data}) {
         if (!decoded->problem.empty()) _log.Warning(decoded->problem);
     }
-    _pictureWidth = earth.width;
-    _pictureHeight = earth.height;
-    _land = std::move(earth.land);
-    _sea = std::move(earth.sea);
-    _earthData = std::move(data.surface);
-    if (_earthData && (_earthData->w != _pictureWidth || _earthData->h != _pictureHeight)) {
-        _earthData.reset();
-    }
+    _pictureWidth = _current->relief.width;
+    _pictureHeight = _current->relief.height;
+    _land = &_current->relief.land;
+    _sea = &_current->relief.sea;
+}
+
+const SDL_Surface* EarthSampler::EarthData() const {
+    const SDL_Surface* data = _current ? _current->data.surface.get() : nullptr;
+    if (data && (data->w != _pictureWidth || data->h != _pictureHeight)) return nullptr;
+    return data;
 }
 
 std::uint32_t EarthSampler::Sample(const std::vector<std::uint32_t>& picture, int x, int y) const {
@@ -326,7 +326,7 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
     const std::uint32_t space =
         PixelCanvas::Pack({MapPalette::kSpace.r, MapPalette::kSpace.g, MapPalette::kSpace.b, 255});
     Load(texturePath);
-    const SDL_Surface* data = _earthData.get();
+    const SDL_Surface* data = EarthData();
     const auto width = static_cast<std::size_t>(canvas.Width());
     const auto height = static_cast<std::size_t>(canvas.Height());
     _columns.assign(width, -1);
@@ -403,8 +403,8 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
             continue;
         }
         if (!_smooth) {
-            const std::uint32_t* land = pictureRow(_land, ty);
-            const std::uint32_t* sea = pictureRow(_sea, ty);
+            const std::uint32_t* land = pictureRow(*_land, ty);
+            const std::uint32_t* sea = pictureRow(*_sea, ty);
             const std::uint32_t* mask = data ? SurfaceRow(*data, ty) : nullptr;
             for (int x = x0; x < x1; ++x) {
                 const int tx = _columns[static_cast<std::size_t>(x)];
@@ -419,10 +419,10 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
         const int ty0 = _rows0[static_cast<std::size_t>(y)];
         const int ty1 = std::min(ty0 + 1, ph - 1);
         const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
-        const std::uint32_t* land0 = pictureRow(_land, ty0);
-        const std::uint32_t* land1 = pictureRow(_land, ty1);
-        const std::uint32_t* sea0 = pictureRow(_sea, ty0);
-        const std::uint32_t* sea1 = pictureRow(_sea, ty1);
+        const std::uint32_t* land0 = pictureRow(*_land, ty0);
+        const std::uint32_t* land1 = pictureRow(*_land, ty1);
+        const std::uint32_t* sea0 = pictureRow(*_sea, ty0);
+        const std::uint32_t* sea1 = pictureRow(*_sea, ty1);
         const std::uint32_t* m0 = data ? SurfaceRow(*data, ty0) : nullptr;
         const std::uint32_t* m1 = data ? SurfaceRow(*data, ty1) : nullptr;
         for (int texel = t0; texel <= t1; ++texel) {

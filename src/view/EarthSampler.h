@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,9 @@
 #include "view/PixelCanvas.h"
 
 namespace galewright::view {
+
+class EarthPictures;
+struct DecodedEarth;
 
 // The earth under the map: colours the current style's relief picture (its
 // heights) as land, shaded by its slopes, and as sea, by its depth, samples
@@ -36,8 +42,23 @@ class EarthSampler {
         std::vector<std::uint32_t> sea;
     };
 
-    // Reads pictures by resource path; a missing one is warned of and drawn as space.
-    EarthSampler(const platform::Resources& resources, platform::Log& log);
+    // Reads pictures by resource path, through the window's shared pictures
+    // when given (else its own); a missing one is warned of and drawn as space.
+    EarthSampler(const platform::Resources& resources, platform::Log& log,
+                 EarthPictures* shared = nullptr);
+    ~EarthSampler();
+    EarthSampler(const EarthSampler&) = delete;
+    EarthSampler& operator=(const EarthSampler&) = delete;
+
+    // Decodes a picture into ARGB; touches nothing shared, so it may run on
+    // any thread once the PNG reader is ready.
+    static Decoded DecodePicture(std::optional<std::filesystem::path> file,
+                                 const std::string& path);
+    // Decodes the relief picture and colours it as land and sea (no surface
+    // is kept); may run on any thread as DecodePicture may.
+    static Decoded DecodeRelief(std::optional<std::filesystem::path> file, const std::string& path);
+    // The data picture beside an earth picture, which keeps the water mask in its alpha.
+    static std::string DataPathOf(std::string texturePath);
 
     // Starts reading the earth picture at texturePath and its data picture on
     // threads of their own, colouring the relief there too, so that the first
@@ -50,7 +71,7 @@ class EarthSampler {
     void Paint(PixelCanvas& canvas, const MapView& view, const std::string& texturePath);
 
     // Whether the last paint had a water mask to read.
-    [[nodiscard]] bool HasWaterMask() const { return static_cast<bool>(_earthData); }
+    [[nodiscard]] bool HasWaterMask() const { return EarthData() != nullptr; }
     // Whether canvas row y of the last paint lies on the picture.
     [[nodiscard]] bool RowOnPicture(int y) const { return _rows[static_cast<std::size_t>(y)] >= 0; }
     // The water under each pixel of canvas row y, 0 (land) to kAllWater.
@@ -59,9 +80,9 @@ class EarthSampler {
     }
     // The land's colour under canvas pixel (x, y) of the last paint, on a row
     // on the picture: for a region's land where the mask shows sea.
-    [[nodiscard]] std::uint32_t LandAt(int x, int y) const { return Sample(_land, x, y); }
+    [[nodiscard]] std::uint32_t LandAt(int x, int y) const { return Sample(*_land, x, y); }
     // The sea's colour there: for sea where the mask shows land.
-    [[nodiscard]] std::uint32_t SeaAt(int x, int y) const { return Sample(_sea, x, y); }
+    [[nodiscard]] std::uint32_t SeaAt(int x, int y) const { return Sample(*_sea, x, y); }
 
   private:
     // One of the coloured pictures at a canvas pixel, as the last paint sampled it.
@@ -72,24 +93,25 @@ class EarthSampler {
     }
     // The picture and its water mask, loaded when the path changes.
     void Load(const std::string& texturePath);
+    // The data picture of the current pictures when it fits the relief, else null.
+    [[nodiscard]] const SDL_Surface* EarthData() const;
 
     static constexpr std::uint32_t kFullCoverage = 255u * 256u;
 
-    const platform::Resources& _resources;
     platform::Log& _log;
     std::string _earthPath;
-    // The pictures Preload is reading, and their path (empty when none).
-    std::string _pendingPath;
-    std::future<Decoded> _pendingEarth;
-    std::future<Decoded> _pendingData;
-    platform::sdl::SdlPtr<SDL_Surface> _earthData;
-    // The relief coloured as land (heights below the sea taken as the coast)
-    // and as sea (heights above it taken as the shore), shaded, one ARGB
-    // value per texel, row 0 at the north.
+    // The pictures when none are shared, and the pictures used.
+    std::unique_ptr<EarthPictures> _ownPictures;
+    EarthPictures* _pictures;
+    // The current pictures: the relief coloured as land (heights below the
+    // sea taken as the coast) and as sea (heights above it taken as the
+    // shore), shaded, one ARGB value per texel, row 0 at the north.
+    std::shared_ptr<const DecodedEarth> _current;
     int _pictureWidth = 0;
     int _pictureHeight = 0;
-    std::vector<std::uint32_t> _land;
-    std::vector<std::uint32_t> _sea;
+    const std::vector<std::uint32_t>* _land = &_none;
+    const std::vector<std::uint32_t>* _sea = &_none;
+    std::vector<std::uint32_t> _none;
     // Whether the last paint blended texels.
     bool _smooth = false;
     // The canvas width of the last paint.
@@ -113,6 +135,13 @@ class EarthSampler {
     std::vector<int> _pairs;
     // The water under every canvas pixel, 0 (land) to kAllWater.
     std::vector<std::uint16_t> _water;
+};
+
+// The pictures of one earth style as decoded for drawing: the relief
+// coloured as land and sea, and the data picture with the water mask.
+struct DecodedEarth {
+    EarthSampler::Decoded relief;
+    EarthSampler::Decoded data;
 };
 
 }  // namespace galewright::view

@@ -18,10 +18,11 @@ namespace galewright::view {
 GameRenderer::GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources,
                            platform::Log& log, platform::sdl::FontCache& fonts,
                            scenes::GamePresentation& presentation,
-                           std::vector<platform::Vector2> warmWater)
+                           std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures)
     : _renderer(renderer),
       _presentation(presentation),
-      _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater)) {
+      _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater),
+           earthPictures) {
     // The same pictures twice: as the renderer's textures, and in memory.
     const auto frames = ProceduralArt::StormFramePictures(presentation.HurricaneAni().FrameCount());
     for (const auto& picture : frames) {

@@ -31,10 +31,11 @@ class GameRenderer {
     // A cloud picture's side per unit of temperature, in world units.
     static constexpr float kCloudWorldSizePerTemperature = 0.3f;
 
-    // Drawing for the presentation's scene; the warm-water outline is in world units.
+    // Drawing for the presentation's scene; the warm-water outline is in
+    // world units; the earth's pictures come from the window's when given.
     GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
                  platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
-                 std::vector<platform::Vector2> warmWater);
+                 std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr);
 
     // Draws the frame into the renderer's target (the window's size in
     // pixels). Given the pixels a software renderer draws into (its surface),

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/GameSignals.h"
 #include "platform/IAudio.h"
@@ -31,6 +32,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/SceneDirector.h"
 #include "scenes/SceneLayout.h"
+#include "view/EarthPictures.h"
 #include "view/GameRenderer.h"
 #include "view/ProceduralArt.h"
 
@@ -165,7 +167,8 @@ struct GameWindow::Session {
           warmWater(scenes::SceneLayout::Load(owner._resources).waterZone),
           translator(window.Window()),
           director(*owner._app),
-          appKeys(*owner._app, director) {
+          appKeys(*owner._app, director),
+          earth(owner._resources) {
         // Widgets see input first, so a finger on a button never drags the map.
         pointers.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
         input.Add(owner._ui);
@@ -190,6 +193,8 @@ struct GameWindow::Session {
     AppKeys appKeys;
     platform::input::PointerTracker pointers;
     platform::input::InputRouter input;
+    // The earth's pictures of every game of the window, decoded once each.
+    EarthPictures earth;
     // The game as drawn: the presentation of the running game scene and its
     // renderer, rebuilt whenever the director swaps in a new game scene.
     scenes::GameScene* scene = nullptr;
@@ -246,6 +251,11 @@ int GameWindow::Run(bool startGame) {
     // In the window the game's files load behind the menu's loading bar;
     // offscreen runs load at once, so their frames repeat.
     session.director.SetBackgroundLoading(!offscreen);
+    // The earth's pictures take longer to decode than the game's files take
+    // to read: they start first, beside the whole load.
+    if (startGame) {
+        session.earth.Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
+    }
     session.director.LoadSceneAsync(startGame ? core::kGameSceneName : core::kMenuSceneName);
     session.director.ApplyPendingLoad();
 
@@ -265,7 +275,7 @@ void GameWindow::BuildView(Session& session) {
         &session.turnButtons.Bind<platform::ui::Image>("TurnRight/Fill"));
     session.renderer =
         std::make_unique<GameRenderer>(session.window.Renderer(), _resources, _log, session.fonts,
-                                       presentation, session.warmWater);
+                                       presentation, session.warmWater, &session.earth);
     if (_options.zoom) {
         auto& controller = presentation.CameraController();
         controller.startOrthoSize = *_options.zoom;
@@ -292,6 +302,10 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
         _clock.BeginFrame();
     }
     session.director.Frame();
+    // A game on its way from the menu: its earth decodes while it loads.
+    if (session.director.LoadProgress()) {
+        session.earth.Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
+    }
 
     auto* game = dynamic_cast<scenes::GameScene*>(session.director.Current());
     const bool viewBuilt = game != session.scene;

@@ -36,12 +36,12 @@ bool Overlap(const SDL_FRect& a, const SDL_FRect& b) {
 
 MapLayer::MapLayer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
                    platform::sdl::FontCache& fonts, const platform::WorldMapKit& map,
-                   std::vector<platform::Vector2> warmWater)
+                   std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures)
     : _renderer(renderer),
       _fonts(fonts),
       _text(renderer),
       _map(map),
-      _earth(resources, log),
+      _earth(resources, log, earthPictures),
       _regions(map, std::move(warmWater)) {
     // Decoding the earth pictures is the longest part of the first frame.
     _earth.Preload(_map.EarthTexturePath());

@@ -58,10 +58,11 @@ class MapLayer {
     // the layer is moved on ahead of it.
     static constexpr int kPanLead = kCacheMargin / 2;
 
-    // The map of a kit, with the warm-water zone's outline in world units.
+    // The map of a kit, with the warm-water zone's outline in world units;
+    // the earth's pictures come from the window's shared ones when given.
     MapLayer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
              platform::sdl::FontCache& fonts, const platform::WorldMapKit& map,
-             std::vector<platform::Vector2> warmWater);
+             std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr);
 
     // Draws the map as the camera sees it; dt (seconds) drives the label fade.
     void Draw(const platform::ui::OrthographicCamera& camera, float dt);

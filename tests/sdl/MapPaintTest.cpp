@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/GameScenario.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/worldmap/WorldMapKit.h"
+#include "view/EarthPictures.h"
 #include "view/EarthSampler.h"
 #include "view/PixelCanvas.h"
 #include "view/ScanlineFill.h"
@@ -107,6 +110,34 @@ TEST(EarthSamplerTest, TheWholeEarthIsPaintedAsItWasColouredOnOneThread) {
         }
         EXPECT_EQ(land ^ (sea << 1), expected) << path;
     }
+}
+
+TEST(EarthSamplerTest, TheMapLayersOfAWindowShareOneDecodingOfEachEarth) {
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources resources = platform::Resources::Locate();
+    EarthPictures pictures(resources);
+    const std::string path = EarthPictures::TexturePathOf(core::GameScenario::GlobalWarming);
+    EXPECT_EQ(path, "Maps/GlobalWarming/EarthScenic");
+    EXPECT_EQ(EarthPictures::TexturePathOf(core::GameScenario::RealisticFreeplay),
+              "Maps/Realistic/EarthScenic");
+    pictures.Preload(path);
+    const auto first = pictures.Get(path);
+    ASSERT_GT(first->relief.width, 0);
+    ASSERT_TRUE(first->data.surface);
+    // A later game's layer paints from the same pictures, decoded once.
+    EXPECT_EQ(pictures.Get(path).get(), first.get());
+    EarthSampler shared(resources, log, &pictures);
+    EarthSampler own(resources, log);
+    PixelCanvas a;
+    PixelCanvas b;
+    a.Reset(64, 32, {0, 0, 0, 255});
+    b.Reset(64, 32, {0, 0, 0, 255});
+    const MapView view{-100.0f, 50.0f, 64.0f, 32.0f, 1.0f};
+    shared.Paint(a, view, path);
+    own.Paint(b, view, path);
+    EXPECT_TRUE(shared.HasWaterMask());
+    EXPECT_TRUE(a.Pixels() == b.Pixels());
 }
 
 }  // namespace
