@@ -10,7 +10,12 @@ TickClock::TickClock(const platform::IClock& frameClock, platform::UtcTime start
 platform::UtcTime TickClock::Sample() const {
     const std::int64_t step = std::max<std::int64_t>(1, _frameClock.UtcResolutionMicros());
     const std::int64_t micros = _frameClock.UtcNow().time_since_epoch().count();
-    return platform::UtcTime(std::chrono::microseconds(micros - (micros % step)));
+    return platform::UtcTime(std::chrono::microseconds(micros - (micros % step) + _offsetMicros));
+}
+
+void TickClock::ContinueFrom(platform::UtcTime last) {
+    _offsetMicros = 0;
+    _offsetMicros = (last - Sample()).count();
 }
 
 void TickClock::Latch(platform::UtcTime reading) {

@@ -22,6 +22,10 @@ class TickClock final : public platform::IClock {
     [[nodiscard]] platform::UtcTime Sample() const;
     // The reading every UtcNow returns until the next Latch; before a tick.
     void Latch(platform::UtcTime reading);
+    // A game brought back from its recording goes on from the reading it
+    // was left at: from now on Sample is that reading plus the time since,
+    // however long the game lay unplayed.
+    void ContinueFrom(platform::UtcTime last);
 
     [[nodiscard]] float DeltaTime() const override { return _frameClock.DeltaTime(); }
     [[nodiscard]] double Time() const override { return _frameClock.Time(); }
@@ -33,6 +37,8 @@ class TickClock final : public platform::IClock {
 
   private:
     const platform::IClock& _frameClock;
+    // Added to every sample: a whole number of resolution steps.
+    std::int64_t _offsetMicros = 0;
     // Microseconds since the epoch; worker threads read it.
     std::atomic<std::int64_t> _latched;
 };

@@ -32,6 +32,8 @@ GameRecorder::GameRecorder(Sources sources, std::unique_ptr<std::ostream> out,
     _subscriptions.Add(bus.Subscribe<GamePauseToggleSignal>(input(ReplayInput::PauseToggle)));
     _subscriptions.Add(bus.Subscribe<GameFastForwardSignal>(input(ReplayInput::FastForwardToggle)));
     _subscriptions.Add(bus.Subscribe<GameResetSignal>(input(ReplayInput::Retry)));
+    // A game over cannot be continued; one that is not can.
+    _subscriptions.Add(bus.Subscribe<GameOverSignal>([this] { Add(ReplayRecord::Over()); }));
     // A purchase and a quest's reward both end in one of these; what matters
     // is which skills the storm owns afterwards.
     _subscriptions.Add(bus.Subscribe<PurchaseSkillSignal>([this] { NoteSkills(); }));
@@ -57,6 +59,18 @@ void GameRecorder::Finish(const nlohmann::ordered_json& totals) {
     if (_finished) return;
     Add(ReplayRecord::End(totals));
     _finished = true;
+}
+
+void GameRecorder::Continue(std::span<const ReplayRecord> records) {
+    for (const ReplayRecord& record : records) {
+        if (record.kind == ReplayRecord::Kind::End) continue;
+        if (record.kind == ReplayRecord::Kind::SkillBought) _owned.insert(record.skill);
+        Add(record);
+    }
+    _writer.Flush();
+    // Skills bought since (in the menu, between the two sittings) are owned
+    // from here on.
+    NoteSkills();
 }
 
 void GameRecorder::Add(const ReplayRecord& record) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class GameRecorder {
     void PanelHold(bool held);
     // Writes the game's end with its totals; later records are dropped.
     void Finish(const nlohmann::ordered_json& totals);
+    // Writes the records of the game so far, played again from an earlier
+    // recording, before the game goes on (their end, if any, is left out).
+    void Continue(std::span<const ReplayRecord> records);
     // Bytes written so far.
     [[nodiscard]] std::size_t BytesWritten() const { return _writer.BytesWritten(); }
 

@@ -58,6 +58,7 @@ void ReplayPlayer::Play(const ReplayRecord& record) {
             return;
         case ReplayRecord::Kind::Tick:
         case ReplayRecord::Kind::End:
+        case ReplayRecord::Kind::Over:
             return;
         case ReplayRecord::Kind::Input:
             break;

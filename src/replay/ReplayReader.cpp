@@ -107,6 +107,10 @@ platform::Result<void> DecodeRecords(std::string_view payload, std::size_t block
                 replay.complete = true;
                 break;
             }
+            case 4:
+                if (value != 0) return platform::Fail("damaged: a game's end with a value" + where);
+                replay.records.push_back(ReplayRecord::Over());
+                break;
             default:
                 return platform::Fail("damaged: an unknown record kind " +
                                       std::to_string(*head & 7U) + where);
@@ -190,6 +194,15 @@ std::int64_t Replay::Ticks() const {
     std::int64_t n = 0;
     for (const auto& r : records) n += r.kind == ReplayRecord::Kind::Tick ? 1 : 0;
     return n;
+}
+
+bool Replay::GameOver() const {
+    bool over = false;
+    for (const auto& r : records) {
+        if (r.kind == ReplayRecord::Kind::Over) over = true;
+        if (r.kind == ReplayRecord::Kind::Input && r.input == ReplayInput::Retry) over = false;
+    }
+    return over;
 }
 
 const nlohmann::ordered_json* Replay::EndTotals() const {

@@ -13,7 +13,8 @@
 namespace galewright::replay {
 
 // The newest layout this build writes and the newest it can read.
-inline constexpr std::uint32_t kReplayFormatVersion = 1;
+// Version 2 adds the record of a game's end (Kind::Over).
+inline constexpr std::uint32_t kReplayFormatVersion = 2;
 
 // What a game starts from: enough to build the same game scene again.
 struct ReplayHeader {
@@ -51,7 +52,10 @@ inline constexpr std::uint8_t kReplayInputCount = 9;
 
 // One entry of the recording.
 struct ReplayRecord {
-    enum class Kind : std::uint8_t { Tick, Input, SkillBought, End };
+    // Over: the game reached its end (a quest completed or failed, the
+    // free-play clock run out); only a retry plays on from there. A
+    // recording whose game is not over can be continued.
+    enum class Kind : std::uint8_t { Tick, Input, SkillBought, End, Over };
     Kind kind = Kind::Tick;
     // Tick: the clock reading the tick's timers see.
     platform::UtcTime clock{};
@@ -69,6 +73,7 @@ struct ReplayRecord {
     static ReplayRecord End(nlohmann::ordered_json totals) {
         return {Kind::End, {}, {}, {}, std::move(totals)};
     }
+    static ReplayRecord Over() { return {Kind::Over, {}, {}, {}, {}}; }
     friend bool operator==(const ReplayRecord&, const ReplayRecord&) = default;
 };
 
@@ -86,6 +91,8 @@ struct Replay {
     [[nodiscard]] std::int64_t Ticks() const;
     // The totals of the end record, or null when the file has none.
     [[nodiscard]] const nlohmann::ordered_json* EndTotals() const;
+    // True when the game reached its end and no retry followed.
+    [[nodiscard]] bool GameOver() const;
 };
 
 }  // namespace galewright::replay

@@ -37,6 +37,9 @@ void ReplayWriter::Add(const ReplayRecord& record) {
             VarInt::Put(_pending, (record.skill.size() << 3U) | 2U);
             _pending += record.skill;
             break;
+        case Kind::Over:
+            VarInt::Put(_pending, 4U);
+            break;
         case Kind::End: {
             const std::string text = record.totals.dump();
             VarInt::Put(_pending, (text.size() << 3U) | 3U);

@@ -21,6 +21,7 @@ namespace galewright::replay {
 //     1 input   value = the ReplayInput
 //     2 skill   value = the name's length, then the name
 //     3 end     value = the totals' length, then the totals as JSON text
+//     4 over    value = 0 (from format 2)
 //
 // A steady game costs about a byte a tick. Blocks go to the stream every
 // kTicksPerBlock ticks and at every input, so a game that crashes loses at

@@ -96,15 +96,15 @@ AppServices::AppServices(Platform platform)
             (void)_dialogs->Show(notice.title, notice.message);
         });
     }
-    const progression::ISkillProgress* skillProgress = _playerDataManager.get();
+    _skillSource.target = _playerDataManager.get();
     if (platform.purchasedSkills) {
         _skillProgress =
             std::make_unique<progression::FixedSkillProgress>(std::move(*platform.purchasedSkills));
-        skillProgress = _skillProgress.get();
+        _skillSource.target = _skillProgress.get();
     }
     // After the progress it aggregates; both scenes read it.
     _skillsManager = std::make_unique<progression::SkillsManager>(
-        *_featureLogger, _signals, *skillProgress, progression::SkillCatalogue::Load(_resources));
+        *_featureLogger, _signals, _skillSource, progression::SkillCatalogue::Load(_resources));
     MakeDeviceServices(platform.gamesService);
 }
 
@@ -185,6 +185,36 @@ platform::IPlayerProfile* AppServices::PlayerProfile() const {
 
 void AppServices::Frame() {
     _routines.Tick(_clock.DeltaTime());
+}
+
+replay::ResumeSearch AppServices::FindResumableGame() {
+    replay::ResumeSearch found;
+    try {
+        found = replay::FindResumableGame(_dataFolder.File("replays"), DataVersion());
+    } catch (const platform::ResourceError& e) {
+        found.problem = e.what();
+    }
+    if (!found.problem.empty()) _log.Info("no game to continue: " + found.problem);
+    return found;
+}
+
+std::unique_ptr<replay::ResumableGame> AppServices::TakeResume() {
+    if (!_resume) return nullptr;
+    _random = platform::Random::Restore(_resume->replay.header.random);
+    _resumeSkills =
+        std::make_unique<progression::FixedSkillProgress>(_resume->replay.header.skills);
+    _skillSource.target = _resumeSkills.get();
+    _skillsManager->GenerateSkillAggregate();
+    return std::move(_resume);
+}
+
+void AppServices::EndResume() {
+    if (!_resumeSkills) return;
+    _skillSource.target =
+        _skillProgress ? static_cast<const progression::ISkillProgress*>(_skillProgress.get())
+                       : _playerDataManager.get();
+    _skillsManager->GenerateSkillAggregate();
+    _resumeSkills.reset();
 }
 
 const std::string& AppServices::DataVersion() {

@@ -23,6 +23,7 @@
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
 #include "progression/SkillsManager.h"
+#include "replay/ResumableGame.h"
 #include "scenes/ScreenHost.h"
 #include "services/FeatureLogger.h"
 #include "services/GameReviews.h"
@@ -36,9 +37,6 @@ namespace galewright::ui::social {
 class LeaderboardUI;
 class PlayerNameDialog;
 }  // namespace galewright::ui::social
-namespace galewright::replay {
-struct Replay;
-}
 
 namespace galewright::scenes {
 
@@ -127,12 +125,25 @@ class AppServices {
     // The recording being played, or null in play.
     [[nodiscard]] const replay::Replay* Replay() const { return _replay; }
     // The progress the skills are aggregated from: the save's, or the fixed one.
-    [[nodiscard]] const progression::ISkillProgress& SkillProgress() const {
-        return _skillProgress ? static_cast<const progression::ISkillProgress&>(*_skillProgress)
-                              : *_playerDataManager;
+    [[nodiscard]] const progression::ISkillProgress& SkillProgress() const { return _skillSource; }
+    // The fixed progress given up front (or that of a game being brought
+    // back), or null when the save's is used.
+    [[nodiscard]] progression::FixedSkillProgress* FixedSkills() {
+        return _resumeSkills ? _resumeSkills.get() : _skillProgress.get();
     }
-    // The fixed progress given up front, or null when the save's is used.
-    [[nodiscard]] progression::FixedSkillProgress* FixedSkills() { return _skillProgress.get(); }
+
+    // The newest game left before its end, if this game can bring it back
+    // exactly; why a recording that looks like one cannot be goes to the log.
+    [[nodiscard]] replay::ResumeSearch FindResumableGame();
+    // The game the next game scene brings back instead of starting anew.
+    void SetResume(std::unique_ptr<replay::ResumableGame> game) { _resume = std::move(game); }
+    [[nodiscard]] const replay::ResumableGame* PendingResume() const { return _resume.get(); }
+    // Hands the pending game to the scene that brings it back: the run's
+    // generator goes back to where it stood when that game began, and the
+    // storm owns the skills it began with until EndResume.
+    [[nodiscard]] std::unique_ptr<replay::ResumableGame> TakeResume();
+    // The game brought back has caught up: the storm owns the player's skills again.
+    void EndResume();
     // True when the workers run inline instead of on their threads.
     [[nodiscard]] bool DeterministicWorkers() const { return _deterministicWorkers; }
 
@@ -174,6 +185,23 @@ class AppServices {
     [[nodiscard]] services::LocalReviewStore& ReviewStore() { return *_reviewStore; }
 
   private:
+    // The progress the aggregate reads: the save's or the fixed one, or
+    // while a game is brought back the skills that game began with.
+    class SkillSource final : public progression::ISkillProgress {
+      public:
+        [[nodiscard]] std::int32_t SkillPoints() const override { return target->SkillPoints(); }
+        [[nodiscard]] std::span<const std::string> PurchasedSkills() const override {
+            return target->PurchasedSkills();
+        }
+        [[nodiscard]] std::vector<std::string> GrantedSkills() const override {
+            return target->GrantedSkills();
+        }
+        [[nodiscard]] bool CanPurchaseSkill(const progression::BaseSkill& skill) const override {
+            return target->CanPurchaseSkill(skill);
+        }
+        const progression::ISkillProgress* target = nullptr;
+    };
+
     // Takes a folder's lock; another holder makes this game read-only.
     platform::DataFolder::Lock LockFolder(const platform::DataFolder& folder);
     // Tells the player (a dialog, or the log when headless).
@@ -206,6 +234,11 @@ class AppServices {
     std::unique_ptr<progression::PlayerDataManager> _playerDataManager;
     // Only with Platform::purchasedSkills set.
     std::unique_ptr<progression::FixedSkillProgress> _skillProgress;
+    // What the aggregate reads; one of the two above, or the one below.
+    SkillSource _skillSource;
+    // The skills of a game being brought back, while it catches up.
+    std::unique_ptr<progression::FixedSkillProgress> _resumeSkills;
+    std::unique_ptr<replay::ResumableGame> _resume;
     std::unique_ptr<progression::SkillsManager> _skillsManager;
     ScreenHost* _screens;
     bool _recordGames;

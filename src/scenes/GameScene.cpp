@@ -90,9 +90,11 @@ std::shared_ptr<progression::Quest> ConfiguredQuest(AppServices& app) {
     return freePlay;
 }
 
-// The clock reading the game starts on: the recording's in a replay.
-platform::UtcTime StartReading(AppServices& app) {
+// The clock reading the game starts on: the recording's in a replay or a
+// game brought back.
+platform::UtcTime StartReading(AppServices& app, const replay::ResumableGame* resume) {
     if (const replay::Replay* replay = app.Replay()) return replay->header.start;
+    if (resume) return resume->replay.header.start;
     return core::TickClock(app.Clock(), {}).Sample();
 }
 
@@ -129,8 +131,10 @@ std::filesystem::path NewReplayFile(AppServices& app, std::string_view scenario)
 
 GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, GameSceneData files)
     : _app(app),
+      // Taken first: it puts the run's generator back where that game began.
+      _resume(app.TakeResume()),
       _randomAtStart(app.RandomState()),
-      _tickClock(std::make_unique<core::TickClock>(app.Clock(), StartReading(app))),
+      _tickClock(std::make_unique<core::TickClock>(app.Clock(), StartReading(app, _resume.get()))),
       _cloudRandom(app.ForkRandom()) {
     // Construction order is behaviour: InitManager settles the current quest
     // before any object that reads it is made. The random streams are forked
@@ -323,9 +327,11 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
                      _worldMap->EarthTexturePath()});
 
     // Before the game starts, so that the skills and the first tick are seen.
-    if (const replay::Replay* replay = app.Replay()) {
+    const replay::Replay* played = app.Replay();
+    if (_resume) played = &_resume->replay;
+    if (played) {
         _player = std::make_unique<replay::ReplayPlayer>(
-            *replay, replay::ReplayPlayer::Target{bus, _turnLeft, _turnRight, *_gameManager,
+            *played, replay::ReplayPlayer::Target{bus, _turnLeft, _turnRight, *_gameManager,
                                                   *_tickClock, [&app](const std::string& skill) {
                                                       if (auto* fixed = app.FixedSkills()) {
                                                           fixed->Own(skill);
@@ -344,6 +350,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _initManager->Initialize();
     _damageManager->Initialize();
     _gameManager->Initialize();
+    if (_resume) CatchUp();
 
     // The games service's start-up; a scene after the first finds the
     // sign-in tried and only tidies its widgets. Watching a recording signs
@@ -359,7 +366,48 @@ GameScene::~GameScene() {
     if (_recorder) _recorder->Finish(ReplayTotals());
 }
 
-void GameScene::StartRecording() {
+void GameScene::CatchUp() {
+    // Every recorded tick at once, while the loading bar is still up.
+    _continued = true;
+    while (_player->StepTick()) {
+    }
+    const auto& records = _resume->replay.records;
+    const auto lastTick = std::find_if(records.rbegin(), records.rend(), [](const auto& r) {
+        return r.kind == replay::ReplayRecord::Kind::Tick;
+    });
+    if (lastTick != records.rend()) _tickClock->ContinueFrom(lastTick->clock);
+    _player.reset();
+    _app.EndResume();
+    _app.Log().Info("continued the game of " + _resume->file.string() + " at tick " +
+                    std::to_string(_gameManager->SimulationTicks()));
+    if (_app.RecordGames()) {
+        if (const auto file = StartRecording(&_resume->replay.header)) {
+            _recorder->Continue(records);
+            // The continued recording holds all of the old one.
+            std::error_code ec;
+            if (*file != _resume->file) std::filesystem::remove(_resume->file, ec);
+        }
+    }
+    _resume.reset();
+}
+
+std::optional<std::filesystem::path> GameScene::StartRecording(
+    const replay::ReplayHeader* continued) {
+    if (continued) {
+        const std::filesystem::path file = _app.RecordFile().empty()
+                                               ? NewReplayFile(_app, continued->scenario)
+                                               : _app.RecordFile();
+        auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
+        if (!*out) {
+            _app.Log().Warning("this game is not recorded: cannot write " + file.string());
+            return std::nullopt;
+        }
+        _recorder = std::make_unique<replay::GameRecorder>(
+            replay::GameRecorder::Sources{_app.Signals(), _turnLeft, _turnRight,
+                                          _app.SkillProgress()},
+            std::move(out), *continued);
+        return file;
+    }
     replay::ReplayHeader header;
     const std::string_view scenario = core::ToString(core::PlayerGameData::GameScenario);
     header.scenario = std::string(scenario);
@@ -373,18 +421,19 @@ void GameScene::StartRecording() {
         header.dataVersion = _app.DataVersion();
     } catch (const platform::ResourceError& e) {
         _app.Log().Warning(std::string("this game is not recorded: ") + e.what());
-        return;
+        return std::nullopt;
     }
     const std::filesystem::path file =
         _app.RecordFile().empty() ? NewReplayFile(_app, scenario) : _app.RecordFile();
     auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
     if (!*out) {
         _app.Log().Warning("this game is not recorded: cannot write " + file.string());
-        return;
+        return std::nullopt;
     }
     _recorder = std::make_unique<replay::GameRecorder>(
         replay::GameRecorder::Sources{_app.Signals(), _turnLeft, _turnRight, _app.SkillProgress()},
         std::move(out), header);
+    return file;
 }
 
 nlohmann::ordered_json GameScene::ReplayTotals() {

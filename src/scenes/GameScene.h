@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "replay/GameRecorder.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayView.h"
+#include "replay/ResumableGame.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameScreens.h"
 #include "scenes/HeadlessScreenPorts.h"
@@ -130,12 +133,26 @@ class GameScene final : public IScene {
     // or null in play.
     [[nodiscard]] replay::ReplayView* ReplayView() { return _player ? &_replayView : nullptr; }
 
+    // True while the scene brings back a game left before its end; it has
+    // caught up by the time the constructor returns.
+    [[nodiscard]] bool Continued() const { return _continued; }
+
   private:
     class ContactStep;
-    // Opens the game's recording and writes its header.
-    void StartRecording();
+    // Opens the game's recording and writes its header: this game's, or the
+    // one of the game it continues. Returns the file, or nothing when the
+    // game is not recorded.
+    std::optional<std::filesystem::path> StartRecording(
+        const replay::ReplayHeader* continued = nullptr);
+    // Plays every tick of the game brought back at once, then goes on with
+    // the player's skills and clock, recording into a continued file.
+    void CatchUp();
 
     AppServices& _app;
+    // A game left before its end that this scene brings back; gone once
+    // it has caught up.
+    std::unique_ptr<replay::ResumableGame> _resume;
+    bool _continued = false;
     // Where the game's generator stood before this scene forked from it.
     platform::Random::State _randomAtStart;
     // Read by every part of the simulation that keeps time, worker threads

@@ -22,6 +22,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRoot.h"
 #include "scenes/AppServices.h"
+#include "scenes/GameStartOptions.h"
 #include "services/LeaderboardButton.h"
 #include "services/SocialManager.h"
 #include "services/SoundManager.h"
@@ -182,6 +183,7 @@ void MenuScene::BindPanels() {
 void MenuScene::WireMainPage() {
     auto& bus = _app.Signals();
     const platform::ui::PrefabInstance& page = _mainUI->Panel();
+    ContinueButton = &page.Bind<Button>("ContinueButton");
     PlayButton = &page.Bind<Button>("PlayButton");
     HowToPlayButton = &page.Bind<Button>("HowToPlayButton");
     UpgradesButton = &page.Bind<Button>("UpgradesButton");
@@ -190,6 +192,14 @@ void MenuScene::WireMainPage() {
     QuitButton = &page.Bind<Button>("QuitButton");
     _upgradesBadge = &page.Bind<Label>("UpgradesAvailableText");
 
+    // A game watched from a recording is no game of the player's to continue.
+    if (_app.Replay() == nullptr) {
+        if (auto found = _app.FindResumableGame(); found.game) {
+            _resumable = std::make_unique<replay::ResumableGame>(std::move(*found.game));
+        }
+    }
+    ContinueButton->SetActive(_resumable != nullptr);
+    _subscriptions.Add(ContinueButton->Clicked().Add([this] { Continue(); }));
     _subscriptions.Add(PlayButton->Clicked().Add([this] { _controller->QuestMode(); }));
     _tutorialButton = std::make_unique<menu::tutorial::TutorialButton>(*HowToPlayButton);
     _tutorialButton->Init(bus);
@@ -213,6 +223,29 @@ void MenuScene::WireMainPage() {
     _spinner->clockwise = false;
     _spinner->speed = kStormSpinSpeed;
     _spinner->direction = 0.0f;
+}
+
+void MenuScene::Continue() {
+    if (!_resumable || _controller->GameStarting()) return;
+    const auto& header = _resumable->replay.header;
+    const auto scenario = core::ParseGameScenario(header.scenario);
+    std::shared_ptr<progression::Quest> quest;
+    if (scenario && header.quest) {
+        auto found = GameStartOptions::FindQuest(_app.Quests(), *scenario, *header.quest);
+        if (!found) {
+            // The recording passed the data version, so this is damage.
+            _app.Log().Warning("cannot continue " + _resumable->file.string() + ": " +
+                               found.Error());
+            _resumable.reset();
+            ContinueButton->SetActive(false);
+            return;
+        }
+        quest = std::move(found).Value();
+    }
+    core::PlayerGameData::GameScenario = *scenario;
+    core::PlayerGameData::CurrentQuest = std::move(quest);
+    _app.SetResume(std::move(_resumable));
+    _controller->StartGame();
 }
 
 void MenuScene::UpdateUpgradesBadge() {

@@ -6,6 +6,7 @@
 
 #include "platform/Subscription.h"
 #include "platform/ui/PrefabInstance.h"
+#include "replay/ResumableGame.h"
 #include "scenes/IScene.h"
 #include "services/InitGameServices.h"
 #include "ui/panels/UIPrefabFactory.h"
@@ -76,7 +77,9 @@ class MenuScene final : public IScene {
     // The turning storm of the main page, or null without screens.
     [[nodiscard]] menu::SpinFree* Spinner() const { return _spinner.get(); }
 
-    // The main page's buttons, when the run has screens.
+    // The main page's buttons, when the run has screens. Continue is shown
+    // only when a game left before its end can be brought back.
+    platform::ui::Button* ContinueButton = nullptr;
     platform::ui::Button* PlayButton = nullptr;
     platform::ui::Button* HowToPlayButton = nullptr;
     platform::ui::Button* UpgradesButton = nullptr;
@@ -94,6 +97,8 @@ class MenuScene final : public IScene {
     // Wires the main page's buttons and its badge.
     void WireMainPage();
     void UpdateUpgradesBadge();
+    // Brings back the game left before its end, behind the loading bar.
+    void Continue();
 
     AppServices& _app;
     std::optional<platform::ui::PrefabInstance> _layout;
@@ -109,6 +114,8 @@ class MenuScene final : public IScene {
     std::unique_ptr<services::LeaderboardButton> _leaderboardButton;
     std::unique_ptr<menu::SpinFree> _spinner;
     platform::ui::Label* _upgradesBadge = nullptr;
+    // The game Continue brings back, found when the menu opened.
+    std::unique_ptr<replay::ResumableGame> _resumable;
     // The review store's card, while it is up.
     std::unique_ptr<ui::social::ReviewCard> _reviewCard;
     platform::SubscriptionSet _subscriptions;

@@ -19,5 +19,17 @@ TEST(TickClock, HoldsOneReadingATickAtTheFrameClocksResolution) {
     EXPECT_EQ(clock.UtcNow(), sample);
 }
 
+// A game brought back a day after it was left goes on from its last reading,
+// a whole step at a time, as if it had never stopped.
+TEST(TickClock, AGameContinuedGoesOnFromItsLastReading) {
+    platform::ManualClock frames(platform::ManualClock().UtcNow() + std::chrono::hours(24));
+    TickClock clock(frames, {});
+    const platform::UtcTime last(std::chrono::microseconds(5'000'000'000));
+    clock.ContinueFrom(last);
+    EXPECT_EQ(clock.Sample(), last);
+    frames.Advance(1.5);
+    EXPECT_EQ(clock.Sample(), last + std::chrono::milliseconds(1500));
+}
+
 }  // namespace
 }  // namespace galewright::core

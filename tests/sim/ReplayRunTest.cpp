@@ -73,7 +73,14 @@ TEST_F(ReplayRunTest, ACutRecordingReplaysUpToItsCut) {
         EXPECT_FALSE(r["complete"].get<bool>()) << size;
         EXPECT_TRUE(r["matched"].is_null()) << size;
         EXPECT_EQ(replayed["ticks"], r["ticksRecorded"]) << size;
-        EXPECT_LT(r["ticksRecorded"].get<std::int64_t>(), recorded["ticks"].get<std::int64_t>());
+        // The game's end is written on its own after the last tick's block,
+        // so only the last byte's cut keeps every tick.
+        const std::int64_t ticks = r["ticksRecorded"].get<std::int64_t>();
+        if (size + 1 == bytes.size()) {
+            EXPECT_EQ(ticks, recorded["ticks"].get<std::int64_t>());
+        } else {
+            EXPECT_LT(ticks, recorded["ticks"].get<std::int64_t>()) << size;
+        }
     }
 }
 
