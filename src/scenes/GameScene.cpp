@@ -388,6 +388,22 @@ void GameScene::CatchUp() {
             if (*file != _resume->file) std::filesystem::remove(_resume->file, ec);
         }
     }
+    // In the window the turn buttons are held by the player's fingers and
+    // keys, which let go when the game was left.
+    if (_screens) {
+        const auto held = [&records](replay::ReplayInput down, replay::ReplayInput up) {
+            bool pressed = false;
+            for (const auto& r : records) {
+                if (r.kind != replay::ReplayRecord::Kind::Input) continue;
+                if (r.input == down) pressed = true;
+                if (r.input == up) pressed = false;
+            }
+            return pressed;
+        };
+        using replay::ReplayInput;
+        if (held(ReplayInput::TurnLeftDown, ReplayInput::TurnLeftUp)) _turnLeft.PointerUp();
+        if (held(ReplayInput::TurnRightDown, ReplayInput::TurnRightUp)) _turnRight.PointerUp();
+    }
     _resume.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "hurricane/TurningManager.h"
 #include "platform/ui/Button.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
@@ -46,6 +47,10 @@ TEST_F(MenuContinueTest, AGameLeftMidwayIsBroughtBackWhereItWas) {
     EXPECT_EQ(core::PlayerGameData::CurrentQuest->id, 1);
     // Swapped in after the menu's frame, it has caught up and not yet played on.
     EXPECT_EQ(continued->ReplayTotals().dump(1), left.dump(1));
+    // The finger that held the turn button is gone: the storm turns no more.
+    const float heading = continued->TurningManager().TurningDirection.Load();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(continued->TurningManager().TurningDirection.Load(), heading);
 }
 
 }  // namespace
