@@ -96,8 +96,13 @@ void CityWarnWorker::Complete() {
         if (_warnedCityObjects.contains(id)) continue;
         if (damage::PlayerCity* city = _mapManager.FindPlayerCity(id)) WarnCity(*city);
     }
-    // Withdrawn cities, in the order they were warned.
-    const std::vector<std::int32_t> warned = _warnedCities;
+    // Withdrawn cities, in the order they were warned; most passes withdraw
+    // none, and then the list is not copied.
+    const bool citiesWithdrawn =
+        std::any_of(_warnedCities.begin(), _warnedCities.end(),
+                    [this](std::int32_t id) { return !_warnedCitySetThread.contains(id); });
+    const std::vector<std::int32_t> warned =
+        citiesWithdrawn ? _warnedCities : std::vector<std::int32_t>{};
     for (const std::int32_t id : warned) {
         if (_warnedCitySetThread.contains(id)) continue;
         if (const auto icon = _warnedCityIcons.find(id); icon != _warnedCityIcons.end()) {
@@ -119,8 +124,14 @@ void CityWarnWorker::Complete() {
         }
         if (const damage::PlayerArea* area = _mapManager.FindArea(name)) WarnArea(*area);
     }
-    // Withdrawn areas.
-    const std::vector<std::string> areas = _warnedAreas;
+    // Withdrawn areas, copied only when there are some.
+    const bool areasWithdrawn =
+        std::any_of(_warnedAreas.begin(), _warnedAreas.end(), [this](const std::string& name) {
+            return std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(), name) ==
+                   _warnedAreasThread.end();
+        });
+    const std::vector<std::string> areas =
+        areasWithdrawn ? _warnedAreas : std::vector<std::string>{};
     for (const std::string& name : areas) {
         if (std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(), name) !=
             _warnedAreasThread.end()) {
