@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Consts.h"
@@ -62,6 +63,26 @@ gw::platform::Result<bool> ChooseGame(const CommandLine& cli,
     return true;
 }
 
+// A window size written WIDTHxHEIGHT ("720x1280"), each side 64 to 8192 pixels.
+std::optional<std::pair<int, int>> ParseWindowSize(std::string_view text) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto side = [](std::string_view digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 4) return std::nullopt;
+        int value = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 64 || value > 8192) return std::nullopt;
+        return value;
+    };
+    const auto width = side(text.substr(0, x));
+    const auto height = side(text.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return std::pair{*width, *height};
+}
+
 // The recording in the file, if this game can show it.
 gw::platform::Result<gw::replay::Replay> ReadRecording(const std::string& file) {
     auto read = gw::replay::ReplayReader::ReadFile(file);
@@ -105,6 +126,9 @@ int main(int argc, char** argv) {
              "save the last frame as a PNG file and quit"},
             {"frames", CommandLine::Kind::Count, "N",
              "frames to run before the screenshot (default 60)"},
+            {"window-size", CommandLine::Kind::Text, "WxH",
+             "open the window (or draw the screenshot) at this size in pixels, such as "
+             "1024x768 or 720x1280"},
             {"zoom", CommandLine::Kind::Number, "SIZE",
              "the camera's view size when the game opens, 1 (close) to 15 (wide)",
              static_cast<double>(gw::core::Consts::minZoom),
@@ -145,6 +169,14 @@ int main(int argc, char** argv) {
     if (options.benchFrames && *options.benchFrames < 1) {
         std::cerr << cli.Needs("bench-frames", "at least 1 frame") << '\n';
         return 2;
+    }
+    if (cli.Has("window-size")) {
+        options.windowSize = ParseWindowSize(cli.Text("window-size"));
+        if (!options.windowSize) {
+            std::cerr << cli.Needs("window-size", "a size such as 1280x720, 64 to 8192 a side")
+                      << '\n';
+            return 2;
+        }
     }
     if (cli.Has("zoom")) options.zoom = static_cast<float>(cli.Number("zoom", 0.0));
     options.seed = start.seed;

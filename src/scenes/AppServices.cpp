@@ -60,6 +60,7 @@ AppServices::AppServices(Platform platform)
     }
     _preferences =
         std::make_unique<platform::Preferences>(_dataFolder.File("preferences.json"), _log);
+    _display = std::make_unique<ui::settings::DisplaySettings>(*_preferences);
 
     signals::DeclareAllSignals(_signals);
     _featureLogger = std::make_unique<services::FeatureLogger>(

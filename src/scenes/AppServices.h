@@ -29,6 +29,7 @@
 #include "services/GameReviews.h"
 #include "services/SocialManager.h"
 #include "ui/notification/NotificationDialogFactory.h"
+#include "ui/settings/DisplaySettings.h"
 
 namespace galewright::platform {
 class LocalGamesService;
@@ -108,6 +109,9 @@ class AppServices {
     // and the player has been told.
     [[nodiscard]] bool AnotherGameRunning() const { return _anotherGameRunning; }
     [[nodiscard]] platform::Preferences& Preferences() { return *_preferences; }
+    // The player's interface scale, palette and full screen, kept in the
+    // preferences.
+    [[nodiscard]] ui::settings::DisplaySettings& Display() { return *_display; }
     // A new random stream for one consumer; drawn in construction order, so a
     // seeded run repeats exactly.
     [[nodiscard]] platform::Random ForkRandom() { return _random.Fork(); }
@@ -227,6 +231,7 @@ class AppServices {
     platform::Random _random;
     bool _deterministicWorkers;
     std::unique_ptr<platform::Preferences> _preferences;
+    std::unique_ptr<ui::settings::DisplaySettings> _display;
     platform::SignalBus _signals;
     platform::MessageChannel _messages;
     std::unique_ptr<services::FeatureLogger> _featureLogger;

@@ -176,8 +176,8 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
     _soundManager->Init(bus);
     if (ScreenHost* host = app.Screens()) {
         auto screens = std::make_unique<GameScreens>(
-            *host, ui::UiContext{_routines, app.Clock(), host->root, host->camera}, bus,
-            *_mapManager);
+            *host, ui::UiContext{_routines, app.Clock(), host->root, host->camera, &app.Display()},
+            bus, *_mapManager);
         _screens = screens.get();
         _ports = std::move(screens);
     } else {

@@ -183,7 +183,11 @@ void GameScreens::MakeHud(const Game& game) {
     p.speed = std::make_unique<ui::hud::SpeedUI>(
         prefabs.Instantiate(ui::hud::SpeedUI::kPrefab, p.hud), _ui, _signalBus, game.skillsManager);
     const auto eventLog = prefabs.Instantiate("Prefabs/UI/EventLog", p.hud);
-    p.eventLog = std::make_unique<ui::log::FadingLogger>(_signalBus);
+    // Each line in the colours of the palette chosen when it is reported.
+    p.eventLog = std::make_unique<ui::log::FadingLogger>(
+        _signalBus, [this](const damage::AreaDamage& record) {
+            return ui::log::FadingLogger::AreaDamageLineIn(record, _ui.Palette());
+        });
     p.eventLog->Initialize(eventLog.Root(), _ui.routines);
     p.cityInfo = std::make_unique<ui::cityinfo::CityInfoManager>(
         prefabs.Instantiate(ui::cityinfo::CityInfoManager::kPrefab, p.hud), p.numbers);
@@ -210,6 +214,7 @@ void GameScreens::CreatePanels() {
         _game->sound);
     p.settings->Hide();
     if (_game->profile) p.settings->BindProfile(*_game->profile);
+    if (_ui.display) p.settings->BindDisplay(*_ui.display);
     p.summary = std::make_unique<ui::summary::SummaryUI>(
         _host.prefabs.Instantiate(ui::summary::SummaryUI::kPrefab, dialogs));
     // Signed in now or never for this report: a sign-in still under way when

@@ -129,6 +129,7 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     }
     _controller->CloseOnBack(*_settings);
     if (platform::IPlayerProfile* profile = app.PlayerProfile()) _settings->BindProfile(*profile);
+    _settings->BindDisplay(app.Display());
     if (auto* leaderboard = app.LeaderboardScreen()) _controller->CloseOnBack(*leaderboard);
 
     QuitDialogQuitButton = &_quitDialog->Bind<Button>("QuitButton");

@@ -56,6 +56,13 @@ class AppKeys final : public platform::input::IInputListener {
     bool OnKey(const platform::input::KeyEvent& event) override {
         using platform::input::Key;
         if (!event.down || event.repeat) return false;
+        // Full screen is the window's, in the menu as in a game; the window
+        // follows the remembered choice at its next frame.
+        if (event.key == Key::F11) {
+            auto& display = _app.Display();
+            display.SetFullscreen(!display.Fullscreen());
+            return true;
+        }
         auto* game = dynamic_cast<scenes::GameScene*>(_director.Current());
         if (game == nullptr) return false;
         // A replay's own speed and pause never reach the recorded game.
@@ -158,7 +165,10 @@ void PrintBenchmark(std::ostream& out, std::vector<double> frameMs, const MapLay
 // Everything that lives while the window is open, in the order it is built.
 struct GameWindow::Session {
     Session(GameWindow& owner, bool offscreen)
-        : window("Galewright", 1280, 720, ChooseOutput(offscreen), &owner._app->Preferences()),
+        : window("Galewright", owner._options.windowSize ? owner._options.windowSize->first : 1280,
+                 owner._options.windowSize ? owner._options.windowSize->second : 720,
+                 ChooseOutput(offscreen),
+                 owner._options.windowSize ? nullptr : &owner._app->Preferences()),
           audio(MakeAudio(offscreen, *owner._app, owner._log, owner._resources)),
           fonts(owner._log, owner._resources),
           textures(window.Renderer(), owner._log, owner._resources),
@@ -202,6 +212,9 @@ struct GameWindow::Session {
     std::unique_ptr<GameRenderer> renderer;
     // The benchmark's frame times (milliseconds).
     std::vector<double> benchMs;
+    // The full-screen choice last handed to the window, so that one SDL
+    // refuses is not asked for again every frame.
+    std::optional<bool> fullscreenAsked;
 };
 
 GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
@@ -322,6 +335,14 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     }
     session.turnButtons.Root().SetActive(game != nullptr);
 
+    const auto& display = _app->Display();
+    if (session.fullscreenAsked != display.Fullscreen() && session.window.Window() != nullptr) {
+        session.fullscreenAsked = display.Fullscreen();
+        if (!session.window.SetFullscreen(display.Fullscreen())) {
+            _log.Warning(std::string("cannot change full screen: ") + SDL_GetError());
+        }
+    }
+    _ui.SetInterfaceScale(display.InterfaceScale());
     SDL_Renderer* renderer = session.window.Renderer();
     const SDL_Point size = session.window.OutputSize();
     session.pointers.SetScreenHeight(static_cast<float>(size.y));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/DataFolder.h"
@@ -43,6 +44,9 @@ class GameWindow {
         // The frame benchmark: play this many frames on the manual clock
         // with the camera on the storm, print their times and stop.
         std::optional<std::int64_t> benchFrames;
+        // The window's (or the offscreen picture's) size in pixels, instead of
+        // one that fits the display or the player's last; not remembered.
+        std::optional<std::pair<int, int>> windowSize;
         // The camera's view size when a game opens; the game's own without it.
         std::optional<float> zoom;
         // The seed of the run's random numbers; one from entropy without it.

@@ -93,6 +93,85 @@ TEST(WidgetLayoutTest, TheReferenceLayoutScalesToFitTheWindow) {
     ExpectRect(root.CanvasToScreen(Rect{0, 0, 100, 50}), {0, 1340, 200, 100});
 }
 
+TEST(WidgetLayoutTest, TheInterfaceScaleGrowsEveryWidgetAndLeavesLessCanvas) {
+    struct Case {
+        float asked;
+        float scale;  // what the root keeps
+        Vec2 canvas;  // of a 1280×720 window
+    };
+    const Case cases[] = {
+        {1.5f, 1.5f, {1280.0f / 1.5f, 480}},
+        {0.75f, 0.75f, {1280.0f / 0.75f, 960}},
+        {3.0f, 1.5f, {1280.0f / 1.5f, 480}},  // beyond the range: its end
+        {0.1f, 0.75f, {1280.0f / 0.75f, 960}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        UiRoot root;
+        root.SetScreenSize({1280, 720});
+        Widget& button = root.Screen().Emplace<Widget>("button");
+        button.Transform().sizeDelta = {100, 40};
+        root.SetInterfaceScale(c.asked);
+        EXPECT_FLOAT_EQ(root.InterfaceScale(), c.scale);
+        EXPECT_FLOAT_EQ(root.Scale(), c.scale);
+        EXPECT_FLOAT_EQ(root.CanvasSize().x, c.canvas.x);
+        EXPECT_FLOAT_EQ(root.CanvasSize().y, c.canvas.y);
+        // The widget covers more (or fewer) window pixels by the same factor.
+        EXPECT_FLOAT_EQ(root.CanvasToScreen(button.CanvasRect()).width, 100.0f * c.scale);
+    }
+}
+
+TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkAndMovedToLieWhollyInside) {
+    struct Case {
+        const char* what;
+        Vec2 window;
+        Vec2 size;
+        Vec2 position;
+        Rect expected;  // canvas units
+    };
+    const Case cases[] = {
+        {"small enough: as authored", {1280, 720}, {400, 300}, {0, 0}, {440, 210, 400, 300}},
+        {"too tall: shrunk around its centre",
+         {1280, 720},
+         {400, 900},
+         {0, 0},
+         {640 - 160, 0, 320, 720}},
+        // The canvas is 1280 × 2275.6 units there.
+        {"too wide in a portrait window",
+         {720, 1280},
+         {1600, 400},
+         {0, 0},
+         {0, 1280.0f / 0.5625f / 2 - 160, 1280, 320}},
+        {"pushed past the right edge: moved back in",
+         {1280, 720},
+         {400, 300},
+         {600, 0},
+         {880, 210, 400, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiRoot root;
+        root.SetScreenSize(c.window);
+        Widget& panel = root.Screen().Emplace<Widget>("panel");
+        panel.Transform().sizeDelta = c.size;
+        panel.Transform().anchoredPosition = c.position;
+        panel.Transform().fitInParent = true;
+        Widget& corner = panel.Emplace<Widget>("corner");
+        corner.Transform().anchorMin = corner.Transform().anchorMax = {1, 1};
+        corner.Transform().pivot = {1, 1};
+        corner.Transform().sizeDelta = {10, 10};
+        const Rect r = panel.CanvasRect();
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+        // Children shrink with it and keep their corner.
+        const Rect k = corner.CanvasRect();
+        EXPECT_NEAR(k.x + k.width, r.x + r.width, 1e-3);
+        EXPECT_NEAR(k.y + k.height, r.y + r.height, 1e-3);
+    }
+}
+
 TEST(WidgetLayoutTest, AWidgetPlacedAtAWorldPositionSitsOnItsScreenPoint) {
     OrthographicCamera camera;
     camera.SetViewport({1280, 720});

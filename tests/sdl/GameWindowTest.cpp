@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "core/PlayerGameData.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "testing/TestSupport.h"
+#include "ui/settings/DisplaySettings.h"
 
 namespace galewright::view {
 namespace {
@@ -63,6 +69,41 @@ TEST_F(GameWindowTest, TheBenchmarkTimesThePlayedFramesButNotTheOneThatBuiltTheV
     EXPECT_EQ(line.rfind("frames 3  median ", 0), 0u) << line;
     EXPECT_NE(line.find(" map layer redrawn "), std::string::npos) << line;
     EXPECT_EQ(line.back(), '\n');
+}
+
+// The width and height a PNG file's header gives.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    const auto word = [&head](std::size_t at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(GameWindowTest, AWindowSizeAskedForIsTheFramesSizeAndF11IsRemembered) {
+    const auto file = dataDir.Path() / "portrait.png";
+    GameWindow::Options options;
+    options.screenshot = file.string();
+    options.screenshotFrames = 3;
+    options.windowSize = std::pair{720, 1280};
+    options.beforeFrame = [](std::int64_t frame) {
+        if (frame != 1) return;
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&event);
+    };
+    {
+        GameWindow window = Make(options);
+        EXPECT_EQ(window.Run(false), 0);
+    }
+    EXPECT_EQ(PngSize(file), (std::pair<std::uint32_t, std::uint32_t>{720, 1280}));
+    platform::Preferences preferences(dataDir.Path() / "preferences.json", log);
+    EXPECT_TRUE(ui::settings::DisplaySettings(preferences).Fullscreen());
 }
 
 }  // namespace

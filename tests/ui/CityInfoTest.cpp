@@ -7,6 +7,7 @@
 #include "damage/PlayerArea.h"
 #include "map/MapHelper.h"
 #include "platform/Log.h"
+#include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -16,10 +17,15 @@
 #include "progression/PlayerDataManager.h"
 #include "progression/QuestLibrary.h"
 #include "services/FeatureLogger.h"
+#include "testing/TestSupport.h"
 #include "ui/UiFixture.h"
 #include "ui/cityinfo/CityInfoProgressBar.h"
 #include "ui/cityinfo/WarnedIcons.h"
 #include "ui/hud/IconUI.h"
+#include "ui/log/FadingLogger.h"
+#include "ui/scores/ScoreBubble.h"
+#include "ui/scores/ScoreBubblePool.h"
+#include "ui/settings/DisplaySettings.h"
 
 namespace galewright::ui::cityinfo {
 namespace {
@@ -48,6 +54,51 @@ TEST_F(CityInfoTest, IconsShrinkWithTheZoomAndGaugesShowTheShares) {
     icon.Refresh(&empty);
     EXPECT_FLOAT_EQ(icon.PreparedImage.FillAmount(), 0.0f);
     EXPECT_FLOAT_EQ(icon.EvacuatedImage.FillAmount(), 0.0f);
+}
+
+TEST_F(CityInfoTest, ThePaletteSettingSwitchesTheColoursOfWarningsAndDamage) {
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    galewright::testing::TempDir dir;
+    platform::Preferences preferences(dir.Path() / "preferences.json", log);
+    settings::DisplaySettings display(preferences);
+    const UiContext chosen{routines, clock, root, camera, &display};
+    WarnedCityIcon city(prefabs.Instantiate(WarnedCityIcon::kPrefab, root.Screen()), chosen);
+    WarnedAreaIcon area(prefabs.Instantiate(WarnedAreaIcon::kPrefab, root.Screen()), chosen);
+    auto& bubbles = root.Screen().Emplace<platform::ui::Widget>("Bubbles");
+    scores::ScoreBubblePool pool(prefabs, bubbles, chosen);
+    damage::AreaDamage report(1, {0, 0}, "Cuba");
+    report.StructureDamage.Store(5000);
+    report.FloodDamage.Store(300);
+    report.PopulationKilled.Store(12);
+    const scores::ScoreFigures figures{5000, 300, 12};
+
+    for (const bool safe : {false, true, false}) {
+        SCOPED_TRACE(safe);
+        display.SetColourSafe(safe);
+        const WarningPalette& palette =
+            safe ? WarningPalette::ColourSafe() : WarningPalette::Standard();
+        city.Refresh();
+        area.Refresh(&report);
+        const auto* dot = dynamic_cast<platform::ui::Image*>(city.Icon().Find("Dot"));
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->color, palette.warnedCity);
+        EXPECT_EQ(area.PreparedImage.color, palette.prepared);
+        EXPECT_EQ(area.EvacuatedImage.color, palette.evacuated);
+        const std::string text = pool.Spawn({0, 0}, figures).Text().Text();
+        const std::string line = *log::FadingLogger::AreaDamageLineIn(report, palette);
+        for (const char* colour : {palette.structureText, palette.floodText, palette.deathsText}) {
+            EXPECT_NE(text.find(colour), std::string::npos) << colour;
+            EXPECT_NE(line.find(colour), std::string::npos) << colour;
+        }
+    }
+    // The two sets differ in every colour that carries a meaning.
+    const auto& a = WarningPalette::Standard();
+    const auto& b = WarningPalette::ColourSafe();
+    EXPECT_NE(a.warnedCity, b.warnedCity);
+    EXPECT_NE(a.prepared, b.prepared);
+    EXPECT_NE(a.evacuated, b.evacuated);
+    EXPECT_NE(std::string(a.deathsText), b.deathsText);
 }
 
 TEST_F(CityInfoTest, AnAreaIconShowsItsNameAndGaugesOrNothingWhenTooSmallToRead) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/signals/GameSignals.h"
 #include "core/signals/SettingsSignals.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PrefabError.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
 #include "services/SoundManager.h"
 #include "testing/TestSupport.h"
 #include "ui/NumberFormat.h"
@@ -20,6 +23,7 @@
 #include "ui/panels/BaseUI.h"
 #include "ui/panels/NoCanvasBaseUI.h"
 #include "ui/panels/UIPrefabFactory.h"
+#include "ui/settings/DisplaySettings.h"
 #include "ui/settings/SettingsUI.h"
 
 namespace galewright::ui {
@@ -96,6 +100,57 @@ TEST_F(PanelsTest, SettingsShowTheStoredVolumesAndSliderChangesPersist) {
     auto panel = Settings(reread);
     EXPECT_FLOAT_EQ(panel->MusicVolumeSlider.Value(), 0.25f);
     EXPECT_FLOAT_EQ(panel->SoundVolumeSlider.Value(), 0.6f);
+}
+
+TEST_F(PanelsTest, SettingsStepTheInterfaceScaleAndKeepEveryDisplayChoice) {
+    const auto file = dir.Path() / "preferences.json";
+    {
+        platform::Preferences preferences(file, log);
+        settings::DisplaySettings display(preferences);
+        auto panel = Settings(preferences);
+        // Without display settings the rows are not offered.
+        EXPECT_FALSE(panel->InterfaceScaleUp.ActiveInHierarchy());
+        panel->BindDisplay(display);
+        EXPECT_TRUE(panel->InterfaceScaleUp.ActiveInHierarchy());
+        EXPECT_EQ(panel->InterfaceScaleValue.Text(), "100 %");
+        panel->InterfaceScaleDown.Click();
+        EXPECT_EQ(panel->InterfaceScaleValue.Text(), "75 %");
+        // At the end of the range the button says it goes no further.
+        EXPECT_FALSE(panel->InterfaceScaleDown.Interactable());
+        for (int i = 0; i < 5; ++i) panel->InterfaceScaleUp.Click();
+        EXPECT_EQ(panel->InterfaceScaleValue.Text(), "150 %");
+        EXPECT_FALSE(panel->InterfaceScaleUp.Interactable());
+        EXPECT_TRUE(panel->InterfaceScaleDown.Interactable());
+        EXPECT_FALSE(display.ColourSafe());
+        panel->ColourSafeToggle.SetIsOn(true);
+        panel->FullscreenToggle.SetIsOn(true);
+        EXPECT_EQ(&display.Palette(), &WarningPalette::ColourSafe());
+    }
+    platform::Preferences reread(file, log);
+    settings::DisplaySettings display(reread);
+    EXPECT_FLOAT_EQ(display.InterfaceScale(), 1.5f);
+    EXPECT_TRUE(display.ColourSafe());
+    EXPECT_TRUE(display.Fullscreen());
+    auto panel = Settings(reread);
+    panel->BindDisplay(display);
+    EXPECT_EQ(panel->InterfaceScaleValue.Text(), "150 %");
+    EXPECT_TRUE(panel->ColourSafeToggle.IsOn());
+    // F11 changes full screen while the panel is closed; it shows the change.
+    display.SetFullscreen(false);
+    panel->Hide();
+    panel->Toggle();
+    EXPECT_FALSE(panel->FullscreenToggle.IsOn());
+}
+
+TEST_F(PanelsTest, AStoredInterfaceScaleIsKeptToItsRangeAndSteps) {
+    const std::pair<float, float> cases[] = {
+        {1.0f, 1.0f}, {1.3f, 1.25f}, {0.2f, 0.75f}, {9.0f, 1.5f}, {std::nanf(""), 1.0f}};
+    for (const auto& [stored, kept] : cases) {
+        SCOPED_TRACE(stored);
+        platform::Preferences preferences(dir.Path() / "scale.json", log);
+        preferences.SetFloat(settings::DisplaySettings::kInterfaceScaleKey, stored);
+        EXPECT_FLOAT_EQ(settings::DisplaySettings(preferences).InterfaceScale(), kept);
+    }
 }
 
 TEST_F(PanelsTest, SettingsButtonsAndSignalToggleAndSaveExitAsksForTheMenuOnce) {

@@ -26,6 +26,7 @@ enum class Key {
     // "+" and "-" on the main keys or the keypad ("=" counts as "+").
     Plus,
     Minus,
+    F11,
 };
 
 // The mouse and each finger are pointers; the mouse's id is kMousePointer.

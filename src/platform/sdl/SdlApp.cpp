@@ -50,6 +50,18 @@ std::optional<SDL_Point> SdlApp::RememberedWindowSize(const Preferences& prefere
     return SDL_Point{static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
 
+bool SdlApp::Fullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlApp::SetFullscreen(bool fullscreen) {
+    if (!_window) return false;
+    // The desktop's own mode: no change of the display's resolution, and the
+    // drawable size simply becomes the screen's.
+    return SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
+           0;
+}
+
 void SdlApp::RememberWindowSize() {
     if (!_window || !_preferences) return;
     const Uint32 flags = SDL_GetWindowFlags(_window.get());

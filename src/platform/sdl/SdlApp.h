@@ -77,6 +77,12 @@ class SdlApp {
     // Size of the drawable area in pixels.
     [[nodiscard]] SDL_Point OutputSize() const;
 
+    // Whether the window fills its screen; never offscreen.
+    [[nodiscard]] bool Fullscreen() const;
+    // Fills the screen with the window, or gives it back its size; nothing
+    // offscreen. False when SDL refused.
+    bool SetFullscreen(bool fullscreen);
+
     // Saves the window's size in the preferences it was opened with, for the
     // next start; nothing offscreen, and not while the window is maximised or
     // full screen (the size to come back to is the one before).

@@ -47,6 +47,8 @@ Key SdlInput::KeyOf(SDL_Keycode key) {
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
             return Key::Minus;
+        case SDLK_F11:
+            return Key::F11;
         default:
             return Key::Other;
     }

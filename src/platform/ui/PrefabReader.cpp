@@ -266,8 +266,9 @@ class TreeBuilder {
             rr.Pair("size", t.sizeDelta);
             rr.Number("scale", t.localScale, 0.0f, 100.0f);
             rr.Number("rotation", t.rotation, -360.0f, 360.0f);
+            rr.Bool("fit", t.fitInParent);
             rr.RejectUnknown(
-                "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation)");
+                "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation, fit)");
         }
     }
 

@@ -79,10 +79,19 @@ void UiRoot::Focus(TextField* field) {
 void UiRoot::SetScreenSize(Vec2 pixels) {
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
     _screen = pixels;
-    _scale = std::min(pixels.x / kReferenceSize.x, pixels.y / kReferenceSize.y);
+    _scale = std::min(pixels.x / kReferenceSize.x, pixels.y / kReferenceSize.y) * _interfaceScale;
     // The canvas spans the whole window, so edge-anchored widgets reach the
     // window's edges whatever its shape.
     _root->Transform().sizeDelta = pixels * (1.0f / _scale);
+}
+
+void UiRoot::SetInterfaceScale(float scale) {
+    // A damaged preference may hold anything; NaN falls back to 1.
+    if (std::isnan(scale)) scale = 1.0f;
+    const float clamped = std::clamp(scale, kMinInterfaceScale, kMaxInterfaceScale);
+    if (clamped == _interfaceScale) return;
+    _interfaceScale = clamped;
+    SetScreenSize(_screen);
 }
 
 Vec2 UiRoot::ScreenToCanvas(Vec2 pixel) const {
@@ -195,8 +204,9 @@ bool UiRoot::OnKey(const input::KeyEvent& event) {
     const bool editing = _focused->Key(event);
     // Enter leaves the field.
     if (_focused && !_focused->Focused()) Focus(nullptr);
-    // Letters typed into a field must not also steer; only Escape gets past.
-    return editing || event.key != input::Key::Escape;
+    // Letters typed into a field must not also steer; only Escape and the
+    // window's full-screen key get past.
+    return editing || (event.key != input::Key::Escape && event.key != input::Key::F11);
 }
 
 bool UiRoot::OnText(const input::TextEvent& event) {

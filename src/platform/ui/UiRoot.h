@@ -37,14 +37,26 @@ class UiRoot final : public input::IInputListener {
     UiRoot(const UiRoot&) = delete;
     UiRoot& operator=(const UiRoot&) = delete;
 
+    // The range of the player's interface scale, and its steps.
+    static constexpr float kMinInterfaceScale = 0.75f;
+    static constexpr float kMaxInterfaceScale = 1.5f;
+    static constexpr float kInterfaceScaleStep = 0.25f;
+
     // Follows the window's drawable size in pixels.
     void SetScreenSize(Vec2 pixels);
+    // Grows or shrinks every panel, button and text by the player's choice
+    // (kept within its range); the map is not part of the tree.
+    void SetInterfaceScale(float scale);
+    // The player's interface scale, 1 for the layout as authored.
+    [[nodiscard]] float InterfaceScale() const { return _interfaceScale; }
     // The window's drawable size in pixels.
     [[nodiscard]] Vec2 ScreenSize() const { return _screen; }
-    // Pixels per reference unit: the reference layout scaled to fit.
+    // Pixels per reference unit: the reference layout scaled to fit, times
+    // the interface scale.
     [[nodiscard]] float Scale() const { return _scale; }
-    // The window's size in reference units (at least the reference size on
-    // one side; the other side shows more when the aspect differs).
+    // The window's size in reference units (at the interface scale of 1, at
+    // least the reference size on one side; the other side shows more when
+    // the aspect differs, and a larger interface scale leaves less).
     [[nodiscard]] Vec2 CanvasSize() const { return _root->Transform().sizeDelta; }
 
     // The root widget; its children are the layers.
@@ -101,6 +113,7 @@ class UiRoot final : public input::IInputListener {
     Widget* _dialogLayer;
     Vec2 _screen = kReferenceSize;
     float _scale = 1.0f;
+    float _interfaceScale = 1.0f;
     struct Press {
         Widget* widget;
         Vec2 start;  // canvas point where the pointer went down

@@ -66,14 +66,36 @@ Rect AroundPivot(const RectTransform& t, Vec2 size) {
 
 }  // namespace
 
+namespace {
+
+// The scale and pivot position that keep a rectangle (around its pivot, in
+// the parent's units once scaled) whole inside the parent's rectangle.
+void FitInside(const Rect& parent, const Rect& aroundPivot, float& scale, Vec2& pivot) {
+    if (aroundPivot.width <= 0.0f || aroundPivot.height <= 0.0f) return;
+    scale = std::min({scale, parent.width / aroundPivot.width, parent.height / aroundPivot.height});
+    const auto into = [](float lo, float size, float parentLo, float parentSize, float& at) {
+        const float min = at + lo;
+        if (min < parentLo) at += parentLo - min;
+        const float max = at + lo + size;
+        if (max > parentLo + parentSize) at -= max - (parentLo + parentSize);
+    };
+    into(aroundPivot.x * scale, aroundPivot.width * scale, parent.x, parent.width, pivot.x);
+    into(aroundPivot.y * scale, aroundPivot.height * scale, parent.y, parent.height, pivot.y);
+}
+
+}  // namespace
+
 Placement Widget::PlacedIn(const Placement& parent) const {
     const Vec2 parentSize{parent.local.width, parent.local.height};
     const Vec2 size =
         (_transform.anchorMax - _transform.anchorMin) * parentSize + _transform.sizeDelta;
-    const Vec2 local = AnchorReference(_transform, parent.local) + _transform.anchoredPosition;
-    return {
-        parent.frame.Child(local, _transform.localScale, _transform.rotation * kRadiansPerDegree),
-        AroundPivot(_transform, size)};
+    Vec2 local = AnchorReference(_transform, parent.local) + _transform.anchoredPosition;
+    const Rect around = AroundPivot(_transform, size);
+    float scale = _transform.localScale;
+    if (_transform.fitInParent && _transform.rotation == 0.0f) {
+        FitInside(parent.local, around, scale, local);
+    }
+    return {parent.frame.Child(local, scale, _transform.rotation * kRadiansPerDegree), around};
 }
 
 Placement Widget::Placed() const {

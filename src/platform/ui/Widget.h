@@ -28,6 +28,10 @@ struct RectTransform {
     // Turn of the widget and everything under it around its pivot, in
     // degrees counter-clockwise.
     float rotation = 0.0f;
+    // Keeps a panel whole inside its parent: one too large for it (a small
+    // window, a large interface scale) is shrunk around its pivot, and one
+    // that would stick out is moved in, so nothing of it is ever cut off.
+    bool fitInParent = false;
 };
 
 // A placement in canvas space: a point, a uniform scale and a turn.

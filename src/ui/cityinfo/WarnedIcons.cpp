@@ -11,6 +11,7 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "platform/ui/Widget.h"
+#include "ui/WarningPalette.h"
 #include "ui/panels/TextExtent.h"
 
 namespace galewright::ui::cityinfo {
@@ -42,6 +43,13 @@ WarnedCityIcon::WarnedCityIcon(platform::ui::PrefabInstance icon, const UiContex
 void WarnedCityIcon::Refresh() {
     UpdateZoomScale();
     UpdatePosition();
+    // The marker wears the player's palette; a marker drawn otherwise (no
+    // dot or halo) keeps its own look.
+    const WarningPalette& palette = Context().Palette();
+    if (auto* dot = dynamic_cast<Image*>(_icon.Root().Find("Dot"))) dot->color = palette.warnedCity;
+    if (auto* halo = dynamic_cast<Image*>(_icon.Root().Find("Halo"))) {
+        halo->color = palette.warnedHalo;
+    }
 }
 
 WarnedAreaIcon::WarnedAreaIcon(platform::ui::PrefabInstance icon, const UiContext& ui)
@@ -63,6 +71,9 @@ void WarnedAreaIcon::Refresh(const damage::AreaDamage* total) {
     const float namePixels =
         Name.FontSize() * Icon().Transform().localScale * Context().root.Scale();
     Card.SetActive(namePixels >= kMinLegiblePixels);
+    const WarningPalette& palette = Context().Palette();
+    PreparedImage.color = palette.prepared;
+    EvacuatedImage.color = palette.evacuated;
     PreparedImage.SetFillAmount(total ? PreparedPercentage(*total) : 0.0f);
     EvacuatedImage.SetFillAmount(total ? EvacuatedPercentage(*total) : 0.0f);
 }

@@ -27,8 +27,8 @@ namespace galewright::ui::cityinfo {
 float PreparedPercentage(const damage::AreaDamage& total);
 float EvacuatedPercentage(const damage::AreaDamage& total);
 
-// The map icon of a warned city: an amber dot pinned to the city, shrinking
-// as the camera zooms out.
+// The map icon of a warned city: a dot in the palette's warning colour pinned to the city,
+// shrinking as the camera zooms out.
 class WarnedCityIcon final : public hud::IconUI {
   public:
     static constexpr const char* kPrefab = "Prefabs/UI/CityInfo/WarnedCityIcon";

@@ -23,10 +23,15 @@ FadingLogger::FadingLogger(platform::SignalBus& signalBus, ReportLine reportLine
 FadingLogger::~FadingLogger() = default;
 
 std::optional<std::string> FadingLogger::AreaDamageLine(const damage::AreaDamage& record) {
+    return AreaDamageLineIn(record, WarningPalette::Standard());
+}
+
+std::optional<std::string> FadingLogger::AreaDamageLineIn(const damage::AreaDamage& record,
+                                                          const WarningPalette& palette) {
     if (!record.HasDamage()) return std::nullopt;
     const scores::ScoreFigures figures{record.StructureDamage, record.FloodDamage,
                                        record.PopulationKilled};
-    const std::vector<scores::ScorePart> parts = figures.Worded(NumberFormat{});
+    const std::vector<scores::ScorePart> parts = figures.Worded(NumberFormat{}, palette);
     if (parts.empty()) return std::string();
     std::string line = record.Name;
     for (const scores::ScorePart& part : parts) {

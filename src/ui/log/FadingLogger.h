@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Subscription.h"
+#include "ui/WarningPalette.h"
 #include "ui/log/FadingLog.h"
 
 namespace galewright::damage {
@@ -40,6 +41,9 @@ class FadingLogger {
     // "Cuba +5,000 Damage +12 Deaths" (an empty line when none reaches 2).
     [[nodiscard]] static std::optional<std::string> AreaDamageLine(
         const damage::AreaDamage& record);
+    // The same line in the colours of a palette.
+    [[nodiscard]] static std::optional<std::string> AreaDamageLineIn(
+        const damage::AreaDamage& record, const WarningPalette& palette);
 
     // Subscribes to AreaDamageSignal; reportLine says what a report prints.
     explicit FadingLogger(platform::SignalBus& signalBus, ReportLine reportLine = AreaDamageLine);

@@ -34,7 +34,7 @@ void ScoreBubble::Init(ScoreBubblePool& scoreBubblePool) {
 
 void ScoreBubble::SetText(const ScoreFigures& areaDamage) {
     std::string text;
-    for (const ScorePart& part : areaDamage.Worded(_format)) {
+    for (const ScorePart& part : areaDamage.Worded(_format, _ui.Palette())) {
         if (!text.empty()) text += '\n';
         text += "<color=" + std::string(part.color) + ">" + part.text + "</color>";
     }

@@ -1,5 +1,8 @@
 #include "ui/settings/SettingsUI.h"
 
+#include <cmath>
+#include <string>
+
 #include "core/signals/GameSignals.h"
 #include "core/signals/SettingsSignals.h"
 #include "platform/IGamesService.h"
@@ -8,7 +11,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiRoot.h"
 #include "services/ISoundSettings.h"
+#include "ui/settings/DisplaySettings.h"
 
 namespace galewright::ui::settings {
 
@@ -25,6 +31,11 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
       SaveExitButton(Panel().Bind<Button>("SaveExitButton")),
       PlayerNameField(Panel().Bind<platform::ui::TextField>("PlayerNameField")),
       PlayerNameStatus(Panel().Bind<platform::ui::Label>("PlayerNameStatus")),
+      InterfaceScaleDown(Panel().Bind<Button>("InterfaceScaleDown")),
+      InterfaceScaleUp(Panel().Bind<Button>("InterfaceScaleUp")),
+      InterfaceScaleValue(Panel().Bind<platform::ui::Label>("InterfaceScaleValue")),
+      ColourSafeToggle(Panel().Bind<platform::ui::Toggle>("ColourSafeToggle")),
+      FullscreenToggle(Panel().Bind<platform::ui::Toggle>("FullscreenToggle")),
       _signalBus(signalBus),
       _soundManager(soundManager) {
     // Showing the stored values must not store them again.
@@ -45,7 +56,49 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
         [this](float value) { _soundManager.SetSoundVolume(value); }));
     _subscriptions.Add(
         PlayerNameField.Submitted().Add([this](const std::string&) { CommitPlayerName(); }));
+    _subscriptions.Add(InterfaceScaleDown.Clicked().Add([this] {
+        if (_display) _display->StepInterfaceScale(-1);
+        RefreshDisplay();
+    }));
+    _subscriptions.Add(InterfaceScaleUp.Clicked().Add([this] {
+        if (_display) _display->StepInterfaceScale(1);
+        RefreshDisplay();
+    }));
+    _subscriptions.Add(ColourSafeToggle.ValueChanged().Add([this](bool on) {
+        if (_display) _display->SetColourSafe(on);
+    }));
+    _subscriptions.Add(FullscreenToggle.ValueChanged().Add([this](bool on) {
+        if (_display) _display->SetFullscreen(on);
+    }));
     BindProfileRow(false);
+    ShowDisplayRows(false);
+}
+
+void SettingsUI::ShowDisplayRows(bool shown) {
+    for (const char* name :
+         {"InterfaceScaleLabel", "InterfaceScaleDown", "InterfaceScaleValue", "InterfaceScaleUp",
+          "ColourSafeLabel", "ColourSafeToggle", "ColourSafeNote", "FullscreenLabel",
+          "FullscreenToggle", "FullscreenNote"}) {
+        if (auto* widget = Panel().Root().Find(name)) widget->SetActive(shown);
+    }
+}
+
+void SettingsUI::BindDisplay(DisplaySettings& display) {
+    _display = &display;
+    ShowDisplayRows(true);
+    RefreshDisplay();
+}
+
+void SettingsUI::RefreshDisplay() {
+    if (_display == nullptr) return;
+    const float scale = _display->InterfaceScale();
+    InterfaceScaleValue.SetText(std::to_string(std::lround(scale * 100.0f)) + " %");
+    // The ends of the range show that the scale goes no further.
+    InterfaceScaleDown.SetInteractable(scale > platform::ui::UiRoot::kMinInterfaceScale);
+    InterfaceScaleUp.SetInteractable(scale < platform::ui::UiRoot::kMaxInterfaceScale);
+    ColourSafeToggle.SetIsOnWithoutNotify(_display->ColourSafe());
+    // F11 changes full screen behind the panel's back.
+    FullscreenToggle.SetIsOnWithoutNotify(_display->Fullscreen());
 }
 
 void SettingsUI::BindProfileRow(bool shown) {
@@ -82,6 +135,7 @@ void SettingsUI::Toggle() {
         PlayerNameField.SetText(_profile->PlayerName());
         PlayerNameStatus.SetText("");
     }
+    RefreshDisplay();
     Show();
 }
 

@@ -12,6 +12,7 @@ class Button;
 class Label;
 class Slider;
 class TextField;
+class Toggle;
 }  // namespace galewright::platform::ui
 
 namespace galewright::services {
@@ -20,9 +21,12 @@ class ISoundSettings;
 
 namespace galewright::ui::settings {
 
+class DisplaySettings;
+
 // The settings panel ("Prefabs/UI/SettingsUI"): the music and effects volume
-// sliders, the player's name on the leaderboards, two buttons that close it
-// and one that leaves the game for the main menu. Shown and hidden by
+// sliders, the player's name on the leaderboards, the interface scale, the
+// colour-blind-safe palette and full screen, two buttons that close it and
+// one that leaves the game for the main menu. Shown and hidden by
 // ToggleSettingsSignal.
 class SettingsUI final : public BaseUI {
   public:
@@ -42,6 +46,9 @@ class SettingsUI final : public BaseUI {
     // Keeps the typed name when it differs from the profile's; a name that
     // is not one is refused with the reason shown under the field.
     void CommitPlayerName();
+    // Shows the display choices and lets the player change them; without
+    // them the rows are hidden. The settings must outlive the panel.
+    void BindDisplay(DisplaySettings& display);
     void Toggle() override;
     void Hide() override;
 
@@ -52,13 +59,22 @@ class SettingsUI final : public BaseUI {
     platform::ui::Button& SaveExitButton;
     platform::ui::TextField& PlayerNameField;
     platform::ui::Label& PlayerNameStatus;
+    platform::ui::Button& InterfaceScaleDown;
+    platform::ui::Button& InterfaceScaleUp;
+    platform::ui::Label& InterfaceScaleValue;
+    platform::ui::Toggle& ColourSafeToggle;
+    platform::ui::Toggle& FullscreenToggle;
 
   private:
     void BindProfileRow(bool shown);
+    void ShowDisplayRows(bool shown);
+    // Shows the display choices as they are now.
+    void RefreshDisplay();
 
     platform::SignalBus& _signalBus;
     services::ISoundSettings& _soundManager;
     platform::IPlayerProfile* _profile = nullptr;
+    DisplaySettings* _display = nullptr;
     platform::SubscriptionSet _subscriptions;
 };
 
