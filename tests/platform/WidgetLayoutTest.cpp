@@ -121,7 +121,7 @@ TEST(WidgetLayoutTest, TheInterfaceScaleGrowsEveryWidgetAndLeavesLessCanvas) {
     }
 }
 
-TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkAndMovedToLieWhollyInside) {
+TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkToItsSize) {
     struct Case {
         const char* what;
         Vec2 window;
@@ -142,11 +142,11 @@ TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkAndMovedToLieWhollyInside)
          {1600, 400},
          {0, 0},
          {0, 1280.0f / 0.5625f / 2 - 160, 1280, 320}},
-        {"pushed past the right edge: moved back in",
+        {"slid out of view: shrunk, but left where it was put",
          {1280, 720},
-         {400, 300},
-         {600, 0},
-         {880, 210, 400, 300}},
+         {400, 900},
+         {1280, 0},
+         {1280 + 640 - 160, 0, 320, 720}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +170,36 @@ TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkAndMovedToLieWhollyInside)
         EXPECT_NEAR(k.x + k.width, r.x + r.width, 1e-3);
         EXPECT_NEAR(k.y + k.height, r.y + r.height, 1e-3);
     }
+}
+
+TEST(WidgetLayoutTest, AStretchedPageKeepsItsSmallestSizeAndShrinksWholeInASmallerCanvas) {
+    UiRoot root;
+    root.SetScreenSize({1280, 720});
+    Widget& page = root.Screen().Emplace<Widget>("page");
+    page.Transform().anchorMin = {0, 0};
+    page.Transform().anchorMax = {1, 1};
+    page.Transform().sizeDelta = {0, 0};
+    page.Transform().minSize = {1280, 720};
+    page.Transform().fitInParent = true;
+    Widget& button = page.Emplace<Widget>("button");
+    button.Transform().anchorMin = button.Transform().anchorMax = {1, 0};
+    button.Transform().pivot = {1, 0};
+    button.Transform().anchoredPosition = {-40, 20};
+    button.Transform().sizeDelta = {200, 60};
+    // As authored at the reference size, and stretched in a wider window.
+    ExpectRect(button.CanvasRect(), {1040, 20, 200, 60});
+    root.SetScreenSize({2560, 1080});
+    ExpectRect(page.CanvasRect(), {0, 0, 2560.0f / 1.5f, 720});
+    // At 150 % the canvas is 853 × 480: the page is laid out at its smallest
+    // size and shrunk as a whole, so the button keeps its place on it.
+    root.SetScreenSize({1280, 720});
+    root.SetInterfaceScale(1.5f);
+    const Rect r = page.CanvasRect();
+    EXPECT_NEAR(r.width, 1280.0f / 1.5f, 1e-3);
+    EXPECT_NEAR(r.height, 480.0f, 1e-3);
+    const Rect b = button.CanvasRect();
+    EXPECT_NEAR(b.x, 1040.0f / 1.5f, 1e-3);
+    EXPECT_NEAR(b.width, 200.0f / 1.5f, 1e-3);
 }
 
 TEST(WidgetLayoutTest, AWidgetPlacedAtAWorldPositionSitsOnItsScreenPoint) {

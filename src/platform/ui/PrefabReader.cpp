@@ -267,8 +267,10 @@ class TreeBuilder {
             rr.Number("scale", t.localScale, 0.0f, 100.0f);
             rr.Number("rotation", t.rotation, -360.0f, 360.0f);
             rr.Bool("fit", t.fitInParent);
+            rr.Pair("minSize", t.minSize);
             rr.RejectUnknown(
-                "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation, fit)");
+                "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation, fit, "
+                "minSize)");
         }
     }
 

@@ -68,33 +68,27 @@ Rect AroundPivot(const RectTransform& t, Vec2 size) {
 
 namespace {
 
-// The scale and pivot position that keep a rectangle (around its pivot, in
-// the parent's units once scaled) whole inside the parent's rectangle.
-void FitInside(const Rect& parent, const Rect& aroundPivot, float& scale, Vec2& pivot) {
-    if (aroundPivot.width <= 0.0f || aroundPivot.height <= 0.0f) return;
-    scale = std::min({scale, parent.width / aroundPivot.width, parent.height / aroundPivot.height});
-    const auto into = [](float lo, float size, float parentLo, float parentSize, float& at) {
-        const float min = at + lo;
-        if (min < parentLo) at += parentLo - min;
-        const float max = at + lo + size;
-        if (max > parentLo + parentSize) at -= max - (parentLo + parentSize);
-    };
-    into(aroundPivot.x * scale, aroundPivot.width * scale, parent.x, parent.width, pivot.x);
-    into(aroundPivot.y * scale, aroundPivot.height * scale, parent.y, parent.height, pivot.y);
+// The largest scale, up to the one asked for, at which a rectangle (around
+// its pivot) is no larger than its parent's. The widget is not moved: a page
+// slid out of view must stay out of view.
+float FitScale(const Rect& parent, const Rect& aroundPivot, float scale) {
+    if (aroundPivot.width <= 0.0f || aroundPivot.height <= 0.0f) return scale;
+    return std::min({scale, parent.width / aroundPivot.width, parent.height / aroundPivot.height});
 }
 
 }  // namespace
 
 Placement Widget::PlacedIn(const Placement& parent) const {
     const Vec2 parentSize{parent.local.width, parent.local.height};
-    const Vec2 size =
+    const Vec2 stretched =
         (_transform.anchorMax - _transform.anchorMin) * parentSize + _transform.sizeDelta;
-    Vec2 local = AnchorReference(_transform, parent.local) + _transform.anchoredPosition;
+    const Vec2 size{std::max(stretched.x, _transform.minSize.x),
+                    std::max(stretched.y, _transform.minSize.y)};
+    const Vec2 local = AnchorReference(_transform, parent.local) + _transform.anchoredPosition;
     const Rect around = AroundPivot(_transform, size);
-    float scale = _transform.localScale;
-    if (_transform.fitInParent && _transform.rotation == 0.0f) {
-        FitInside(parent.local, around, scale, local);
-    }
+    const float scale = _transform.fitInParent
+                            ? FitScale(parent.local, around, _transform.localScale)
+                            : _transform.localScale;
     return {parent.frame.Child(local, scale, _transform.rotation * kRadiansPerDegree), around};
 }
 

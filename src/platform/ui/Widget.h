@@ -28,10 +28,16 @@ struct RectTransform {
     // Turn of the widget and everything under it around its pivot, in
     // degrees counter-clockwise.
     float rotation = 0.0f;
-    // Keeps a panel whole inside its parent: one too large for it (a small
-    // window, a large interface scale) is shrunk around its pivot, and one
-    // that would stick out is moved in, so nothing of it is ever cut off.
+    // Keeps a panel no larger than its parent: one too large for it (a small
+    // window, a large interface scale) is shrunk around its pivot, so a
+    // centred panel is never cut off. It is not moved, so pages may still
+    // slide in and out of view.
     bool fitInParent = false;
+    // The smallest size a stretched widget takes, however small its parent
+    // (zero: none); with fitInParent, a page laid out for the reference
+    // screen then shrinks as a whole in a smaller canvas instead of
+    // squeezing its contents together.
+    Vec2 minSize{0.0f, 0.0f};
 };
 
 // A placement in canvas space: a point, a uniform scale and a turn.
