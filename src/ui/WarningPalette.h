@@ -24,7 +24,7 @@ struct WarningPalette {
     // The game's own colours.
     [[nodiscard]] static const WarningPalette& Standard() {
         static constexpr WarningPalette kStandard{{242, 181, 68, 255},
-                                                  {242, 181, 68, 119},
+                                                  {242, 181, 68, 85},
                                                   {95, 211, 198, 255},
                                                   {242, 181, 68, 255},
                                                   "#F2B544",
@@ -37,8 +37,8 @@ struct WarningPalette {
     // light blue and a bright yellow of three different lightnesses.
     [[nodiscard]] static const WarningPalette& ColourSafe() {
         static constexpr WarningPalette kSafe{
-            {230, 159, 0, 255}, {230, 159, 0, 119}, {143, 208, 255, 255},
-            {213, 94, 0, 255},  "#E69F00",          "#8FD0FF",
+            {230, 159, 0, 255}, {230, 159, 0, 85}, {143, 208, 255, 255},
+            {213, 94, 0, 255},  "#E69F00",         "#8FD0FF",
             "#F0E442"};
         return kSafe;
     }

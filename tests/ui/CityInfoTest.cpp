@@ -80,9 +80,9 @@ TEST_F(CityInfoTest, ThePaletteSettingSwitchesTheColoursOfWarningsAndDamage) {
             safe ? WarningPalette::ColourSafe() : WarningPalette::Standard();
         city.Refresh();
         area.Refresh(&report);
-        const auto* dot = dynamic_cast<platform::ui::Image*>(city.Icon().Find("Dot"));
-        ASSERT_NE(dot, nullptr);
-        EXPECT_EQ(dot->color, palette.warnedCity);
+        const auto* sign = dynamic_cast<platform::ui::Image*>(city.Icon().Find("Icon"));
+        ASSERT_NE(sign, nullptr);
+        EXPECT_EQ(sign->color, palette.warnedCity);
         EXPECT_EQ(area.PreparedImage.color, palette.prepared);
         EXPECT_EQ(area.EvacuatedImage.color, palette.evacuated);
         const std::string text = pool.Spawn({0, 0}, figures).Text().Text();

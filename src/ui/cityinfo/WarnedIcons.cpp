@@ -43,10 +43,12 @@ WarnedCityIcon::WarnedCityIcon(platform::ui::PrefabInstance icon, const UiContex
 void WarnedCityIcon::Refresh() {
     UpdateZoomScale();
     UpdatePosition();
-    // The marker wears the player's palette; a marker drawn otherwise (no
-    // dot or halo) keeps its own look.
+    // The marker wears the player's palette; one drawn otherwise (no sign or
+    // halo of its own) keeps its look.
     const WarningPalette& palette = Context().Palette();
-    if (auto* dot = dynamic_cast<Image*>(_icon.Root().Find("Dot"))) dot->color = palette.warnedCity;
+    if (auto* sign = dynamic_cast<Image*>(_icon.Root().Find("Icon"))) {
+        sign->color = palette.warnedCity;
+    }
     if (auto* halo = dynamic_cast<Image*>(_icon.Root().Find("Halo"))) {
         halo->color = palette.warnedHalo;
     }

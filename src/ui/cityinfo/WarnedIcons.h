@@ -27,7 +27,7 @@ namespace galewright::ui::cityinfo {
 float PreparedPercentage(const damage::AreaDamage& total);
 float EvacuatedPercentage(const damage::AreaDamage& total);
 
-// The map icon of a warned city: a dot in the palette's warning colour pinned to the city,
+// The map icon of a warned city: a warning sign in the palette's warning colour pinned to the city,
 // shrinking as the camera zooms out.
 class WarnedCityIcon final : public hud::IconUI {
   public:
