@@ -127,6 +127,8 @@ GameScreens::GameScreens(ScreenHost& host, const ui::UiContext& ui, platform::Si
 }
 
 GameScreens::~GameScreens() {
+    // The menu after a game has the arrow keys for its focus again.
+    _host.root.Navigator().SetGameKeys(false);
     // The panels and pools let go of their widgets first, then the screens'
     // own container goes with everything under it.
     Widget& root = _parts->screens.Root();
@@ -298,7 +300,7 @@ void GameScreens::OnStormDied() {
 }
 
 void GameScreens::ReadKeys() {
-    if (_host.keys && _host.keys->PressedThisFrame(platform::input::Key::Escape)) Back();
+    if (_host.keys && _host.keys->BackPressedThisFrame()) Back();
 }
 
 void GameScreens::Back() {
@@ -405,6 +407,9 @@ void GameScreens::Frame() {
             if (p.replayLabel->Text() != text) p.replayLabel->SetText(std::move(text));
         }
     }
+    // Over the map the arrow keys steer and Space pauses; a panel over it
+    // takes them for its focus.
+    _host.root.Navigator().SetGameKeys(!PanelOpen() && FrontDialog() == nullptr);
 }
 
 }  // namespace galewright::scenes

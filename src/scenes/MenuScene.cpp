@@ -284,7 +284,7 @@ void MenuScene::Frame() {
     if (!_controller) return;
     const float dt = _app.Clock().DeltaTime();
     const auto* keys = _app.Screens()->keys;
-    _controller->Update(dt, keys && keys->PressedThisFrame(platform::input::Key::Escape));
+    _controller->Update(dt, keys && keys->BackPressedThisFrame());
     _spinner->Update(dt);
     if (auto* tutorial = Tutorial()) tutorial->Frame(dt);
     _sound->Frame();

@@ -8,6 +8,7 @@
 namespace galewright::scenes {
 
 using platform::input::Key;
+using platform::input::PadButton;
 
 TurnControls::TurnControls(platform::PointerButton& turnLeft, platform::PointerButton& turnRight)
     : _left{turnLeft}, _right{turnRight} {}
@@ -18,6 +19,8 @@ void TurnControls::BindWidgets(platform::ui::Button* left, platform::ui::Button*
     _right.fill = rightFill;
     const auto bind = [this](platform::ui::Button* widget, Side& side) {
         if (!widget) return;
+        // Held, not clicked: a key that clicks it would steer for no time at all.
+        widget->SetFocusable(false);
         _subscriptions.Add(widget->PressedDown().Add([&side] { SetHeld(side, true, true); }));
         _subscriptions.Add(widget->Released().Add([&side] { SetHeld(side, true, false); }));
     };
@@ -36,8 +39,12 @@ void TurnControls::SetHeld(Side& side, bool widget, bool held) {
 }
 
 void TurnControls::Frame(const platform::input::KeyState& keys) {
-    SetHeld(_left, false, keys.Held(Key::Left) || keys.Held(Key::A));
-    SetHeld(_right, false, keys.Held(Key::Right) || keys.Held(Key::D));
+    SetHeld(_left, false,
+            keys.Held(Key::Left) || keys.Held(Key::A) || keys.Held(PadButton::LeftShoulder) ||
+                keys.Held(PadButton::StickLeft));
+    SetHeld(_right, false,
+            keys.Held(Key::Right) || keys.Held(Key::D) || keys.Held(PadButton::RightShoulder) ||
+                keys.Held(PadButton::StickRight));
     for (Side* side : {&_left, &_right}) {
         if (side->fill) side->fill->SetFillAmount(side->button.FillAmount());
     }

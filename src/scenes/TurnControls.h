@@ -16,8 +16,9 @@ class Image;
 namespace galewright::scenes {
 
 // Connects what the player steers with to the game scene's turn buttons
-// ("TurnLeft", "TurnRight"): the two on-screen buttons while held, and on a
-// keyboard the left and right arrow keys or A and D. Once a frame it copies
+// ("TurnLeft", "TurnRight"): the two on-screen buttons while held, on a
+// keyboard the left and right arrow keys or A and D, and on a game controller
+// the shoulder buttons or the left stick. Once a frame it copies
 // the turn budget that the steering shows on the game's buttons into the
 // on-screen buttons' fill.
 class TurnControls {

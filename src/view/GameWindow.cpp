@@ -46,8 +46,9 @@ constexpr Uint64 kFrameMilliseconds = 16;
 // however fast it comes.
 constexpr double kBenchFrameSeconds = 1.0 / 60.0;
 
-// The keys of a game: pause and fast-forward. The scenes read their back key
-// themselves, so that it closes their panels first and never quits unasked.
+// The keys of a game: pause and fast-forward, and on a game controller Start
+// and Y for them. The scenes read their back key themselves, so that it
+// closes their panels first and never quits unasked.
 class AppKeys final : public platform::input::IInputListener {
   public:
     AppKeys(scenes::AppServices& app, scenes::SceneDirector& director)
@@ -77,6 +78,14 @@ class AppKeys final : public platform::input::IInputListener {
             default:
                 return false;
         }
+    }
+
+    bool OnPad(const platform::input::PadEvent& event) override {
+        using platform::input::Key;
+        using platform::input::PadButton;
+        if (event.button == PadButton::Start) return OnKey({Key::Space, event.down, false});
+        if (event.button == PadButton::Y) return OnKey({Key::F, event.down, false});
+        return false;
     }
 
   private:

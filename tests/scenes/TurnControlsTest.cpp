@@ -1,5 +1,6 @@
-// The steering controls: the on-screen buttons and the arrow keys (or A and
-// D) hold the game's turn buttons, and the budget shows as the buttons' fill.
+// The steering controls: the on-screen buttons, the arrow keys (or A and D)
+// and a pad's shoulder buttons or stick hold the game's turn buttons, and the
+// budget shows as the buttons' fill.
 #include "scenes/TurnControls.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,31 @@ TEST_F(TurnControlsTest, SteeringKeysTable) {
         EXPECT_EQ(leftDowns, c.left) << static_cast<int>(c.key);
         EXPECT_EQ(rightDowns, c.right) << static_cast<int>(c.key);
     }
+}
+
+TEST_F(TurnControlsTest, ShouldersAndTheStickSteerButTheDPadDoesNot) {
+    using platform::input::PadButton;
+    using platform::input::PadEvent;
+    struct Case {
+        PadButton button;
+        int left;
+        int right;
+    };
+    const Case cases[] = {{PadButton::LeftShoulder, 1, 0},  {PadButton::StickLeft, 1, 0},
+                          {PadButton::RightShoulder, 0, 1}, {PadButton::StickRight, 0, 1},
+                          {PadButton::DPadLeft, 0, 0},      {PadButton::A, 0, 0}};
+    for (const auto& c : cases) {
+        leftDowns = rightDowns = 0;
+        keys.OnPad(PadEvent{3, c.button, true});
+        controls.Frame(keys);
+        keys.OnPad(PadEvent{3, c.button, false});
+        controls.Frame(keys);
+        EXPECT_EQ(leftDowns, c.left) << static_cast<int>(c.button);
+        EXPECT_EQ(rightDowns, c.right) << static_cast<int>(c.button);
+    }
+    // The on-screen buttons are held, never clicked: the focus passes them by.
+    EXPECT_FALSE(leftWidget.Focusable());
+    EXPECT_FALSE(rightWidget.Focusable());
 }
 
 TEST_F(TurnControlsTest, FillFollowsTheBudgetShownOnTheGameButtons) {

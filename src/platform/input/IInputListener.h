@@ -22,6 +22,10 @@ class IInputListener {
     virtual bool OnDrag(const DragEvent& /*event*/) { return false; }
     // Two fingers pinched.
     virtual bool OnPinch(const PinchEvent& /*event*/) { return false; }
+    // A game controller's button went down or up.
+    virtual bool OnPad(const PadEvent& /*event*/) { return false; }
+    // A game controller came or went; every listener hears it.
+    virtual void OnPadDevice(const PadDeviceEvent& /*event*/) {}
 };
 
 }  // namespace galewright::platform::input

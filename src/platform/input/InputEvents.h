@@ -27,6 +27,7 @@ enum class Key {
     Plus,
     Minus,
     F11,
+    Tab,
 };
 
 // The mouse and each finger are pointers; the mouse's id is kMousePointer.
@@ -59,6 +60,43 @@ struct KeyEvent {
     Key key = Key::Other;
     bool down = true;
     bool repeat = false;
+    // Shift was held (Shift+Tab walks the focus backwards).
+    bool shift = false;
+};
+
+// The buttons of a game controller the game reacts to, named by where they
+// sit on the pad. The left stick arrives as the four Stick buttons, each held
+// while the stick is pushed well over to its side.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    StickLeft,
+    StickRight,
+    StickUp,
+    StickDown,
+};
+
+// A controller's button going down or up; pad tells the controllers apart.
+struct PadEvent {
+    std::int32_t pad = 0;
+    PadButton button = PadButton::A;
+    bool down = true;
+};
+
+// A controller plugged in or unplugged (also at start for those already in).
+struct PadDeviceEvent {
+    std::int32_t pad = 0;
+    bool connected = true;
 };
 
 // Text the player typed, as UTF-8: one letter or several at once (an input

@@ -56,6 +56,16 @@ bool InputRouter::OnPinch(const PinchEvent& event) {
                        [&](IInputListener* l) { return l->OnPinch(event); });
 }
 
+bool InputRouter::OnPad(const PadEvent& event) {
+    return std::any_of(_listeners.begin(), _listeners.end(),
+                       [&](IInputListener* l) { return l->OnPad(event); });
+}
+
+void InputRouter::OnPadDevice(const PadDeviceEvent& event) {
+    // Nobody may keep an unplugged pad's buttons held.
+    for (IInputListener* listener : _listeners) listener->OnPadDevice(event);
+}
+
 void InputRouter::RestartPinch() {
     _pinchDistance = 0.0f;
     if (_fingers.size() != 2) return;

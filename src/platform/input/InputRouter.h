@@ -28,6 +28,8 @@ class InputRouter final : public IInputListener {
     bool OnText(const TextEvent& event) override;
     bool OnDrag(const DragEvent& event) override;
     bool OnPinch(const PinchEvent& event) override;
+    bool OnPad(const PadEvent& event) override;
+    void OnPadDevice(const PadDeviceEvent& event) override;
 
     // Number of fingers down that no listener took.
     [[nodiscard]] std::size_t FreeFingers() const { return _fingers.size(); }

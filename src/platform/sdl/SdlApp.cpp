@@ -96,6 +96,7 @@ SdlApp::SdlApp(const std::string& title, int width, int height, Output output,
         }
         _software = true;
         SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+        StartControllers();
         return;
     }
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -144,9 +145,18 @@ SdlApp::SdlApp(const std::string& title, int width, int height, Output output,
         _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+    StartControllers();
+}
+
+void SdlApp::StartControllers() {
+    // SDL's own mapping database names the buttons of the common pads. A
+    // system without joystick support leaves the subsystem off; the pads'
+    // events then never come.
+    _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 SdlApp::~SdlApp() {
+    if (_controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     _renderer.reset();
     _window.reset();
     _offscreen.reset();

@@ -20,6 +20,7 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
 };
 template <typename T>
 using SdlPtr = std::unique_ptr<T, SdlDeleter>;
@@ -41,6 +42,8 @@ class NoDisplayError : public std::runtime_error {
 // Without a display SDL quietly picks a video driver that shows nothing (its
 // offscreen one); a game in such a window would run unseen until killed, so a
 // window there is refused unless asked for as WindowWithoutDisplay (tests).
+// Game controllers are started too, in a window and offscreen alike, when the
+// system has them at all; a game without them plays on keys and pointers.
 class SdlApp {
   public:
     enum class Output { Window, Offscreen, WindowWithoutDisplay };
@@ -100,11 +103,17 @@ class SdlApp {
     [[nodiscard]] static std::optional<SDL_Point> RememberedWindowSize(
         const Preferences& preferences);
 
+    // True when game controllers were started.
+    [[nodiscard]] bool Controllers() const { return _controllers; }
+
   private:
+    void StartControllers();
+
     SdlPtr<SDL_Surface> _offscreen;
     SdlPtr<SDL_Window> _window;
     SdlPtr<SDL_Renderer> _renderer;
     bool _software = false;
+    bool _controllers = false;
     Preferences* _preferences = nullptr;
 };
 

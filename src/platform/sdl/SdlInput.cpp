@@ -3,6 +3,7 @@
 namespace galewright::platform::sdl {
 
 using input::Key;
+using input::PadButton;
 using input::PointerEvent;
 using input::PointerPhase;
 
@@ -49,8 +50,60 @@ Key SdlInput::KeyOf(SDL_Keycode key) {
             return Key::Minus;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_TAB:
+            return Key::Tab;
         default:
             return Key::Other;
+    }
+}
+
+std::optional<PadButton> SdlInput::PadButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::DPadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+void SdlInput::StickAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value,
+                         input::IInputListener& listener) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    const bool horizontal = axis == SDL_CONTROLLER_AXIS_LEFTX;
+    // SDL's y grows downwards.
+    const std::size_t low = horizontal ? 0 : 2;
+    const PadButton buttons[] = {horizontal ? PadButton::StickLeft : PadButton::StickUp,
+                                 horizontal ? PadButton::StickRight : PadButton::StickDown};
+    auto& held = _sticks[pad];
+    for (std::size_t side = 0; side < 2; ++side) {
+        const int lean = side == 0 ? -static_cast<int>(value) : static_cast<int>(value);
+        bool& on = held[low + side];
+        const bool now = on ? lean > kStickRelease : lean > kStickPress;
+        if (now == on) continue;
+        on = now;
+        listener.OnPad({static_cast<std::int32_t>(pad), buttons[side], now});
     }
 }
 
@@ -138,8 +191,38 @@ bool SdlInput::Translate(const SDL_Event& event, input::IInputListener& listener
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            listener.OnKey(
-                {KeyOf(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0});
+            listener.OnKey({KeyOf(event.key.keysym.sym), event.type == SDL_KEYDOWN,
+                            event.key.repeat != 0, (event.key.keysym.mod & KMOD_SHIFT) != 0});
+            return true;
+        case SDL_CONTROLLERDEVICEADDED: {
+            // The event names the device by its index; its buttons come with
+            // the id it gets once open.
+            SdlPtr<SDL_GameController> controller(SDL_GameControllerOpen(event.cdevice.which));
+            if (!controller) return false;
+            const SDL_JoystickID id =
+                SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller.get()));
+            if (_controllers.contains(id)) return true;
+            _controllers.emplace(id, std::move(controller));
+            listener.OnPadDevice({static_cast<std::int32_t>(id), true});
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const SDL_JoystickID id = event.cdevice.which;
+            _controllers.erase(id);
+            _sticks.erase(id);
+            listener.OnPadDevice({static_cast<std::int32_t>(id), false});
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = PadButtonOf(event.cbutton.button);
+            if (!button) return false;
+            listener.OnPad({static_cast<std::int32_t>(event.cbutton.which), *button,
+                            event.type == SDL_CONTROLLERBUTTONDOWN});
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            StickAxis(event.caxis.which, event.caxis.axis, event.caxis.value, listener);
             return true;
         case SDL_TEXTINPUT:
             listener.OnText({event.text.text});

@@ -105,7 +105,36 @@ void UiRenderer::DrawChildren(const ui::Widget& widget, const ui::UiRoot& root,
         } else {
             DrawChildren(*child, root, item.placed, alpha);
         }
+        // Over the control and its content, under whatever is drawn later.
+        if (child.get() == root.Navigator().Focused()) DrawFocusRing(item);
     }
+}
+
+void UiRenderer::DrawFocusRing(const Item& item) {
+    // The house's amber around a thin dark line, so the ring reads on the
+    // light buttons and the dark panels alike.
+    constexpr Color kRing{242, 181, 68, 255};
+    constexpr Color kEdge{10, 26, 44, 220};
+    constexpr float kGap = 3.0f;
+    constexpr float kEdgeWidth = 1.5f;
+    constexpr float kRingWidth = 3.0f;
+    const float scale = item.root.Scale();
+    const SDL_FRect rect = item.Screen();
+    const auto frame = [this, &rect, scale](float from, float width, Color color) {
+        const float out = from * scale;
+        const float thick = std::max(1.0f, width * scale);
+        const SDL_FRect outer{rect.x - out - thick, rect.y - out - thick,
+                              rect.w + 2.0f * (out + thick), rect.h + 2.0f * (out + thick)};
+        const SDL_FRect edges[] = {
+            {outer.x, outer.y, outer.w, thick},
+            {outer.x, outer.y + outer.h - thick, outer.w, thick},
+            {outer.x, outer.y + thick, thick, outer.h - 2.0f * thick},
+            {outer.x + outer.w - thick, outer.y + thick, thick, outer.h - 2.0f * thick}};
+        for (const SDL_FRect& edge : edges) FillRect(edge, color, 1.0f);
+    };
+    frame(kGap - kEdgeWidth, kEdgeWidth, kEdge);
+    frame(kGap, kRingWidth, kRing);
+    frame(kGap + kRingWidth, kEdgeWidth, kEdge);
 }
 
 void UiRenderer::DrawWidget(const ui::Widget& widget, const Item& group) {

@@ -70,6 +70,8 @@ class UiRenderer {
     void DrawTextField(const ui::TextField& field, const Item& item);
     void DrawToggleMark(const ui::Toggle& toggle, const Item& item);
     void DrawPolyline(const ui::Polyline& line, const Item& item);
+    // The keyboard's and the pad's focus around a control.
+    void DrawFocusRing(const Item& item);
     void FillRect(const SDL_FRect& rect, ui::Color color, float alpha);
     // The clip rectangle SDL would keep drawing to, in pixels of the surface.
     [[nodiscard]] SDL_Rect Clip() const;

@@ -17,6 +17,7 @@ class Button : public Image {
     [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }
     [[nodiscard]] bool PassesDragToScroll() const override { return true; }
     [[nodiscard]] bool HandlesPointer() const override { return _interactable; }
+    [[nodiscard]] bool TakesFocus() const override { return _interactable; }
     void PointerDown(Vec2 canvasPoint) override;
     void PointerUp(Vec2 canvasPoint, bool inside) override;
 

@@ -17,6 +17,7 @@ class Slider : public Widget {
     [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }
     [[nodiscard]] bool RaycastTarget() const override { return true; }
     [[nodiscard]] bool HandlesPointer() const override { return interactable; }
+    [[nodiscard]] bool TakesFocus() const override { return interactable; }
     void PointerDown(Vec2 canvasPoint) override { SetFromPoint(canvasPoint); }
     void PointerDrag(Vec2 canvasPoint) override { SetFromPoint(canvasPoint); }
 

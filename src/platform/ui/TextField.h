@@ -24,6 +24,7 @@ class TextField : public Widget {
     [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }
     [[nodiscard]] bool RaycastTarget() const override { return true; }
     [[nodiscard]] bool HandlesPointer() const override { return interactable; }
+    [[nodiscard]] bool TakesFocus() const override { return interactable; }
 
     // The text as typed so far.
     [[nodiscard]] const std::string& Text() const { return _text; }

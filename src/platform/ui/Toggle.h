@@ -20,6 +20,7 @@ class Toggle : public Image {
     [[nodiscard]] std::string_view TypeName() const override { return kTypeName; }
     [[nodiscard]] bool PassesDragToScroll() const override { return true; }
     [[nodiscard]] bool HandlesPointer() const override { return interactable; }
+    [[nodiscard]] bool TakesFocus() const override { return interactable; }
     void PointerUp(Vec2 canvasPoint, bool inside) override;
 
     // Whether it is on.

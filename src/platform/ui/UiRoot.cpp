@@ -138,13 +138,20 @@ Widget* UiRoot::HitTest(Vec2 pixel) const {
     return best;
 }
 
+Widget* UiRoot::PressTarget(Vec2 pixel) const {
+    Widget* hit = HitTest(pixel);
+    return hit ? Handler(hit) : nullptr;
+}
+
 void UiRoot::Update() {
     // A hidden or removed field can be typed into no more.
     if (_focused && (!_focused->ActiveInHierarchy() || !_focused->Focused())) Focus(nullptr);
     std::erase_if(_pressed, [](const auto& entry) { return entry.second.widget->Destroyed(); });
+    _navigator.ForgetDestroyed();
     _root->RemoveDestroyed();
     _root->Layout();
     _root->Visit([](Widget& w) { w.Layout(); });
+    _navigator.Refresh();
 }
 
 bool UiRoot::OnPointer(const input::PointerEvent& event) {
@@ -155,6 +162,8 @@ bool UiRoot::OnPointer(const input::PointerEvent& event) {
                        : nullptr;
     switch (event.phase) {
         case input::PointerPhase::Down: {
+            // Back to the pointer: a ring left where the keys put it would mislead.
+            _navigator.Hide();
             if (event.button != 0) return HitTest({event.x, event.y}) != nullptr;
             Widget* hit = HitTest({event.x, event.y});
             // A click anywhere but on a field takes the focus away.
@@ -200,13 +209,22 @@ bool UiRoot::OnPointer(const input::PointerEvent& event) {
 }
 
 bool UiRoot::OnKey(const input::KeyEvent& event) {
-    if (!_focused) return false;
+    if (!_focused) return _navigator.OnKey(event);
+    // Tab, Up and Down leave a field for the next control; Left and Right
+    // stay in it for the caret.
+    const bool leaves = event.key == input::Key::Tab || event.key == input::Key::Up ||
+                        event.key == input::Key::Down;
+    if (event.down && leaves && _navigator.OnKey(event)) return true;
     const bool editing = _focused->Key(event);
     // Enter leaves the field.
     if (_focused && !_focused->Focused()) Focus(nullptr);
     // Letters typed into a field must not also steer; only Escape and the
     // window's full-screen key get past.
     return editing || (event.key != input::Key::Escape && event.key != input::Key::F11);
+}
+
+bool UiRoot::OnPad(const input::PadEvent& event) {
+    return _navigator.OnPad(event);
 }
 
 bool UiRoot::OnText(const input::TextEvent& event) {

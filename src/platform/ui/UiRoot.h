@@ -6,6 +6,7 @@
 
 #include "platform/IDevice.h"
 #include "platform/input/IInputListener.h"
+#include "platform/ui/FocusNavigator.h"
 #include "platform/ui/ICamera.h"
 #include "platform/ui/Widget.h"
 
@@ -17,7 +18,8 @@ class TextField;
 // 1280×720 reference layout to fit the window, converts between window
 // pixels and canvas units, routes pointers to the topmost widget that takes
 // them, keeps the text field that has focus (it gets the keys and the typed
-// text), and runs the layout and clean-up passes once a frame.
+// text) and the keyboard's and the game controller's focus over the controls,
+// and runs the layout and clean-up passes once a frame.
 //
 // The tree has two layers under the root: Screen (the HUD and panels) and,
 // drawn over it, Dialogs.
@@ -84,6 +86,9 @@ class UiRoot final : public input::IInputListener {
     // The topmost live widget that a pointer at a window pixel lands on, or
     // nothing when it lands on no widget that stops pointers.
     [[nodiscard]] Widget* HitTest(Vec2 pixel) const;
+    // The widget a press at a window pixel would go to (the first that reacts
+    // from the hit one up), or nothing.
+    [[nodiscard]] Widget* PressTarget(Vec2 pixel) const;
     // Whether a canvas point is on the area in which a widget takes pointers:
     // its own rectangle, grown to the minimum touch target for widgets that react.
     [[nodiscard]] static bool InHitArea(const Widget& widget, Vec2 canvasPoint);
@@ -102,10 +107,16 @@ class UiRoot final : public input::IInputListener {
     // Moves focus to a field (nothing takes it away), telling the device.
     void Focus(TextField* field);
 
+    // The focus that keys and the pad move over the controls.
+    [[nodiscard]] FocusNavigator& Navigator() { return _navigator; }
+    // The focus that keys and the pad move over the controls.
+    [[nodiscard]] const FocusNavigator& Navigator() const { return _navigator; }
+
     bool OnPointer(const input::PointerEvent& event) override;
     bool OnWheel(const input::WheelEvent& event) override;
     bool OnKey(const input::KeyEvent& event) override;
     bool OnText(const input::TextEvent& event) override;
+    bool OnPad(const input::PadEvent& event) override;
 
   private:
     std::unique_ptr<Widget> _root;
@@ -122,6 +133,7 @@ class UiRoot final : public input::IInputListener {
     std::map<std::int64_t, Press> _pressed;
     TextField* _focused = nullptr;
     IDevice* _device = nullptr;
+    FocusNavigator _navigator{*this};
 };
 
 }  // namespace galewright::platform::ui

@@ -228,6 +228,14 @@ class Widget {
     // Whether a drag that starts on it may become a scroll of the view around
     // it (buttons and toggles; not sliders, which need the drag themselves).
     [[nodiscard]] virtual bool PassesDragToScroll() const { return false; }
+    // Whether this kind of widget is a control the focus can rest on
+    // (buttons, toggles, sliders, text fields) and reacts now.
+    [[nodiscard]] virtual bool TakesFocus() const { return false; }
+    // Whether the keyboard or a game controller may move the focus onto it.
+    [[nodiscard]] bool Focusable() const { return _focusable && TakesFocus(); }
+    // Keeps the focus off a control (one only ever held, never clicked), or
+    // lets it back on.
+    void SetFocusable(bool focusable) { _focusable = focusable; }
     // Whether the widget clips its children to its rectangle (scroll views).
     [[nodiscard]] virtual bool ClipsChildren() const { return false; }
     // Lays out the children before hit-testing and drawing (layout groups,
@@ -243,6 +251,7 @@ class Widget {
     bool _active = true;
     bool _destroyed = false;
     bool _groupInteractable = true;
+    bool _focusable = true;
     float _alpha = 1.0f;
     float _groupAlpha = 1.0f;
     Widget* _parent = nullptr;
