@@ -11,6 +11,9 @@ packages=(
   nlohmann-json3-dev libfmt-dev libssl-dev
   # The local games service keeps its leaderboards in SQLite.
   libsqlite3-dev
+  # The online score server: HTTP with cpp-httplib, storage in PostgreSQL through
+  # libpqxx (its tests start a throw-away PostgreSQL cluster of their own).
+  libcpp-httplib-dev libpqxx-dev postgresql
   googletest libgtest-dev libgmock-dev libbenchmark-dev libgeos-dev libpng-dev
   clang-format clang-tidy
   # make bench-report reads the benchmarks' results with it.
