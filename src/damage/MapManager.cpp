@@ -116,6 +116,7 @@ void MapManager::LoadMap() {
 void MapManager::GenerateMapDataFromFile() {
     const auto start = std::chrono::steady_clock::now();
     ClearAreas();
+    AddFarRectangles();
     try {
         for (const AreaFileData& record : _areas) {
             auto area = _playerAreaFactory.Create(record);
@@ -136,6 +137,30 @@ void MapManager::GenerateMapDataFromFile() {
     }
     IndexAreasByRegion();
     _log.Info(fmt::format("time to load data {0}", ElapsedMilliseconds(start)));
+}
+
+void MapManager::AddFarRectangles() {
+    // The map data file keeps one rectangle an area, the side with its centre;
+    // the kit's regions know their far side too. Few regions have one, so each
+    // record is matched against those few only.
+    std::vector<const platform::MapRegion*> countries;
+    std::vector<const platform::MapRegion*> provinces;
+    for (const auto& region : _map.Countries()) {
+        if (region.farBounds.width > 0.0f) countries.push_back(&region);
+    }
+    for (const auto& region : _map.Provinces()) {
+        if (region.farBounds.width > 0.0f) provinces.push_back(&region);
+    }
+    for (AreaFileData& record : _areas) {
+        record.FarAreaRect = {};
+        const bool province = record.AreaType == map::PlayerAreaType::Province;
+        for (const platform::MapRegion* region : province ? provinces : countries) {
+            if (region->name == record.Name && region->country == record.Country) {
+                record.FarAreaRect = MapRectToWorldRect(region->farBounds);
+                break;
+            }
+        }
+    }
 }
 
 void MapManager::IndexAreasByRegion() {

@@ -134,6 +134,9 @@ class MapManager {
     // Fills _areaByCell from the kit's grids and the region indexes.
     void IndexAreasByCell();
     void IndexAreasByRegion();
+    // Gives each record of an area on both sides of the date line the
+    // rectangle of its far part, from its region in the kit.
+    void AddFarRectangles();
 
     const AreaFactory& _playerAreaFactory;
     map::MapHelper& _mapHelper;

@@ -32,6 +32,7 @@ PlayerArea::PlayerArea(const map::AreaFileData& data, const CityFactory* cityFac
       _position(data.Position),
       _areaType(data.AreaType),
       _areaRect(data.AreaRect),
+      _farAreaRect(data.FarAreaRect),
       _areaDamage(std::make_shared<damage::AreaDamage>(
           data.Id, platform::Vector2{data.Position.X, data.Position.Y}, data.Name)),
       _areaDamageTotal(std::make_shared<damage::AreaDamage>(

@@ -58,6 +58,9 @@ class PlayerArea {
     [[nodiscard]] const map::Position2& Position() const { return _position; }
     [[nodiscard]] map::PlayerAreaType AreaType() const { return _areaType; }
     [[nodiscard]] const map::AreaRect& AreaRect() const { return _areaRect; }
+    // The rectangle of its part across the date line, empty when it has none:
+    // a storm there is as near the area as one inside AreaRect.
+    [[nodiscard]] const map::AreaRect& FarAreaRect() const { return _farAreaRect; }
     // The cities in the order they were added.
     [[nodiscard]] const std::vector<PlayerCity*>& Cities() const { return _cityOrder; }
     // Their positions in the same order, side by side for the passes that
@@ -107,6 +110,7 @@ class PlayerArea {
     map::Position2 _position;
     map::PlayerAreaType _areaType;
     map::AreaRect _areaRect;
+    map::AreaRect _farAreaRect;
     std::map<std::int32_t, std::unique_ptr<PlayerCity>> _cities;
     std::vector<PlayerCity*> _cityOrder;
     std::vector<map::Position2> _cityPositions;

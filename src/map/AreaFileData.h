@@ -22,6 +22,10 @@ struct AreaFileData {
     Position2 Position;
     PlayerAreaType AreaType = PlayerAreaType::Country;
     map::AreaRect AreaRect;
+    // The rectangle of the area's part across the date line (empty, with no
+    // size, when the area keeps to one side). It is not in the file: the map
+    // manager takes it from the kit's region when it builds the areas.
+    map::AreaRect FarAreaRect;
     std::vector<CityFileData> Cities;
 };
 

@@ -42,8 +42,8 @@ void ActiveAreaWorker::Work() {
     const auto path = _hurricanePathWorker.Prediction();
     const map::AreaRect& bounds = path->PathBounds;
     for (const auto& area : _mapManager.Areas()) {
-        area->Active =
-            area->AreaDamageTotal().FloodDamage > 0 || Overlaps(bounds, area->AreaRect());
+        area->Active = area->AreaDamageTotal().FloodDamage > 0 ||
+                       Overlaps(bounds, area->AreaRect()) || Overlaps(bounds, area->FarAreaRect());
         AddActiveAreas(*area);
     }
 }

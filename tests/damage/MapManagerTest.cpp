@@ -112,6 +112,29 @@ TEST_F(MapManagerTest, RealPlacesLieInTheirAreasAndFloodByHeight) {
     EXPECT_EQ(manager.FindPlayerCity(-1), nullptr);
 }
 
+// The areas on both sides of the date line get the rectangle of each side,
+// one at each edge of the map (the Chatham Islands of New Zealand lie a
+// little short of it), and the rest none beyond their own.
+TEST_F(MapManagerTest, AreasAcrossTheDateLineHaveARectangleOnEachSide) {
+    manager.LoadMap();
+    constexpr float kEdge = 200.0f;  // half the map's width in world units
+    for (const char* name : {"Fiji", "New Zealand", "Russia", "Alaska"}) {
+        const PlayerArea* area = manager.FindArea(name);
+        ASSERT_NE(area, nullptr) << name;
+        const AreaRect& near = area->AreaRect();
+        const AreaRect& far = area->FarAreaRect();
+        ASSERT_GT(far.Size.X, 0.0f) << name;
+        const bool nearEast = near.Position.X > 0.0f;
+        const float farEdge = nearEast ? far.Position.X : far.Position.X + far.Size.X;
+        EXPECT_NEAR(farEdge, nearEast ? -kEdge : kEdge, 3.0f) << name;
+        EXPECT_LT(far.Size.X, 20.0f) << name;
+    }
+    for (const char* name : {"Florida", "Jamaica", "France"}) {
+        ASSERT_NE(manager.FindArea(name), nullptr) << name;
+        EXPECT_EQ(manager.FindArea(name)->FarAreaRect().Size.X, 0.0f) << name;
+    }
+}
+
 TEST_F(MapManagerTest, OpenSeaHasNoNamesAndNoAreaAndSplitCountriesAnswerWithProvinces) {
     manager.LoadMap();
     for (const auto& [lon, lat] : {std::pair{-90.0f, 25.0f}, std::pair{-40.0f, 30.0f}}) {

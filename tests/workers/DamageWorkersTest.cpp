@@ -472,5 +472,23 @@ TEST_F(WorkersTest, AnAreaTheForecastLeavesIsOutOfPlayUntilTheForecastReturns) {
     EXPECT_TRUE(playing(florida));
 }
 
+// An area on both sides of the date line is in play with the storm over either
+// side: Fiji's eastern islands lie at the map's western edge, a whole map's
+// width from the rectangle of its main islands.
+TEST_F(WorkersTest, AStormOverTheFarSideOfTheDateLinePutsTheAreaThereInPlay) {
+    damage::PlayerArea* fiji = world.FindArea("Fiji");
+    ASSERT_NE(fiji, nullptr);
+    const map::AreaRect& far = fiji->FarAreaRect();
+    ASSERT_GT(far.Size.X, 0.0f);
+    storm->position.Store({far.Position.X + far.Size.X / 2.0f, far.Position.Y + far.Size.Y / 2.0f});
+    storm->velocity.Store({0.25f, 0.0f});  // east, away from the main islands
+    turning->TurningDirection = 0.0f;
+    storm->radius = 0.4f;
+    Ticks(3);
+    const auto list = active.ActiveAreas();
+    EXPECT_NE(std::find(list->begin(), list->end(), fiji), list->end());
+    EXPECT_TRUE(fiji->Active);
+}
+
 }  // namespace
 }  // namespace galewright::workers
