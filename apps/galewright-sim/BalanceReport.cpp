@@ -136,13 +136,19 @@ std::vector<BalanceRow> BalanceReport::Rows(std::span<const BalanceQuest> quests
     std::vector<BalanceRow> rows;
     rows.reserve(quests.size());
     for (const BalanceQuest& quest : quests) {
-        BalanceRow row{quest.id, quest.name, 0, 0, std::nullopt, std::nullopt, quest.bought};
+        BalanceRow row{quest.id,     quest.name,   0,  0,           std::nullopt,
+                       std::nullopt, std::nullopt, {}, quest.bought};
         std::vector<std::int64_t> ticks;
         for (const BalanceGame& game : games) {
             if (game.questId != quest.id) continue;
             ++row.games;
-            if (game.completedAtTick) ticks.push_back(*game.completedAtTick);
+            if (game.completedAtTick) {
+                ticks.push_back(*game.completedAtTick);
+            } else {
+                row.missedSeeds.push_back(game.seed);
+            }
         }
+        std::sort(row.missedSeeds.begin(), row.missedSeeds.end());
         row.completed = ticks.size();
         if (!ticks.empty()) {
             // The lower middle of an even count: a median that is one of the
@@ -150,6 +156,7 @@ std::vector<BalanceRow> BalanceReport::Rows(std::span<const BalanceQuest> quests
             std::sort(ticks.begin(), ticks.end());
             row.medianTick = ticks[(ticks.size() - 1) / 2];
             row.spareTicks = gameTicks - *row.medianTick;
+            row.slowestTick = ticks.back();
         }
         rows.push_back(std::move(row));
     }
@@ -163,18 +170,25 @@ std::string BalanceReport::Clock(std::int64_t ticks) {
 
 std::string BalanceReport::Table(std::span<const BalanceRow> rows) {
     std::string out =
-        "| Quest | Name | Completed | Median time | Spare | Skills bought before it |\n"
-        "|---:|---|---:|---:|---:|---|\n";
+        "| Quest | Name | Completed | Median time | Spare | Slowest | Missed on seeds | Skills "
+        "bought before it |\n"
+        "|---:|---|---:|---:|---:|---:|---|---|\n";
     for (const BalanceRow& row : rows) {
         std::string bought;
         for (const std::string& name : row.bought) {
             bought += (bought.empty() ? "" : ", ") + name;
         }
+        std::string missed;
+        for (const std::uint64_t seed : row.missedSeeds) {
+            missed += (missed.empty() ? "" : ", ") + std::to_string(seed);
+        }
         const auto share = row.games == 0 ? 0 : (100 * row.completed + row.games / 2) / row.games;
-        out += fmt::format(
-            "| {} | {} | {}/{} ({}%) | {} | {} | {} |\n", row.id, row.name, row.completed,
-            row.games, share, row.medianTick ? Clock(*row.medianTick) : "-",
-            row.spareTicks ? Clock(*row.spareTicks) : "-", bought.empty() ? "-" : bought);
+        out += fmt::format("| {} | {} | {}/{} ({}%) | {} | {} | {} | {} | {} |\n", row.id, row.name,
+                           row.completed, row.games, share,
+                           row.medianTick ? Clock(*row.medianTick) : "-",
+                           row.spareTicks ? Clock(*row.spareTicks) : "-",
+                           row.slowestTick ? Clock(*row.slowestTick) : "-",
+                           missed.empty() ? "-" : missed, bought.empty() ? "-" : bought);
     }
     return out;
 }

@@ -36,8 +36,10 @@ struct BalanceRow {
     std::string name;
     std::size_t games = 0;
     std::size_t completed = 0;
-    std::optional<std::int64_t> medianTick;  // of the completed games
-    std::optional<std::int64_t> spareTicks;  // what the median leaves of the game
+    std::optional<std::int64_t> medianTick;   // of the completed games
+    std::optional<std::int64_t> spareTicks;   // what the median leaves of the game
+    std::optional<std::int64_t> slowestTick;  // the latest completion: the least margin
+    std::vector<std::uint64_t> missedSeeds;   // the seeds it was not completed on
     std::vector<std::string> bought;
 };
 

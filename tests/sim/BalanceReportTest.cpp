@@ -1,5 +1,6 @@
 // The balance report's table: each quest's share of games completed, the
-// median completion time and what it leaves of the game.
+// median completion time and what it leaves of the game, the slowest
+// completion and the seeds a quest was missed on.
 #include "BalanceReport.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +23,18 @@ TEST(BalanceReportTest, CountsEachQuestsGamesAndTakesTheMedianOfTheCompleted) {
     EXPECT_EQ(rows[0].completed, 4u);
     EXPECT_EQ(rows[0].medianTick, 600);  // the lower middle of 300, 600, 900, 1200
     EXPECT_EQ(rows[0].spareTicks, 17400);
+    EXPECT_EQ(rows[0].slowestTick, 1200);
+    EXPECT_EQ(rows[0].missedSeeds, std::vector<std::uint64_t>{3});
     EXPECT_EQ(rows[1].games, 1u);
     EXPECT_EQ(rows[1].completed, 0u);
     EXPECT_EQ(rows[1].medianTick, std::nullopt);
 
     EXPECT_EQ(BalanceReport::Table(rows),
-              "| Quest | Name | Completed | Median time | Spare | Skills bought before it |\n"
-              "|---:|---|---:|---:|---:|---|\n"
-              "| 1 | First | 4/5 (80%) | 0:20 | 9:40 | - |\n"
-              "| 2 | Second | 0/1 (0%) | - | - | TightTurns, StormSurge |\n");
+              "| Quest | Name | Completed | Median time | Spare | Slowest | Missed on seeds | "
+              "Skills bought before it |\n"
+              "|---:|---|---:|---:|---:|---:|---|---|\n"
+              "| 1 | First | 4/5 (80%) | 0:20 | 9:40 | 0:40 | 3 | - |\n"
+              "| 2 | Second | 0/1 (0%) | - | - | - | 1 | TightTurns, StormSurge |\n");
 }
 
 TEST(BalanceReportTest, ClockReadsTicksAsMinutesAndSecondsOfPlay) {
