@@ -369,8 +369,11 @@ GameScene::~GameScene() {
 void GameScene::CatchUp() {
     // Every recorded tick at once, while the loading bar is still up.
     _continued = true;
-    while (_player->StepTick()) {
-    }
+    // The trail is drawn from rendered frames, and a game at the normal speed
+    // renders one when it starts and one after each tick: so does the catch-up,
+    // and the track before the break is drawn again.
+    _hurricaneController->Frame();
+    while (_player->StepTick()) _hurricaneController->Frame();
     const auto& records = _resume->replay.records;
     const auto lastTick = std::find_if(records.rbegin(), records.rend(), [](const auto& r) {
         return r.kind == replay::ReplayRecord::Kind::Tick;

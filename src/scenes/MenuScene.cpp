@@ -284,10 +284,27 @@ void MenuScene::Frame() {
     if (!_controller) return;
     const float dt = _app.Clock().DeltaTime();
     const auto* keys = _app.Screens()->keys;
-    _controller->Update(dt, keys && keys->BackPressedThisFrame());
+    // The back key closes a notice over the menu first, as over a game.
+    const bool back = keys && keys->BackPressedThisFrame() && !CloseNotice();
+    _controller->Update(dt, back);
     _spinner->Update(dt);
     if (auto* tutorial = Tutorial()) tutorial->Frame(dt);
     _sound->Frame();
+}
+
+bool MenuScene::CloseNotice() {
+    auto* notices = _app.Dialogs();
+    if (notices == nullptr) return false;
+    const auto& shown = _app.Screens()->root.Dialogs().Children();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if (!(*it)->ActiveSelf() || (*it)->Destroyed()) continue;
+        // Only the dialog on top: a question over a notice is answered first.
+        auto* notice = notices->Find(**it);
+        if (notice == nullptr) return false;
+        notice->XButton.Click();
+        return true;
+    }
+    return false;
 }
 
 bool MenuScene::HandleQuitRequest() {

@@ -99,6 +99,8 @@ class MenuScene final : public IScene {
     void UpdateUpgradesBadge();
     // Brings back the game left before its end, behind the loading bar.
     void Continue();
+    // Closes the notice on top of the dialogs; false when none is on top.
+    bool CloseNotice();
 
     AppServices& _app;
     std::optional<platform::ui::PrefabInstance> _layout;

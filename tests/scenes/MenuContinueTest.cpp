@@ -2,10 +2,15 @@
 // brings that game back exactly where it was.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "damage/StormSeries.h"
+#include "hurricane/HurricaneController.h"
 #include "hurricane/TurningManager.h"
 #include "platform/ui/Button.h"
+#include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 #include "testing/ScreenedApp.h"
@@ -15,6 +20,11 @@ namespace {
 
 class MenuContinueTest : public ::testing::Test, public testing::ScreenedApp {
   protected:
+    // One frame of the window: the scene, then the presentation over it.
+    void FrameWith(GamePresentation& presentation) {
+        Frame();
+        presentation.Frame({}, keys);
+    }
     MenuScene& OpenMenu() {
         director.LoadSceneAsync(core::kMenuSceneName);
         EXPECT_TRUE(director.ApplyPendingLoad());
@@ -51,6 +61,45 @@ TEST_F(MenuContinueTest, AGameLeftMidwayIsBroughtBackWhereItWas) {
     const float heading = continued->TurningManager().TurningDirection.Load();
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(continued->TurningManager().TurningDirection.Load(), heading);
+}
+
+TEST_F(MenuContinueTest, AContinuedGameDrawsTheTrailAndStoryOfTheGameBeforeTheBreak) {
+    core::PlayerGameData::GameScenario = core::GameScenario::Realistic;
+    auto& game = StartGame();
+    std::vector<platform::Vector2> trail;
+    std::vector<damage::StormSample> story;
+    {
+        // As the window makes it once the scene is in.
+        GamePresentation presentation(game, clock);
+        game.TurnLeft().PointerDown();
+        for (int i = 0; i < 150; ++i) FrameWith(presentation);
+        game.TurnLeft().PointerUp();
+        for (int i = 0; i < 150; ++i) FrameWith(presentation);
+        trail = game.HurricaneController().Trail();
+        story = game.StormSeries().Samples();
+    }
+    ASSERT_GT(trail.size(), 20U);
+    ASSERT_GT(story.size(), 5U);
+    director.LoadSceneAsync(core::kMenuSceneName);
+    ASSERT_TRUE(director.ApplyPendingLoad());
+
+    auto& menu = dynamic_cast<MenuScene&>(*director.Current());
+    core::PlayerGameData::ResetForNewRun();
+    menu.ContinueButton->Click();
+    for (int i = 0; i < 5 && director.Current() == &menu; ++i) Frame();
+    auto* continued = dynamic_cast<GameScene*>(director.Current());
+    ASSERT_NE(continued, nullptr);
+    ASSERT_TRUE(continued->Continued());
+    const GamePresentation presentation(*continued, clock);
+    EXPECT_EQ(continued->HurricaneController().Trail(), trail);
+    const auto& again = continued->StormSeries().Samples();
+    ASSERT_EQ(again.size(), story.size());
+    for (std::size_t i = 0; i < story.size(); ++i) {
+        EXPECT_EQ(again[i].tick, story[i].tick);
+        EXPECT_EQ(again[i].position, story[i].position);
+        EXPECT_EQ(again[i].strength, story[i].strength);
+        EXPECT_EQ(again[i].deaths, story[i].deaths);
+    }
 }
 
 }  // namespace

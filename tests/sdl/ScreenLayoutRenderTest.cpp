@@ -18,9 +18,11 @@
 #include "hurricane/HurricaneManager.h"
 #include "menu/MainMenuController.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/sdl/LabelLayout.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PrefabInstance.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
@@ -141,6 +143,25 @@ class ScreenLayoutRenderTest : public ::testing::TestWithParam<Window>,
             ADD_FAILURE() << screen << ": " << problem;
     }
 
+    // Every line of a label's text, laid out as the renderer lays it out,
+    // lies inside the label's box: nothing runs over what is below it.
+    void ExpectTextFits(const std::string& screen, const Widget* widget) {
+        const auto* label = dynamic_cast<const ui::Label*>(widget);
+        ASSERT_NE(label, nullptr) << screen;
+        const ui::Placement placed = label->Placed();
+        const float scale = root.Scale() * placed.frame.scale;
+        const float width = placed.local.width * scale;
+        const float height = placed.local.height * scale;
+        const auto pieces = LabelLayout::Layout(*label, scale, width, height, *fonts);
+        ASSERT_FALSE(pieces.empty()) << screen;
+        for (const PlacedPiece& piece : pieces) {
+            EXPECT_TRUE(piece.x >= -1.0f && piece.x + piece.width <= width + 1.0f &&
+                        piece.y >= -1.0f && piece.y + piece.height <= height + 1.0f)
+                << screen << ": \"" << piece.text << "\" at " << piece.x << "," << piece.y << " "
+                << piece.width << "x" << piece.height << " is outside " << width << "x" << height;
+        }
+    }
+
     platform::Log log;
     SdlPtr<SDL_Surface> surface;
     SdlPtr<SDL_Renderer> renderer;
@@ -207,6 +228,7 @@ TEST_P(ScreenLayoutRenderTest, TheHudAndEveryPanelOfAGameFitTheWindowWithoutOver
     EXPECT_TRUE(game.HandleQuitRequest());
     Frame();
     Look("leave", {root.Dialogs().FindByName("LeaveGameDialog")});
+    ExpectTextFits("leave", root.Dialogs().FindByName("LeaveGameDialog")->FindByName("Message"));
     dynamic_cast<ui::Button&>(
         *root.Dialogs().FindByName("LeaveGameDialog")->FindByName("StayButton"))
         .Click();
