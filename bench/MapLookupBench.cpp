@@ -227,19 +227,28 @@ BENCHMARK(BM_GetCurrentAreaSpeedupOverGeos)->Unit(benchmark::kMillisecond);
 // The map of a game scene loaded as the game loads it: the scene's files read
 // as the loader thread reads them (the layout, the scenario's world-map kit
 // and its map data), then the areas and cities built from them as the scene
-// does. Argument 0 is the realistic world, 1 the global-warming one.
+// does. Argument 0 is the realistic world, 1 the global-warming one. Only the
+// load is timed: a game never tears one scene's map down before it loads the
+// next, so each iteration's teardown runs with the clock stopped.
 void BM_LoadSceneMap(benchmark::State& state) {
     const bool globalWarming = state.range(0) == 1;
     const auto scenario =
         globalWarming ? core::GameScenario::GlobalWarming : core::GameScenario::Realistic;
     auto& world = TheWorld();
     for (auto _ : state) {
-        auto files = scenes::GameSceneData::Load(world.resources, scenario);
-        damage::MapManager manager(world.bus, world.factory, world.helper, *files.worldMap,
-                                   world.resources, world.log, globalWarming);
-        manager.UsePreloadedMap(std::move(files.areas));
-        manager.LoadMap();
-        benchmark::DoNotOptimize(manager.Areas().size());
+        auto files = std::make_unique<scenes::GameSceneData>(
+            scenes::GameSceneData::Load(world.resources, scenario));
+        auto manager = std::make_unique<damage::MapManager>(world.bus, world.factory, world.helper,
+                                                            *files->worldMap, world.resources,
+                                                            world.log, globalWarming);
+        manager->UsePreloadedMap(std::move(files->areas));
+        manager->LoadMap();
+        benchmark::DoNotOptimize(manager->Areas().size());
+        state.PauseTiming();
+        // The manager holds on to the kit, so it goes first.
+        manager.reset();
+        files.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LoadSceneMap)

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/AtomicFile.h"
 #include "platform/Resources.h"
 #include "platform/worldmap/MapKitError.h"
 #include "platform/worldmap/MapKitFormat.h"
 #include "platform/worldmap/RegionGrid.h"
+#include "testing/TestSupport.h"
 
 namespace galewright::platform {
 namespace {
@@ -203,6 +206,10 @@ TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
             EXPECT_EQ(std::string(e.what()).rfind("a.txt: " + c.expected, 0), 0u) << e.what();
         }
     }
+    // The last line may go without its line break.
+    EXPECT_EQ(
+        MapKitFormat::ReadCities("galewright-map-cities 1\n1\n1\tX\t5\t0\tP\t0\t0", "c.txt").size(),
+        1u);
     EXPECT_EQ(
         MapKitFormat::ReadAttributes("galewright-map-attributes 1\r\n1\r\nX\tgdp=1\r\n", "a.txt")
             .at("X")
@@ -233,13 +240,16 @@ TEST(RegionGridTest, AgreesWithTheEvenOddRuleInsideNotchesHolesAndAcrossCells) {
 }
 
 TEST(MapKitFormatTest, ALargeFileReadInPiecesIsTheFileAndItsFaultsNameTheirLine) {
-    // The committed provinces are read in pieces on threads: put together in
-    // order they write back to the very text they were read from.
+    // The committed countries (few regions, large ones) and provinces (many)
+    // are read in pieces on threads: put together in order they write back
+    // to the very text they were read from.
     const Resources resources = Resources::Locate();
-    const std::string text = resources.RequireText("Maps/Realistic/provinces10", ".txt");
-    const auto regions = MapKitFormat::ReadRegions(text, "provinces10.txt");
-    ASSERT_GT(regions.size(), 2000u);
-    EXPECT_TRUE(MapKitFormat::WriteRegions(regions) == text);
+    for (const char* file : {"Maps/Realistic/countries110", "Maps/Realistic/provinces10"}) {
+        const std::string text = resources.RequireText(file, ".txt");
+        const auto regions = MapKitFormat::ReadRegions(text, file);
+        ASSERT_GT(regions.size(), 200u) << file;
+        EXPECT_TRUE(MapKitFormat::WriteRegions(regions) == text) << file;
+    }
 
     // Many small regions with one bad ring far down: the fault is found on
     // its own line, as a reading from the top finds it.
@@ -316,6 +326,78 @@ TEST(WorldMapKitTest, ConvertsPositionsAndLooksUpByNameAndPosition) {
     EXPECT_EQ(kit.EarthTexturePath(), "Maps/Realistic/EarthScenic");
     kit.SetEarthStyle(EarthStyle::GlobalWarming);
     EXPECT_EQ(kit.EarthTexturePath(), "Maps/GlobalWarming/EarthScenic");
+}
+
+TEST(WorldMapKitTest, ALoadedWorldIsItsFilesReadInTurnAndTheFirstBrokenFileIsReported) {
+    // The files are read on threads of their own: the world they give is the
+    // one that reading them one after the other gives.
+    const Resources assets = Resources::Locate();
+    WorldMapKit loaded;
+    loaded.LoadDefaultWorld(assets);
+    WorldMapKit inTurn;
+    const auto text = [&assets](std::string_view file) {
+        return assets.RequireText(std::string(WorldMapKit::kDefaultWorldFolder) + std::string(file),
+                                  WorldMapKit::kTextExtension);
+    };
+    inTurn.SetCountriesText(text(WorldMapKit::kCountriesFile), "countries");
+    inTurn.SetProvincesText(text(WorldMapKit::kProvincesFile), "provinces");
+    inTurn.SetCitiesText(text(WorldMapKit::kCitiesFile), "cities");
+    inTurn.SetCountryAttributesText(text(WorldMapKit::kAttributesFile), "attributes");
+    const auto regions = [](std::span<const MapRegion> list) {
+        return MapKitFormat::WriteRegions({list.begin(), list.end()});
+    };
+    EXPECT_TRUE(regions(loaded.Countries()) == regions(inTurn.Countries()));
+    EXPECT_TRUE(regions(loaded.Provinces()) == regions(inTurn.Provinces()));
+    EXPECT_TRUE(MapKitFormat::WriteCities({loaded.Cities().begin(), loaded.Cities().end()}) ==
+                MapKitFormat::WriteCities({inTurn.Cities().begin(), inTurn.Cities().end()}));
+    EXPECT_TRUE(loaded.CountryGrid() == inTurn.CountryGrid());
+    EXPECT_TRUE(loaded.ProvinceGrid() == inTurn.ProvinceGrid());
+    ASSERT_GT(loaded.Countries().size(), 200u);
+    for (const MapRegion& country : loaded.Countries()) {
+        for (const char* key : {"gdp", "pop_est", "iso_a3"}) {
+            EXPECT_EQ(loaded.CountryAttribute(country, key), inTurn.CountryAttribute(country, key))
+                << country.name << " " << key;
+        }
+    }
+
+    // A world of four small files, some of them broken: the problem told is
+    // the first broken file's, in the order countries, provinces, cities,
+    // attributes, however the threads finish.
+    const auto fixture = Fixture();
+    const std::string good[] = {
+        MapKitFormat::WriteRegions({fixture[0]}), MapKitFormat::WriteRegions({fixture[1]}),
+        MapKitFormat::WriteCities({MapCity{1, "Notchtown", 500, 0, "Square Isle", {0.0f, 0.0f}}}),
+        MapKitFormat::WriteAttributes({{"Notchland", {{"gdp", "9"}}}})};
+    const std::string_view files[] = {WorldMapKit::kCountriesFile, WorldMapKit::kProvincesFile,
+                                      WorldMapKit::kCitiesFile, WorldMapKit::kAttributesFile};
+    testing::TempDir folder;
+    const std::filesystem::path world = folder.Path() / "Maps" / "Realistic";
+    std::filesystem::create_directories(world);
+    const auto write = [&](std::size_t broken) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::string contents =
+                i >= broken ? good[i].substr(0, good[i].size() - 3) : good[i];
+            ASSERT_TRUE(WriteFileAtomically(world / (std::string(files[i]) + ".txt"), contents));
+        }
+    };
+    for (std::size_t broken = 0; broken < 4; ++broken) {
+        // Every file from the first broken one on is broken.
+        write(broken);
+        WorldMapKit kit;
+        try {
+            kit.LoadDefaultWorld(Resources(folder.Path()));
+            ADD_FAILURE() << "loaded a broken " << files[broken];
+        } catch (const MapKitError& e) {
+            const std::string expected = "Maps/Realistic/" + std::string(files[broken]) + ".txt: ";
+            EXPECT_EQ(std::string(e.what()).rfind(expected, 0), 0u) << e.what();
+        }
+    }
+    write(4);
+    WorldMapKit kit;
+    kit.LoadDefaultWorld(Resources(folder.Path()));
+    ASSERT_EQ(kit.Cities().size(), 1u);
+    EXPECT_EQ(kit.Cities()[0].name, "Notchtown");
+    EXPECT_EQ(kit.CountryAttribute(kit.Countries()[0], "gdp"), "9");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <future>
 #include <iterator>
 #include <limits>
@@ -95,10 +96,9 @@ class LineReader {
     std::size_t Count(std::string_view what) {
         const std::string_view line = Next(what);
         const auto count = Number<std::int64_t>(line, what);
-        const std::size_t left = LinesLeft();
-        if (count < 0 || static_cast<std::uint64_t>(count) > left) {
-            Fail(fmt::format("expected {} from 0 to the {} lines that follow, found {}", what, left,
-                             line));
+        if (count < 0 || !HasLinesLeft(static_cast<std::uint64_t>(count))) {
+            Fail(fmt::format("expected {} from 0 to the {} lines that follow, found {}", what,
+                             LinesLeft(), line));
         }
         return static_cast<std::size_t>(count);
     }
@@ -109,6 +109,23 @@ class LineReader {
     [[nodiscard]] bool AtEnd() const { return _pos >= _text.size(); }
 
   private:
+    // True when at least n lines follow. Stops counting at the nth: a region
+    // file has many lines per record, and counting all of them would read
+    // the whole file once more.
+    [[nodiscard]] bool HasLinesLeft(std::uint64_t n) const {
+        if (n == 0) return true;
+        if (_pos >= _text.size()) return false;
+        std::uint64_t breaks = 0;
+        for (std::size_t at = _pos; at < _text.size(); ++at) {
+            const auto* next =
+                static_cast<const char*>(std::memchr(_text.data() + at, '\n', _text.size() - at));
+            if (next == nullptr) break;
+            if (++breaks >= n) return true;
+            at = static_cast<std::size_t>(next - _text.data());
+        }
+        return breaks + (_text.back() == '\n' ? 0 : 1) >= n;
+    }
+
     [[nodiscard]] std::size_t LinesLeft() const {
         if (_pos >= _text.size()) return 0;
         const std::string_view rest = _text.substr(_pos);
@@ -122,18 +139,26 @@ class LineReader {
     int _line = 0;
 };
 
+// The fields of a line into a vector that the caller keeps from line to
+// line, so that a ring of thousands of numbers costs no allocation. A plain
+// loop: the fields are a few characters each, too short for a call per field.
+void SplitInto(std::string_view line, char separator, std::vector<std::string_view>& fields) {
+    fields.clear();
+    const char* start = line.data();
+    const char* const end = line.data() + line.size();
+    for (const char* c = start; c != end; ++c) {
+        if (*c == separator) {
+            fields.emplace_back(start, static_cast<std::size_t>(c - start));
+            start = c + 1;
+        }
+    }
+    fields.emplace_back(start, static_cast<std::size_t>(end - start));
+}
+
 std::vector<std::string_view> Split(std::string_view line, char separator) {
     std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto end = line.find(separator, start);
-        if (end == std::string_view::npos) {
-            fields.push_back(line.substr(start));
-            return fields;
-        }
-        fields.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
+    SplitInto(line, separator, fields);
+    return fields;
 }
 
 void ExpectFields(const LineReader& reader, const std::vector<std::string_view>& fields,
@@ -191,8 +216,9 @@ void ComputeBounds(MapRegion& region) {
     region.farBounds = (centreWest ? east : west).Rect();
 }
 
-// One region: its line, its rings' lines and its triangles' line.
-MapRegion ReadRegion(LineReader& reader) {
+// One region: its line, its rings' lines and its triangles' line. values is
+// room for a line's fields, kept by the caller from region to region.
+MapRegion ReadRegion(LineReader& reader, std::vector<std::string_view>& values) {
     const auto fields = Split(reader.Next("a region line"), '\t');
     ExpectFields(reader, fields, 7, "a region line");
     MapRegion region;
@@ -206,7 +232,7 @@ MapRegion ReadRegion(LineReader& reader) {
     const auto triangleCount = reader.Number<std::uint32_t>(fields[6], "the triangle count");
     std::size_t vertexCount = 0;
     for (std::uint32_t k = 0; k < ringCount; ++k) {
-        const auto values = Split(reader.Next("a ring line"), ' ');
+        SplitInto(reader.Next("a ring line"), ' ', values);
         const auto n = reader.Number<std::uint32_t>(values[0], "the vertex count");
         if (values.size() != 1 + 2 * static_cast<std::size_t>(n) || n < 3) {
             reader.Fail(fmt::format("expected a ring of at least 3 vertices with {} numbers",
@@ -234,7 +260,7 @@ MapRegion ReadRegion(LineReader& reader) {
         region.rings.push_back(std::move(ring));
     }
     if (triangleCount > 0) {
-        const auto values = Split(reader.Next("a triangle line"), ' ');
+        SplitInto(reader.Next("a triangle line"), ' ', values);
         if (values.size() != triangleCount || triangleCount % 3 != 0) {
             reader.Fail(fmt::format("expected {} triangle indices", triangleCount));
         }
@@ -250,14 +276,19 @@ MapRegion ReadRegion(LineReader& reader) {
 }
 
 // Regions read apart from each other: a file is cut where region lines start
-// (the only lines with tabs), each piece is read on a thread of its own, and
-// the pieces are put together in order. Nothing when the file is not cut
-// cleanly or a piece does not read: the whole file is then read line by line,
-// which names the line of its first problem.
-constexpr std::size_t kRegionsPerPiece = 512;
+// (the only lines with tabs) into pieces of about the same size, each piece
+// is read on a thread of its own, and the pieces are put together in order.
+// Nothing when the file is too small to be worth cutting, is not cut cleanly
+// or a piece does not read: the whole file is then read line by line, which
+// names the line of its first problem.
+constexpr std::size_t kMostPieces = 8;
+constexpr std::size_t kLeastPieceBytes = std::size_t{32} * 1024;
 
 std::optional<std::vector<MapRegion>> ReadRegionPieces(std::string_view text, std::size_t from,
                                                        std::size_t count) {
+    const std::size_t pieceCount =
+        std::min(kMostPieces, (text.size() - std::min(from, text.size())) / kLeastPieceBytes);
+    if (pieceCount < 2) return std::nullopt;
     std::vector<std::size_t> starts;
     starts.reserve(count);
     std::size_t pos = from;
@@ -271,25 +302,36 @@ std::optional<std::vector<MapRegion>> ReadRegionPieces(std::string_view text, st
         pos = lineEnd + 1;
     }
     if (starts.size() != count || (count > 0 && starts.front() != from)) return std::nullopt;
+    // The first region of each piece: the one starting at or after its share
+    // of the text. Regions differ in size by a thousand times, so shares of
+    // the text balance the threads where shares of the regions would not.
+    std::vector<std::size_t> firsts{0};
+    for (std::size_t k = 1; k < pieceCount; ++k) {
+        const std::size_t target = from + (text.size() - from) * k / pieceCount;
+        const auto first = static_cast<std::size_t>(
+            std::lower_bound(starts.begin(), starts.end(), target) - starts.begin());
+        if (first > firsts.back() && first < count) firsts.push_back(first);
+    }
+    firsts.push_back(count);
     const auto readPiece = [&text, &starts](std::size_t first, std::size_t last) {
         const bool final = last == starts.size();
         const std::size_t end = final ? text.size() : starts[last];
         LineReader reader(text.substr(starts[first], end - starts[first]), "");
         std::vector<MapRegion> regions;
         regions.reserve(last - first);
-        for (std::size_t r = first; r < last; ++r) regions.push_back(ReadRegion(reader));
+        std::vector<std::string_view> values;
+        for (std::size_t r = first; r < last; ++r) regions.push_back(ReadRegion(reader, values));
         // A piece must end where the next begins; only the last may have more.
         if (!final && !reader.AtEnd()) throw MapKitError("a piece ends between its lines");
         return regions;
     };
     std::vector<std::future<std::vector<MapRegion>>> pieces;
-    for (std::size_t first = kRegionsPerPiece; first < count; first += kRegionsPerPiece) {
-        pieces.push_back(std::async(std::launch::async, readPiece, first,
-                                    std::min(first + kRegionsPerPiece, count)));
+    for (std::size_t k = 1; k + 1 < firsts.size(); ++k) {
+        pieces.push_back(std::async(std::launch::async, readPiece, firsts[k], firsts[k + 1]));
     }
     std::optional<std::vector<MapRegion>> regions;
     try {
-        regions = readPiece(0, std::min(kRegionsPerPiece, count));
+        regions = readPiece(firsts[0], firsts[1]);
     } catch (const MapKitError&) {
         regions.reset();
     }
@@ -345,14 +387,13 @@ std::vector<MapRegion> MapKitFormat::ReadRegions(std::string_view text, std::str
     LineReader reader(text, fileName);
     reader.Header(kRegionsHeader);
     const std::size_t count = reader.Count("the number of regions");
-    if (count >= 2 * kRegionsPerPiece) {
-        if (auto regions = ReadRegionPieces(text, reader.Position(), count)) {
-            return std::move(*regions);
-        }
+    if (auto regions = ReadRegionPieces(text, reader.Position(), count)) {
+        return std::move(*regions);
     }
     std::vector<MapRegion> regions;
     regions.reserve(count);
-    for (std::size_t r = 0; r < count; ++r) regions.push_back(ReadRegion(reader));
+    std::vector<std::string_view> values;
+    for (std::size_t r = 0; r < count; ++r) regions.push_back(ReadRegion(reader, values));
     return regions;
 }
 
@@ -373,8 +414,9 @@ std::vector<MapCity> MapKitFormat::ReadCities(std::string_view text, std::string
     const std::size_t count = reader.Count("the number of cities");
     std::vector<MapCity> cities;
     cities.reserve(count);
+    std::vector<std::string_view> fields;
     for (std::size_t c = 0; c < count; ++c) {
-        const auto fields = Split(reader.Next("a city line"), '\t');
+        SplitInto(reader.Next("a city line"), '\t', fields);
         ExpectFields(reader, fields, 7, "a city line");
         MapCity city;
         city.id = reader.Number<std::int32_t>(fields[0], "the city id");

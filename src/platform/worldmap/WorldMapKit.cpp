@@ -47,22 +47,29 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
         indexed.grid = RegionGrid(indexed.regions);
         return indexed;
     };
-    // The provinces are read and indexed on a thread of their own while this
-    // one does the countries: each is pure work on its own file, and the kit
-    // changes only once both are done. A broken countries file is reported
-    // first, as when they were read one after the other.
+    // The provinces are read and indexed on a thread of their own, and the
+    // cities and attributes on another, while this one does the countries:
+    // each is pure work on its own file, and the kit changes only once they
+    // are done. Problems are reported in the order of the files, as when
+    // they were read one after the other: a broken countries file first.
     auto provinces = std::async(std::launch::async, index, kProvincesFile);
+    auto cities = std::async(std::launch::async, [&load] {
+        const auto [text, name] = load(kCitiesFile);
+        return MapKitFormat::ReadCities(text, name);
+    });
+    auto attributes = std::async(std::launch::async, [&load] {
+        const auto [text, name] = load(kAttributesFile);
+        return MapKitFormat::ReadAttributes(text, name);
+    });
     IndexedRegions countries = index(kCountriesFile);
     done(0.3f);
     IndexedRegions provincesIndexed = provinces.get();
     done(0.8f);
     AdoptCountries(std::move(countries));
     AdoptProvinces(std::move(provincesIndexed));
-    const auto [cities, citiesName] = load(kCitiesFile);
-    SetCitiesText(cities, citiesName);
+    _cities = cities.get();
     done(0.97f);
-    const auto [attributes, attributesName] = load(kAttributesFile);
-    SetCountryAttributesText(attributes, attributesName);
+    _attributes = attributes.get();
     _earthStyle = style;
     done(1.0f);
 }
