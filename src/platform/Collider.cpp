@@ -38,12 +38,7 @@ bool CircleOverlapsPolygon(const Collider& circle, const Collider& polygon,
 bool IsPointInPolygon(Vector2 point, const std::vector<Vector2>& polygon) {
     bool inside = false;
     for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-        const Vector2 a = polygon[i];
-        const Vector2 b = polygon[j];
-        if ((a.y > point.y) != (b.y > point.y) &&
-            point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
-            inside = !inside;
-        }
+        if (PlaneEvenOdd::Crosses(polygon[i], polygon[j], point)) inside = !inside;
     }
     return inside;
 }
