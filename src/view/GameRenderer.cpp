@@ -51,7 +51,7 @@ void GameRenderer::Draw(SDL_Point outputSize, float dt, SDL_Surface* pixels) {
                   ? pixels
                   : nullptr;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    _map.Draw(camera, dt);
+    _map.Draw(camera, dt, _pixels);
     DrawClouds();
     DrawTrail();
     DrawForecast();

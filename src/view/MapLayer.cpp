@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/PixelBlend.h"
 #include "view/MapPalette.h"
 
 namespace galewright::view {
@@ -70,7 +71,7 @@ bool MapLayer::StretchServes(const platform::ui::OrthographicCamera& camera) con
     return ratio <= kMaxStretch && ratio >= 1.0f / kMaxStretch && CacheCovers(camera);
 }
 
-void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
+void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt, SDL_Surface* pixels) {
     const float size = camera.OrthographicSize();
     if (size != _lastOrthoSize) {
         _lastOrthoSize = size;
@@ -99,7 +100,11 @@ void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt) {
         ContinueRedraw();
     }
     DrawCache(camera);
+    _pixels = platform::sdl::PixelBlend::Drawable(pixels) ? pixels : nullptr;
+    // The labels go over the layer SDL holds.
+    if (_pixels) SDL_RenderFlush(_renderer);
     DrawLabels(camera, dt);
+    _pixels = nullptr;
     _text.EndFrame();
 }
 
@@ -406,13 +411,29 @@ void MapLayer::DrawText(const std::string& text, TTF_Font* font, SDL_FPoint cent
                         float alpha, SDL_FRect* placed) {
     int w = 0;
     int h = 0;
-    SDL_Texture* texture = _text.Get(font, text, &w, &h);
+    const SDL_Surface* glyphs = nullptr;
+    SDL_Texture* texture = _text.Get(font, text, &w, &h, &glyphs);
     if (!texture) return;
     const SDL_FRect rect{std::round(center.x - static_cast<float>(w) / 2.0f),
                          std::round(center.y - static_cast<float>(h) / 2.0f), static_cast<float>(w),
                          static_cast<float>(h)};
     const auto a = static_cast<Uint8>(std::lround(alpha * static_cast<float>(color.a)));
     const auto shadow = MapPalette::kLabelShadow;
+    if (placed) *placed = rect;
+    if (_pixels && glyphs && glyphs->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // Where SDL's software renderer puts an unscaled copy: its corner
+        // cut to whole pixels.
+        const auto lay = [&](float x, float y, SDL_Color tint) {
+            platform::sdl::PixelBlend::CopyTinted(*_pixels, *glyphs, static_cast<int>(x),
+                                                  static_cast<int>(y), tint,
+                                                  {0, 0, _pixels->w, _pixels->h});
+        };
+        lay(rect.x + 1.0f, rect.y + 1.5f,
+            {shadow.r, shadow.g, shadow.b,
+             static_cast<Uint8>(std::lround(alpha * static_cast<float>(shadow.a)))});
+        lay(rect.x, rect.y, {color.r, color.g, color.b, a});
+        return;
+    }
     SDL_SetTextureColorMod(texture, shadow.r, shadow.g, shadow.b);
     SDL_SetTextureAlphaMod(texture,
                            static_cast<Uint8>(std::lround(alpha * static_cast<float>(shadow.a))));
@@ -423,7 +444,6 @@ void MapLayer::DrawText(const std::string& text, TTF_Font* font, SDL_FPoint cent
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, a);
     SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
-    if (placed) *placed = rect;
 }
 
 void MapLayer::DrawLabels(const platform::ui::OrthographicCamera& camera, float dt) {
@@ -435,6 +455,7 @@ void MapLayer::DrawLabels(const platform::ui::OrthographicCamera& camera, float 
     } else {
         _sinceFadeRequest += dt;
     }
+    _labelsShown = 0;
     const float target = _sinceFadeRequest < kHold ? 0.0f : 1.0f;
     const float rate = target < _labelAlpha ? 6.0f : 2.5f;
     _labelAlpha = target < _labelAlpha ? std::max(target, _labelAlpha - rate * dt)
@@ -485,6 +506,7 @@ void MapLayer::DrawLabels(const platform::ui::OrthographicCamera& camera, float 
         }
         taken.push_back(rect);
         DrawText(text, font, {at.x, at.y}, MapPalette::kLabel, _labelAlpha * 0.92f, nullptr);
+        ++_labelsShown;
     }
 }
 

@@ -65,7 +65,11 @@ class MapLayer {
              std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr);
 
     // Draws the map as the camera sees it; dt (seconds) drives the label fade.
-    void Draw(const platform::ui::OrthographicCamera& camera, float dt);
+    // Given the pixels a software renderer draws into (its surface), the
+    // labels are laid straight onto them (PixelBlend) in the colours SDL's
+    // tinted copy gives, at a fraction of its cost.
+    void Draw(const platform::ui::OrthographicCamera& camera, float dt,
+              SDL_Surface* pixels = nullptr);
 
     // How many times the cached layer was drawn anew (for the benchmark); a
     // redraw spread over frames counts once, when it is shown.
@@ -74,6 +78,8 @@ class MapLayer {
     [[nodiscard]] double CacheRenderMs() const { return _cacheRenderMs; }
     // The country labels' current opacity, 0..1.
     [[nodiscard]] float LabelAlpha() const { return _labelAlpha; }
+    // How many country labels the last frame showed.
+    [[nodiscard]] int LabelsShown() const { return _labelsShown; }
 
   private:
     // A redraw in progress: the view it paints and the next canvas row to
@@ -166,6 +172,9 @@ class MapLayer {
     int _seenFadeRequests = 0;
     float _sinceFadeRequest = 10.0f;
     float _labelAlpha = 1.0f;
+    int _labelsShown = 0;
+    // The renderer's pixels while the labels are drawn onto them, else null.
+    SDL_Surface* _pixels = nullptr;
 };
 
 }  // namespace galewright::view

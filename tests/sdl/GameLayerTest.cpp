@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/PlayerGameData.h"
@@ -15,6 +16,7 @@
 #include "hurricane/Cloud.h"
 #include "hurricane/CloudSpawn.h"
 #include "hurricane/HurricaneManager.h"
+#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/input/KeyState.h"
 #include "platform/sdl/FontCache.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/OrthographicCamera.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
+#include "platform/worldmap/WorldMapKit.h"
 #include "scenes/GamePresentation.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneLayout.h"
@@ -32,6 +35,7 @@
 #include "testing/HeadlessGame.h"
 #include "testing/TestSupport.h"
 #include "view/GameRenderer.h"
+#include "view/MapLayer.h"
 #include "view/ProceduralArt.h"
 
 namespace galewright::view {
@@ -149,6 +153,128 @@ TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
         EXPECT_LT(d.mean, 1.5) << c.what;
         EXPECT_LE(d.differing, 20) << c.what;
     }
+}
+
+// The kept copy at a size draws every pixel as the smooth copy does: the
+// disc scaled down and up, plain, tinted and faded, at odd and even columns,
+// cut by the window's edges and by a clip, and again once it is kept, with
+// more sizes in between than are kept at once.
+TEST(MemorySpriteTest, AKeptScaledCopyDrawsEveryPixelAsTheSmoothCopyDoes) {
+    constexpr int kW = 200;
+    constexpr int kH = 120;
+    const auto disc = ProceduralArt::DiscPicture(128);
+    const platform::sdl::MemorySprite sprite(*disc);
+    const platform::sdl::MemorySprite fresh(*disc);
+    struct Case {
+        SDL_FRect dst;
+        SDL_Color tint;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {{10.0f, 12.0f, 24.0f, 24.0f}, {255, 255, 255, 255}, false},
+        {{41.7f, 30.2f, 17.9f, 17.3f}, {242, 181, 68, 85}, false},
+        {{-9.5f, -6.0f, 21.0f, 21.0f}, {11, 28, 46, 255}, false},
+        {{185.0f, 100.0f, 33.0f, 27.0f}, {255, 255, 255, 200}, false},
+        {{60.0f, 20.0f, 90.0f, 90.0f}, {64, 192, 255, 204}, true},
+        {{3.0f, 50.0f, 127.0f, 60.0f}, {255, 255, 255, 255}, true},
+        {{20.0f, 5.0f, 150.0f, 110.0f}, {255, 64, 0, 255}, false},
+        {{70.0f, 61.0f, 24.0f, 31.0f}, {242, 181, 68, 85}, false},
+    };
+    const SDL_Rect clip{50, 25, 63, 41};
+    int drawn = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& c : cases) {
+            auto byKept = Picture(kW, kH);
+            auto bySmooth = Picture(kW, kH);
+            FillBackdrop(*byKept);
+            FillBackdrop(*bySmooth);
+            const SDL_Rect* cut = c.clipped ? &clip : nullptr;
+            sprite.DrawKept(*byKept, c.dst, c.tint, cut);
+            fresh.DrawSmooth(*bySmooth, c.dst, c.tint, nullptr, cut);
+            for (int y = 0; y < kH; ++y) {
+                const auto* a = static_cast<const Uint8*>(byKept->pixels) + y * byKept->pitch;
+                const auto* b = static_cast<const Uint8*>(bySmooth->pixels) + y * bySmooth->pitch;
+                ASSERT_EQ(std::memcmp(a, b, static_cast<std::size_t>(kW) * 4), 0)
+                    << "row " << y << " of " << c.dst.x << "," << c.dst.y << " " << c.dst.w << "x"
+                    << c.dst.h << " in round " << round;
+            }
+            auto backdrop = Picture(kW, kH);
+            FillBackdrop(*backdrop);
+            drawn += Compare(*backdrop, *byKept, 0).differing;
+        }
+        // More sizes than are kept, so that the next round makes some anew.
+        for (int side = 30; side < 30 + static_cast<int>(platform::sdl::MemorySprite::kKeptSizes);
+             ++side) {
+            auto scratch = Picture(kW, kH);
+            sprite.DrawKept(*scratch, {0.0f, 0.0f, static_cast<float>(side), 20.0f});
+        }
+    }
+    EXPECT_GT(drawn, 3 * 2000) << "the sprite drew little";
+}
+
+// The map's country labels laid onto the pixels are SDL's tinted copies to
+// the pixel: at the three label sizes, and with labels cut by the window's
+// edges as the view moves across the Caribbean and Europe.
+TEST(MapLabelsTest, LabelsOnThePixelsAreTheRenderersOwn) {
+    constexpr int kW = 640;
+    constexpr int kH = 360;
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources resources(testing::AssetsFolder());
+    platform::WorldMapKit map;
+    map.LoadDefaultWorld(resources);
+    platform::sdl::FontCache fonts(log, resources);
+    struct Window {
+        SdlPtr<SDL_Surface> surface = Picture(kW, kH);
+        SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    };
+    Window bySdl;
+    Window onPixels;
+    MapLayer sdlLayer(bySdl.renderer.get(), resources, log, fonts, map, {});
+    MapLayer pixelLayer(onPixels.renderer.get(), resources, log, fonts, map, {});
+    platform::ui::OrthographicCamera camera;
+    camera.SetViewport({kW, kH});
+    const auto world = [](float longitude, float latitude) {
+        return platform::ui::Vec2{longitude * 400.0f / 360.0f, latitude * 200.0f / 180.0f};
+    };
+    // The largest country, for a view that has its label cut by the
+    // window's top and left edges.
+    const auto& largest = *std::max_element(
+        map.Countries().begin(), map.Countries().end(), [](const auto& a, const auto& b) {
+            return a.bounds.width * a.bounds.height < b.bounds.width * b.bounds.height;
+        });
+    const platform::ui::Vec2 largestCentre{largest.center.x * platform::WorldMapKit::kWorldWidth,
+                                           largest.center.y * platform::WorldMapKit::kWorldHeight};
+    int labels = 0;
+    for (const float size : {15.0f, 6.0f, 3.0f}) {
+        camera.SetOrthographicSize(size);
+        const float ppu = camera.PixelsPerUnit();
+        const platform::ui::Vec2 cut{largestCentre.x + (kW / 2.0f - 2.0f) / ppu,
+                                     largestCentre.y - (kH / 2.0f - 3.0f) / ppu};
+        for (const auto& at : {world(-80.0f, 25.0f), world(-97.3f, 31.7f), world(10.0f, 48.0f),
+                               world(-63.1f, 12.9f), cut}) {
+            camera.SetPosition(at);
+            for (Window* w : {&bySdl, &onPixels}) {
+                SDL_SetRenderDrawColor(w->renderer.get(), 8, 22, 44, 255);
+                SDL_RenderClear(w->renderer.get());
+            }
+            sdlLayer.Draw(camera, 1.0f);
+            pixelLayer.Draw(camera, 1.0f, onPixels.surface.get());
+            SDL_RenderFlush(bySdl.renderer.get());
+            SDL_RenderFlush(onPixels.renderer.get());
+            ASSERT_EQ(sdlLayer.LabelsShown(), pixelLayer.LabelsShown());
+            labels += pixelLayer.LabelsShown();
+            for (int y = 0; y < kH; ++y) {
+                const auto* a =
+                    static_cast<const Uint8*>(bySdl.surface->pixels) + y * bySdl.surface->pitch;
+                const auto* b = static_cast<const Uint8*>(onPixels.surface->pixels) +
+                                y * onPixels.surface->pitch;
+                ASSERT_EQ(std::memcmp(a, b, static_cast<std::size_t>(kW) * 4), 0)
+                    << "row " << y << " at view size " << size << ", " << at.x << "," << at.y;
+            }
+        }
+    }
+    EXPECT_GT(labels, 20) << "few labels in view";
 }
 
 // A game in play drawn both ways, at a wide view with clouds about and close

@@ -75,6 +75,19 @@ std::uint32_t* Row(SDL_Surface& target, int y) {
                                             static_cast<std::ptrdiff_t>(y) * target.pitch);
 }
 
+// The two texels a pixel of a scaled copy lies between along one axis, and
+// the weight of the second (0..256): pixel centres onto texel centres, the
+// edges holding the last texel, as SDL's linear scale mode samples.
+std::uint32_t Sample(int pixel, int pixels, int first, int texels, int* a, int* b) {
+    const double along =
+        (static_cast<double>(pixel) + 0.5) * texels / static_cast<double>(pixels) - 0.5;
+    const double below = std::floor(along);
+    const auto c = static_cast<int>(below);
+    *a = first + std::clamp(c, 0, texels - 1);
+    *b = first + std::clamp(c + 1, 0, texels - 1);
+    return static_cast<std::uint32_t>(std::lround((along - below) * 256.0));
+}
+
 void RequireArgb(const SDL_Surface& target) {
     if (!PixelBlend::Drawable(&target)) {
         throw std::invalid_argument("a memory sprite is drawn onto ARGB8888 or RGB888 pixels only");
@@ -134,21 +147,11 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
     const int y1 = std::min({at.y + at.h, target.h, bounds.y + bounds.h});
     if (x1 <= x0 || y1 <= y0) return;
     const auto n = static_cast<std::size_t>(x1 - x0);
-    // Each column's two texels and the weight of the second, worked out once:
-    // pixel centres onto texel centres, the edges holding the last texel.
-    const auto sample = [](int pixel, int pixels, int first, int texels, int* a, int* b) {
-        const double along =
-            (static_cast<double>(pixel) + 0.5) * texels / static_cast<double>(pixels) - 0.5;
-        const double below = std::floor(along);
-        const auto c = static_cast<int>(below);
-        *a = first + std::clamp(c, 0, texels - 1);
-        *b = first + std::clamp(c + 1, 0, texels - 1);
-        return static_cast<std::uint32_t>(std::lround((along - below) * 256.0));
-    };
+    // Each column's two texels and the weight of the second, worked out once.
     _columns.resize(2 * n);
     _weights.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        _weights[i] = sample(x0 + static_cast<int>(i) - at.x, at.w, src.x, src.w, &_columns[2 * i],
+        _weights[i] = Sample(x0 + static_cast<int>(i) - at.x, at.w, src.x, src.w, &_columns[2 * i],
                              &_columns[2 * i + 1]);
     }
     // The texel rows mixed across, each made once while the rows below use it.
@@ -166,7 +169,7 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
     for (int y = y0; y < y1; ++y) {
         int r0 = 0;
         int r1 = 0;
-        const std::uint32_t f = sample(y - at.y, at.h, src.y, src.h, &r0, &r1);
+        const std::uint32_t f = Sample(y - at.y, at.h, src.y, src.h, &r0, &r1);
         if (r0 != upperRow) {
             if (r0 == lowerRow) {
                 std::swap(_upper, _lower);
@@ -201,6 +204,106 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
         for (; i < n; ++i) {
             std::uint32_t p = Lerp(_upper[i], _lower[i], f);
             if (alpha != 255 || !plain) {
+                const Lanes t = Load2(p) * factor + 128;
+                p = Lane0((t + (t >> 8)) >> 8);
+            }
+            if (p != 0) out[i] = PixelBlend::Over(p, out[i]);
+        }
+    }
+}
+
+const MemorySprite::Scaled& MemorySprite::ScaledTo(int width, int height) const {
+    ++_draws;
+    for (Scaled& kept : _kept) {
+        if (kept.width == width && kept.height == height) {
+            kept.lastUsed = _draws;
+            return kept;
+        }
+    }
+    Scaled& scaled =
+        _kept.size() < kKeptSizes
+            ? _kept.emplace_back()
+            : *std::min_element(_kept.begin(), _kept.end(), [](const Scaled& a, const Scaled& b) {
+                  return a.lastUsed < b.lastUsed;
+              });
+    scaled.width = width;
+    scaled.height = height;
+    scaled.lastUsed = _draws;
+    const auto w = static_cast<std::size_t>(width);
+    scaled.pixels.resize(w * static_cast<std::size_t>(height));
+    // The very mix DrawSmooth makes: each row of texels mixed across, then
+    // two rows mixed down.
+    _columns.resize(2 * w);
+    _weights.resize(w);
+    for (std::size_t i = 0; i < w; ++i) {
+        _weights[i] =
+            Sample(static_cast<int>(i), width, 0, _width, &_columns[2 * i], &_columns[2 * i + 1]);
+    }
+    _upper.resize(w);
+    _lower.resize(w);
+    const auto makeRow = [this, w](int texelRow, std::vector<std::uint32_t>& out) {
+        const std::uint32_t* texels =
+            _pixels.data() + static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(_width);
+        for (std::size_t i = 0; i < w; ++i) {
+            out[i] = Lerp(texels[_columns[2 * i]], texels[_columns[2 * i + 1]], _weights[i]);
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        int r0 = 0;
+        int r1 = 0;
+        const std::uint32_t f = Sample(y, height, 0, _height, &r0, &r1);
+        makeRow(r0, _upper);
+        makeRow(r1, _lower);
+        std::uint32_t* out = scaled.pixels.data() + static_cast<std::size_t>(y) * w;
+        for (std::size_t i = 0; i < w; ++i) out[i] = Lerp(_upper[i], _lower[i], f);
+    }
+    return scaled;
+}
+
+void MemorySprite::DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color tint,
+                            const SDL_Rect* clip) const {
+    RequireArgb(target);
+    // Placed as DrawSmooth places it.
+    const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                      static_cast<int>(dst.h)};
+    if (at.w <= 0 || at.h <= 0 || _pixels.empty() || tint.a == 0) return;
+    if (static_cast<std::int64_t>(at.w) * at.h > kLargestKept) {
+        DrawSmooth(target, dst, tint, nullptr, clip);
+        return;
+    }
+    const SDL_Rect bounds = clip ? *clip : SDL_Rect{0, 0, target.w, target.h};
+    const int x0 = std::max({at.x, 0, bounds.x});
+    const int x1 = std::min({at.x + at.w, target.w, bounds.x + bounds.w});
+    const int y0 = std::max({at.y, 0, bounds.y});
+    const int y1 = std::min({at.y + at.h, target.h, bounds.y + bounds.h});
+    if (x1 <= x0 || y1 <= y0) return;
+    const std::uint8_t alpha = tint.a;
+    const auto byAlpha = [alpha](Uint8 c) {
+        return static_cast<std::uint16_t>((c * alpha + 127) / 255);
+    };
+    const bool untinted = alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const Lanes factor = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha,
+                          byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha};
+    const Scaled& scaled = ScaledTo(at.w, at.h);
+    const auto n = static_cast<std::size_t>(x1 - x0);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* in =
+            scaled.pixels.data() +
+            static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(at.w) +
+            static_cast<std::size_t>(x0 - at.x);
+        std::uint32_t* out = Row(target, y) + x0;
+        std::size_t i = 0;
+        if (untinted) {
+            for (; i + 2 <= n; i += 2) Store(out + i, LanesOver(Load(in + i), Load(out + i)));
+        } else {
+            for (; i + 2 <= n; i += 2) {
+                const Lanes t = Load(in + i) * factor + 128;
+                Store(out + i, LanesOver((t + (t >> 8)) >> 8, Load(out + i)));
+            }
+        }
+        for (; i < n; ++i) {
+            std::uint32_t p = in[i];
+            if (!untinted) {
                 const Lanes t = Load2(p) * factor + 128;
                 p = Lane0((t + (t >> 8)) >> 8);
             }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,28 @@ class MemorySprite {
     void DrawSmooth(SDL_Surface& target, const SDL_FRect& dst,
                     SDL_Color tint = {255, 255, 255, 255}, const SDL_Rect* source = nullptr,
                     const SDL_Rect* clip = nullptr) const;
+    // Lays the whole sprite as DrawSmooth does, pixel for pixel the same,
+    // from a copy scaled to dst's whole-pixel size once and kept for the next
+    // draws at that size: the HUD lays one small icon at one size hundreds of
+    // times a frame. A size over kLargestKept pixels is drawn by DrawSmooth.
+    void DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color tint = {255, 255, 255, 255},
+                  const SDL_Rect* clip = nullptr) const;
+
+    // The most pixels a kept scaled copy holds, and how many sizes are kept.
+    static constexpr int kLargestKept = 128 * 128;
+    static constexpr std::size_t kKeptSizes = 8;
 
   private:
+    // The sprite scaled to a size, its texels mixed as DrawSmooth mixes them.
+    struct Scaled {
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+        std::vector<std::uint32_t> pixels;
+    };
+    // The kept copy at a size, made when there is none.
+    const Scaled& ScaledTo(int width, int height) const;
+
     int _width = 0;
     int _height = 0;
     std::vector<std::uint32_t> _pixels;
@@ -39,6 +60,9 @@ class MemorySprite {
     mutable std::vector<std::uint32_t> _weights;
     mutable std::vector<std::uint32_t> _upper;
     mutable std::vector<std::uint32_t> _lower;
+    // The scaled copies, the least lately drawn given up for a new size.
+    mutable std::vector<Scaled> _kept;
+    mutable std::uint64_t _draws = 0;
 };
 
 }  // namespace galewright::platform::sdl

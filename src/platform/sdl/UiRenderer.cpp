@@ -244,7 +244,9 @@ void UiRenderer::CopyVisible(SDL_Texture* texture, const SDL_FRect& rect,
         if (sprite) {
             SDL_RenderFlush(_renderer);
             const SDL_Rect clip = Clip();
-            sprite->DrawSmooth(*_pixels, rect, tint, nullptr, &clip);
+            // From a kept copy at the size: the warned cities' markers are
+            // the same few pictures at one size, hundreds of them a frame.
+            sprite->DrawKept(*_pixels, rect, tint, &clip);
             return;
         }
         SDL_RenderCopyF(_renderer, texture, nullptr, &rect);
