@@ -79,6 +79,13 @@ bench: build
 bench-report: build
 	@python3 scripts/bench-report.py --bin build/default/bin --list bench/report.txt
 
+# The online score server on an embedded SQLite file (README: "Online scores").
+SCORES_LISTEN ?= 127.0.0.1:8477
+SCORES_DB ?= build/scores.sqlite
+.PHONY: scores-server
+scores-server: build
+	./build/default/bin/galewright-scores --listen $(SCORES_LISTEN) --db sqlite:$(SCORES_DB) $(ARGS)
+
 # Rebuilds assets/Maps from the pinned geography packages (not needed to build or test).
 regen-maps:
 	@scripts/regen-maps.sh
