@@ -72,6 +72,7 @@ void MapManager::ClearAreas() {
     _areaByCountry.clear();
     _areaByProvince.clear();
     _areaByName.clear();
+    _cityById.clear();
     _areaList.clear();
 }
 
@@ -117,8 +118,19 @@ void MapManager::GenerateMapDataFromFile() {
     const auto start = std::chrono::steady_clock::now();
     ClearAreas();
     AddFarRectangles();
+    // The workers key the areas in play and their damage reports by id (and
+    // by place in the list, which a unique id makes the same thing), so two
+    // areas of one id would share a record.
+    std::unordered_map<std::int32_t, const AreaFileData*> byId;
+    byId.reserve(_areas.size());
     try {
         for (const AreaFileData& record : _areas) {
+            if (const auto [it, added] = byId.emplace(record.Id, &record); !added) {
+                throw MapDataError(
+                    fmt::format("{}{}: area id {} is used twice, by \"{}\" and \"{}\"",
+                                MapDataResource(_globalWarming), kMapDataExtension, record.Id,
+                                it->second->Name, record.Name));
+            }
             auto area = _playerAreaFactory.Create(record);
             if (!_areaByName.emplace(record.Name, area.get()).second) {
                 throw MapDataError(fmt::format("area name \"{}\" is used twice", record.Name));
@@ -129,6 +141,7 @@ void MapManager::GenerateMapDataFromFile() {
                                                    city.Id, record.Name));
                 }
             }
+            for (PlayerCity* city : area->Cities()) _cityById.emplace(city->Id(), city);
             _areaList.push_back(std::move(area));
         }
     } catch (...) {
@@ -220,10 +233,8 @@ void MapManager::IndexAreasByCell() {
 }
 
 PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
-    for (const auto& area : _areaList) {
-        if (auto* city = area->FindCity(id)) return city;
-    }
-    return nullptr;
+    const auto it = _cityById.find(id);
+    return it == _cityById.end() ? nullptr : it->second;
 }
 
 PlayerArea* MapManager::FindArea(std::string_view name) const {

@@ -151,6 +151,8 @@ class MapManager {
     std::vector<std::unique_ptr<PlayerArea>> _areaList;
     std::uint64_t _generation = 0;
     std::unordered_map<std::string, PlayerArea*> _areaByName;
+    // Each city id's city in the first area that has it.
+    std::unordered_map<std::int32_t, PlayerCity*> _cityById;
     // The area named like each of the kit's countries and provinces (or
     // null), so that the lookup under the storm compares no strings.
     std::vector<PlayerArea*> _areaByCountry;

@@ -102,11 +102,13 @@ std::optional<std::vector<AreaFileData>> MapDataReader::ReadPieces(std::string_v
         }
     }
     if (!areas) return std::nullopt;
-    // Names are unique across the whole file, which no piece sees alone.
+    // Names and ids are unique across the whole file, which no piece sees alone.
     std::unordered_set<std::string_view> names;
+    std::unordered_set<std::int32_t> ids;
     names.reserve(areas->size());
+    ids.reserve(areas->size());
     for (const AreaFileData& area : *areas) {
-        if (!names.insert(area.Name).second) return std::nullopt;
+        if (!names.insert(area.Name).second || !ids.insert(area.Id).second) return std::nullopt;
     }
     return areas;
 }
@@ -454,6 +456,9 @@ void MapDataReader::Number(double value, bool integer, std::int64_t whole, bool 
         AreaFileData& area = _areas.back();
         if (key == "Id") {
             area.Id = int32();
+            if (!_areaIds.insert(area.Id).second) {
+                FailScalar(fmt::format("area id {} is used twice", area.Id));
+            }
         } else if (key == "PerCapitaGDP") {
             area.PerCapitaGDP = numberIn(0.0, kMostGdp);
         } else if (key == "AreaType") {

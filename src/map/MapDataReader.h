@@ -99,6 +99,9 @@ class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
     bool _scalarInArray = false;
     std::vector<AreaFileData> _areas;
     std::set<std::string, std::less<>> _names;
+    // Area ids are unique across the file: the game keys the areas in play
+    // and their damage reports by id.
+    std::set<std::int32_t> _areaIds;
     std::set<std::int32_t> _cityIds;
 };
 

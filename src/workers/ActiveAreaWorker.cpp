@@ -29,33 +29,51 @@ bool ActiveAreaWorker::Overlaps(const map::AreaRect& a, const map::AreaRect& b) 
 }
 
 void ActiveAreaWorker::OnMapReload() {
-    _activeAreas.clear();
-    _activeOrder.clear();
+    ClearActiveSet();
     _published.Store(std::make_shared<const ActiveAreaList>());
+    _orderChanged = false;
+}
+
+void ActiveAreaWorker::ClearActiveSet() {
+    _inActiveSet.clear();
+    if (!_activeOrder.empty()) _orderChanged = true;
+    _activeOrder.clear();
 }
 
 void ActiveAreaWorker::Complete() {
+    if (!_orderChanged) return;
     _published.Store(std::make_shared<const ActiveAreaList>(_activeOrder));
+    _orderChanged = false;
 }
 
 void ActiveAreaWorker::Work() {
     const auto path = _hurricanePathWorker.Prediction();
     const map::AreaRect& bounds = path->PathBounds;
-    for (const auto& area : _mapManager.Areas()) {
-        area->Active = area->AreaDamageTotal().FloodDamage > 0 ||
-                       Overlaps(bounds, area->AreaRect()) || Overlaps(bounds, area->FarAreaRect());
-        AddActiveAreas(*area);
+    const auto& areas = _mapManager.Areas();
+    // Areas of a map that has been replaced are never kept.
+    if (_mapManager.Generation() != _mapGeneration) {
+        ClearActiveSet();
+        _mapGeneration = _mapManager.Generation();
+    }
+    if (_inActiveSet.size() != areas.size()) _inActiveSet.assign(areas.size(), 0);
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        damage::PlayerArea& area = *areas[i];
+        area.Active = area.AreaDamageTotal().FloodDamage > 0 || Overlaps(bounds, area.AreaRect()) ||
+                      Overlaps(bounds, area.FarAreaRect());
+        AddActiveAreas(area, i);
     }
 }
 
-void ActiveAreaWorker::AddActiveAreas(damage::PlayerArea& pa) {
-    const auto it = _activeAreas.find(pa.Id());
-    if (pa.Active && it == _activeAreas.end()) {
-        _activeAreas.emplace(pa.Id(), &pa);
+void ActiveAreaWorker::AddActiveAreas(damage::PlayerArea& pa, std::size_t index) {
+    std::uint8_t& listed = _inActiveSet[index];
+    if (pa.Active && listed == 0) {
+        listed = 1;
         _activeOrder.push_back(&pa);
-    } else if (!pa.Active && it != _activeAreas.end()) {
-        std::erase(_activeOrder, it->second);
-        _activeAreas.erase(it);
+        _orderChanged = true;
+    } else if (!pa.Active && listed != 0) {
+        listed = 0;
+        std::erase(_activeOrder, &pa);
+        _orderChanged = true;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "map/AreaRect.h"
@@ -48,20 +47,32 @@ class ActiveAreaWorker final : public BaseWorker {
     static bool Overlaps(const map::AreaRect& a, const map::AreaRect& b);
 
   protected:
-    // Publishes the active set as a new list, in the order areas joined it.
+    // Publishes the active set as a new list, in the order areas joined it,
+    // when it has changed.
     void Complete() override;
     // One rectangle test per area of the map.
     void Work() override;
 
   private:
-    // Keeps the active set in step with the area's Active flag.
-    void AddActiveAreas(damage::PlayerArea& pa);
+    // Keeps the active set in step with the area's Active flag; index is the
+    // area's place in the map's list.
+    void AddActiveAreas(damage::PlayerArea& pa, std::size_t index);
+    // Forgets the active set, published list aside.
+    void ClearActiveSet();
 
     const damage::MapManager& _mapManager;
     const HurricanePathWorker& _hurricanePathWorker;
     Published<ActiveAreaList> _published;
-    std::unordered_map<std::int32_t, damage::PlayerArea*> _activeAreas;
+    // One flag per area of the map, in the map's order: whether the area is
+    // in _activeOrder. The map's area ids are unique, so this is the set of
+    // active ids.
+    std::vector<std::uint8_t> _inActiveSet;
+    // The map generation the flags are for.
+    std::uint64_t _mapGeneration = 0;
     ActiveAreaList _activeOrder;
+    // Whether _activeOrder differs from the list last published: most passes
+    // change nothing, and then the published list stays as it is.
+    bool _orderChanged = false;
 };
 
 }  // namespace galewright::workers

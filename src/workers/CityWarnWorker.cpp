@@ -91,16 +91,20 @@ void CityWarnWorker::Complete() {
     _pathVerts = _hurricanePathWorker.Prediction();
     if (_mapManager.Generation() != _mapGeneration) DropReplacedCities();
 
-    // Newly warned cities.
+    // Newly warned cities. A city of the map is warned exactly when its flag
+    // is set, so the flag says whether it is new; every city found is warned
+    // once the loop is done.
+    std::size_t found = 0;
     for (const std::int32_t id : _warnedCitiesThread) {
-        if (_warnedCityObjects.contains(id)) continue;
-        if (damage::PlayerCity* city = _mapManager.FindPlayerCity(id)) WarnCity(*city);
+        damage::PlayerCity* city = _mapManager.FindPlayerCity(id);
+        if (city == nullptr) continue;
+        ++found;
+        if (!city->Warned) WarnCity(*city);
     }
     // Withdrawn cities, in the order they were warned; most passes withdraw
-    // none, and then the list is not copied.
-    const bool citiesWithdrawn =
-        std::any_of(_warnedCities.begin(), _warnedCities.end(),
-                    [this](std::int32_t id) { return !_warnedCitySetThread.contains(id); });
+    // none, and then the list is not copied. The pass's cities are all among
+    // the warned ones now, so some were withdrawn exactly when there are more.
+    const bool citiesWithdrawn = _warnedCities.size() != found;
     const std::vector<std::int32_t> warned =
         citiesWithdrawn ? _warnedCities : std::vector<std::int32_t>{};
     for (const std::int32_t id : warned) {

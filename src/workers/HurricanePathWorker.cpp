@@ -87,18 +87,24 @@ void HurricanePathWorker::Work() {
     // aim back unchanged, so the rest of the pass skips the step.
     const bool aimFinite = std::isfinite(aim.x) && std::isfinite(aim.y);
     bool reached = false;
+    // The integration runs on locals, which stay in registers: the same
+    // arithmetic in the same order as on the members.
+    Vector2 velocity = _predictVel;
+    Vector2 position = _hPos;
     for (int step = 0; step < core::Consts::predictionPathLength; ++step) {
         for (int i = 0; i < kSubSteps; ++i) {
             if (!reached) {
-                reached = aimFinite && _predictVel.x == aim.x && _predictVel.y == aim.y;
+                reached = aimFinite && velocity.x == aim.x && velocity.y == aim.y;
                 if (reached) {
-                    _predictVel = aim;
+                    velocity = aim;
                 } else {
-                    hurricane::HurricaneManager::StepTowardAim(aim, _predictVel);
+                    hurricane::HurricaneManager::StepTowardAim(aim, velocity);
                 }
             }
-            _hPos = _hPos + _predictVel * core::Consts::timeStep;
+            position = position + velocity * core::Consts::timeStep;
         }
+        _predictVel = velocity;
+        _hPos = position;
         _pathLine.push_back(_hPos);
 
         const Vector2 d = _hPos - _lastPos;

@@ -284,6 +284,30 @@ TEST_F(MapFileFixtureTest, AnEmptyCitiesListGivesAnEmptyAreaAndBadFilesStopTheLo
     }
 }
 
+TEST_F(MapFileFixtureTest, AnAreaIdUsedTwiceStopsTheLoadNamingTheIdAndTheFile) {
+    // Records handed over already read are checked as the file is.
+    AreaFileData first;
+    first.Id = 7;
+    first.Name = "Northshore";
+    AreaFileData second = first;
+    second.Name = "Southshore";
+    manager.UsePreloadedMap({first, second});
+    try {
+        manager.LoadMap();
+        ADD_FAILURE() << "loaded two areas of one id";
+    } catch (const MapDataError& e) {
+        EXPECT_STREQ(e.what(),
+                     "Maps/Realistic/Realistic.json: area id 7 is used twice, by \"Northshore\" "
+                     "and \"Southshore\"");
+    }
+    EXPECT_TRUE(manager.Areas().empty());
+
+    second.Id = 8;
+    manager.UsePreloadedMap({first, second});
+    manager.LoadMap();
+    EXPECT_EQ(manager.Areas().size(), 2u);
+}
+
 TEST_F(MapFileFixtureTest, GeneratorSkipsCitiesWithoutProvinceAndDefaultsMissingGdp) {
     platform::WorldMapKit kit;
     platform::MapRegion land;

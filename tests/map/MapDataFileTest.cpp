@@ -16,17 +16,20 @@ const char* kCity =
     R"({"Id":11,"Name":"Bayport","Population":5000,"Position":{"X":1.5,"Y":-2},"Height":0.4,)"
     R"("TotalFloodHealth":35000,"TotalStructureHealth":35000})";
 
+constexpr const char* kPosition = R"({"X":1,"Y":2})";
+constexpr const char* kRect = R"({"Position":{"X":0,"Y":0},"Size":{"X":3,"Y":4}})";
+
 std::string Area(const std::string& name, const std::string& cities,
-                 const std::string& position = R"({"X":1,"Y":2})",
-                 const std::string& rect = R"({"Position":{"X":0,"Y":0},"Size":{"X":3,"Y":4}})") {
-    return R"({"Id":5,"Name":")" + name + R"(","Country":"Gulfland","PerCapitaGDP":10000.0,)" +
-           R"("Position":)" + position + R"(,"AreaType":1,"AreaRect":)" + rect + R"(,"Cities":)" +
-           cities + "}";
+                 const std::string& position = kPosition, const std::string& rect = kRect,
+                 int id = 5) {
+    return R"({"Id":)" + std::to_string(id) + R"(,"Name":")" + name +
+           R"(","Country":"Gulfland","PerCapitaGDP":10000.0,)" + R"("Position":)" + position +
+           R"(,"AreaType":1,"AreaRect":)" + rect + R"(,"Cities":)" + cities + "}";
 }
 
 TEST(MapDataFileTest, ReadsRecordsAndWritesTheSameBytesAgain) {
-    const std::string text =
-        "[" + Area("Gulfland", std::string("[") + kCity + "]") + "," + Area("Empty", "[]") + "]";
+    const std::string text = "[" + Area("Gulfland", std::string("[") + kCity + "]") + "," +
+                             Area("Empty", "[]", kPosition, kRect, 6) + "]";
     const auto areas = MapDataFile::Read(text, "Maps/Test.json");
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[0].Name, "Gulfland");
@@ -57,8 +60,9 @@ TEST(MapDataFileTest, RefusesMalformedFilesNamingFilePointerAndProblem) {
         {"[" + Area("A", city, R"({"X":1,"Y":2})", "null") + "]", "/0/AreaRect: expected a value"},
         {"[" + Area("A", "null") + "]", "/0/Cities: expected a value"},
         {"[" + Area("A", "{}") + "]", "/0/Cities: expected an array"},
-        {"[" + Area("A", "[]") + "," + Area("A", "[]") + "]",
+        {"[" + Area("A", "[]") + "," + Area("A", "[]", kPosition, kRect, 6) + "]",
          "/1/Name: area name \"A\" is used twice"},
+        {"[" + Area("A", "[]") + "," + Area("B", "[]") + "]", "/1/Id: area id 5 is used twice"},
         {"[" + Area("A", std::string("[") + kCity + "," + kCity + "]") + "]",
          "/0/Cities/1/Id: city id 11 is used twice"},
         {"[" + Area("A", R"([{"Id":"eleven"}])") + "]", "/0/Cities/0/Id: expected an integer"},
@@ -90,7 +94,8 @@ TEST(MapDataFileTest, AFileReadInPiecesIsTheFileAndItsFaultsNameTheirPlace) {
     std::vector<std::string> records;
     records.reserve(12);
     for (int i = 0; i < 12; ++i) {
-        records.push_back(Area("Gulf \\\"],[{" + std::to_string(i) + "}", city));
+        records.push_back(
+            Area("Gulf \\\"],[{" + std::to_string(i) + "}", city, kPosition, kRect, 100 + i));
     }
     const auto join = [](const std::vector<std::string>& parts) {
         std::string text = " [ ";
@@ -100,8 +105,8 @@ TEST(MapDataFileTest, AFileReadInPiecesIsTheFileAndItsFaultsNameTheirPlace) {
     const auto read = MapDataFile::Read(join(records), "Maps/Odd.json");
     ASSERT_EQ(read.size(), 12u);
     EXPECT_EQ(read[10].Name, "Gulf \"],[{10}");
-    records[10] = Area("Late", city, R"({"X":1})");
-    records[11] = Area("Gulf \\\"],[{3}", city);
+    records[10] = Area("Late", city, R"({"X":1})", kRect, 110);
+    records[11] = Area("Gulf \\\"],[{3}", city, kPosition, kRect, 111);
     try {
         (void)MapDataFile::Read(join(records), "Maps/Bad.json");
         ADD_FAILURE() << "accepted a position without Y";
@@ -109,12 +114,22 @@ TEST(MapDataFileTest, AFileReadInPiecesIsTheFileAndItsFaultsNameTheirPlace) {
         EXPECT_NE(std::string(e.what()).find("/10/Position/Y: expected a value"), std::string::npos)
             << e.what();
     }
-    records[10] = Area("Late", city);
+    records[10] = Area("Late", city, kPosition, kRect, 110);
     try {
         (void)MapDataFile::Read(join(records), "Maps/Bad.json");
         ADD_FAILURE() << "accepted an area name twice";
     } catch (const MapDataError& e) {
         EXPECT_NE(std::string(e.what()).find("/11/Name: area name"), std::string::npos) << e.what();
+    }
+    // An id used by an area of another piece is found too.
+    records[11] = Area("Last", city, kPosition, kRect, 102);
+    try {
+        (void)MapDataFile::Read(join(records), "Maps/Bad.json");
+        ADD_FAILURE() << "accepted an area id twice";
+    } catch (const MapDataError& e) {
+        EXPECT_NE(std::string(e.what()).find("Maps/Bad.json: /11/Id: area id 102 is used twice"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
