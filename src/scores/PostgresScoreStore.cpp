@@ -7,6 +7,7 @@
 #include <regex>
 #include <utility>
 
+#include "scores/BoardRanks.h"
 #include "scores/PlayerToken.h"
 #include "scores/ScoreQueries.h"
 
@@ -71,6 +72,9 @@ BoardPage PageIn(pqxx::work& work, const std::string& board, std::int64_t offset
     for (const auto& row : work.exec_params(Pg(sql::kPage), board, count, offset)) {
         page.entries.push_back(EntryOf(row));
     }
+    if (page.entries.empty()) return page;
+    const auto first = work.exec_params1(Pg(sql::kRankOnBoard), board, page.entries.front().score);
+    RankEntries(page.entries, offset, first[0].as<std::int64_t>());
     return page;
 }
 

@@ -36,11 +36,15 @@ inline constexpr const char* kSetRank = "UPDATE submissions SET rank_at_post = ?
 
 inline constexpr const char* kBoardTotal = "SELECT COUNT(*) FROM best WHERE board = ?1";
 
+// A page in board order; its ranks follow from the first one's (RankPage).
 inline constexpr const char* kPage =
-    "SELECT (SELECT COUNT(*) FROM best h WHERE h.board = b.board AND h.score > b.score) + 1, "
-    "p.name, b.score, b.posted_at FROM best b JOIN players p ON p.id = b.player_id "
+    "SELECT 0, p.name, b.score, b.posted_at FROM best b JOIN players p ON p.id = b.player_id "
     "WHERE b.board = ?1 ORDER BY b.score DESC, b.posted_at ASC, b.submission_id ASC "
     "LIMIT ?2 OFFSET ?3";
+
+// The rank of a score on a board: one more than the better scores.
+inline constexpr const char* kRankOnBoard =
+    "SELECT COUNT(*) + 1 FROM best WHERE board = ?1 AND score > ?2";
 
 inline constexpr const char* kBestByName =
     "SELECT b.score, b.posted_at, b.submission_id FROM best b "

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "scores/BoardRanks.h"
 #include "scores/PlayerToken.h"
 #include "scores/ScoreQueries.h"
 
@@ -248,8 +249,14 @@ BoardPage SqliteScoreStore::PageLocked(std::string_view board, std::int64_t offs
     Statement total(_db.get(), sql::kBoardTotal, board);
     total.Step();
     page.total = total.Int(0);
-    Statement rows(_db.get(), sql::kPage, board, count, offset);
-    while (rows.Step()) page.entries.push_back(EntryOf(rows));
+    {
+        Statement rows(_db.get(), sql::kPage, board, count, offset);
+        while (rows.Step()) page.entries.push_back(EntryOf(rows));
+    }
+    if (page.entries.empty()) return page;
+    Statement first(_db.get(), sql::kRankOnBoard, board, page.entries.front().score);
+    first.Step();
+    RankEntries(page.entries, offset, first.Int(0));
     return page;
 }
 

@@ -63,7 +63,13 @@ TEST_P(ScoreStoreTest, RanksEachPlayersBestWithSharedRanksForTies) {
     const BoardPage second = store->Page(kBoard, 1, 2);
     ASSERT_EQ(second.entries.size(), 2U);
     EXPECT_EQ(second.entries[0].name, "Cy");
+    EXPECT_EQ(second.entries[0].rank, 1);  // tied with Ben, before the page
     EXPECT_EQ(second.entries[1].name, "Ana");
+    EXPECT_EQ(second.entries[1].rank, 3);
+    const BoardPage last = store->Page(kBoard, 3, 5);
+    ASSERT_EQ(last.entries.size(), 1U);
+    EXPECT_EQ(last.entries[0].rank, 3);  // tied with Ana
+    EXPECT_TRUE(store->Page(kBoard, 4, 5).entries.empty());
 
     const auto around = store->Around(kBoard, "ana", 1);
     ASSERT_TRUE(around);
