@@ -1,5 +1,6 @@
 #include "scores/ScoresServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 
 #include <charconv>
@@ -146,7 +147,12 @@ ScoresServer::ScoresServer(IScoreStore& store, VerifierPool& pool, const ReplayV
 ScoresServer::~ScoresServer() = default;
 
 bool ScoresServer::IsLoopback(std::string_view host) {
-    return host == "localhost" || host == "::1" || host == "[::1]" || host.starts_with("127.");
+    if (host == "localhost" || host == "::1" || host == "[::1]") return true;
+    // An address, not a name that merely starts like one.
+    in_addr address{};
+    const std::string text(host);
+    return inet_pton(AF_INET, text.c_str(), &address) == 1 &&
+           (ntohl(address.s_addr) >> 24U) == 127U;
 }
 
 platform::Result<int> ScoresServer::Bind(const std::string& host, int port) {
