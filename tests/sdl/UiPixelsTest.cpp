@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/sdl/PixelBlend.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/TextureCache.h"
 #include "platform/sdl/UiRenderer.h"
@@ -165,6 +167,86 @@ TEST(UiPixelsTest, TintedPicturesOnThePixelsMatchTheRenderersOwn) {
     // Sampled between texels in another order: rounding apart, no more.
     EXPECT_LT(frame.apart.mean, 0.1);
     EXPECT_EQ(frame.apart.differing, 0);
+}
+
+// The blending loops against SDL's own blended fill and tinted copy, to the
+// byte: every alpha from clear to solid, at odd and even columns and widths
+// (the loops go two pixels at a time), and pictures of any colour and alpha.
+TEST(PixelBlendTest, FillsAndTintedCopiesAreSdlsToTheByte) {
+    constexpr int kW = 97;
+    constexpr int kH = 61;
+    const auto backdrop = [] {
+        SdlPtr<SDL_Surface> s(
+            SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < kH; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < kW; ++x) {
+                row[x] = static_cast<Uint32>((x * 41 + y * 7) % 256) << 24 |
+                         static_cast<Uint32>((x * 3) % 256) << 16 |
+                         static_cast<Uint32>((y * 5) % 256) << 8 |
+                         static_cast<Uint32>((x + y) % 256);
+            }
+        }
+        return s;
+    };
+    const auto same = [](const SDL_Surface& a, const SDL_Surface& b) {
+        for (int y = 0; y < kH; ++y) {
+            if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
+                            static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                            static_cast<std::size_t>(kW) * 4) != 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // A picture of every colour and alpha, clear and solid texels among them.
+    SdlPtr<SDL_Surface> picture(
+        SDL_CreateRGBSurfaceWithFormat(0, 45, 30, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < picture->h; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+        for (int x = 0; x < picture->w; ++x) {
+            const Uint32 alpha = (x + 3 * y) % 7 == 0 ? 0 : (x * 37 + y * 91) % 256;
+            row[x] = alpha << 24 | static_cast<Uint32>((x * 53) % 256) << 16 |
+                     static_cast<Uint32>((y * 29 + x) % 256) << 8 |
+                     static_cast<Uint32>((x * y) % 256);
+        }
+    }
+    const SDL_Rect clip{0, 0, kW, kH};
+    for (const int alpha : {0, 1, 2, 64, 127, 128, 200, 254, 255}) {
+        const SDL_Color color{static_cast<Uint8>(alpha * 7 % 256), 200, 13,
+                              static_cast<Uint8>(alpha)};
+        for (const SDL_Rect rect : {SDL_Rect{3, 2, 40, 30}, SDL_Rect{8, 11, 33, 17},
+                                    SDL_Rect{-5, 40, 71, 30}, SDL_Rect{90, 0, 1, 61}}) {
+            auto bySdl = backdrop();
+            auto byLoop = backdrop();
+            SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(bySdl.get()));
+            SDL_SetRenderDrawBlendMode(renderer.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer.get(), color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(renderer.get(), &rect);
+            SDL_RenderFlush(renderer.get());
+            PixelBlend::FillRect(*byLoop, rect, color, clip);
+            EXPECT_TRUE(same(*bySdl, *byLoop))
+                << "fill of alpha " << alpha << " at " << rect.x << "," << rect.y;
+        }
+        for (const SDL_Point at :
+             {SDL_Point{0, 0}, SDL_Point{7, 13}, SDL_Point{-6, 40}, SDL_Point{70, -3}}) {
+            auto bySdl = backdrop();
+            auto byLoop = backdrop();
+            SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(bySdl.get()));
+            SdlPtr<SDL_Texture> texture(
+                SDL_CreateTextureFromSurface(renderer.get(), picture.get()));
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture.get(), color.a);
+            const SDL_Rect dest{at.x, at.y, picture->w, picture->h};
+            SDL_RenderCopy(renderer.get(), texture.get(), nullptr, &dest);
+            SDL_RenderFlush(renderer.get());
+            PixelBlend::CopyTinted(*byLoop, *picture, at.x, at.y, color, clip);
+            EXPECT_TRUE(same(*bySdl, *byLoop))
+                << "copy tinted by alpha " << alpha << " at " << at.x << "," << at.y;
+        }
+    }
 }
 
 }  // namespace

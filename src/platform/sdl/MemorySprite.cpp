@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/PixelBlend.h"
+#include "platform/sdl/PixelLanes.h"
 
 namespace galewright::platform::sdl {
 
@@ -33,21 +34,11 @@ std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     return rb | ag;
 }
 
-// Two pixels at a time, a channel in each 16-bit lane: GCC and Clang make
-// these SSE2 or NEON instructions, and the sums never leave 16 bits.
-using Bytes = std::uint8_t __attribute__((vector_size(8)));
-using Lanes = std::uint16_t __attribute__((vector_size(16)));
-
-Lanes Load(const std::uint32_t* pixels) {
-    Bytes bytes;
-    std::memcpy(&bytes, pixels, sizeof bytes);
-    return __builtin_convertvector(bytes, Lanes);
-}
-
-void Store(std::uint32_t* pixels, Lanes lanes) {
-    const Bytes bytes = __builtin_convertvector(lanes, Bytes);
-    std::memcpy(pixels, &bytes, sizeof bytes);
-}
+using lanes::Lane0;
+using lanes::Lanes;
+using lanes::Load;
+using lanes::Load2;
+using lanes::Store;
 
 // Premultiplied pixels over others, rounded as PixelBlend::Over is.
 Lanes LanesOver(Lanes premultiplied, Lanes below) {
@@ -56,18 +47,6 @@ Lanes LanesOver(Lanes premultiplied, Lanes below) {
         __builtin_shufflevector(premultiplied, premultiplied, 3, 3, 3, 3, 7, 7, 7, 7);
     const Lanes t = below * (255 - alpha) + 128;
     return premultiplied + ((t + (t >> 8)) >> 8);
-}
-
-// One pixel in the lanes of two (the second empty), and back.
-Lanes Load2(std::uint32_t pixel) {
-    const std::uint32_t pair[2] = {pixel, 0};
-    return Load(pair);
-}
-
-std::uint32_t Lane0(Lanes lanes) {
-    std::uint32_t pair[2] = {0, 0};
-    Store(pair, lanes);
-    return pair[0];
 }
 
 std::uint32_t* Row(SDL_Surface& target, int y) {

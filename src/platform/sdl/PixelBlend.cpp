@@ -1,6 +1,9 @@
 #include "platform/sdl/PixelBlend.h"
 
 #include <algorithm>
+#include <array>
+
+#include "platform/sdl/PixelLanes.h"
 
 namespace galewright::platform::sdl {
 
@@ -64,13 +67,20 @@ void PixelBlend::FillRect(SDL_Surface& target, const SDL_Rect& rect, SDL_Color s
     if (r.w == 0 || r.h == 0 || straight.a == 0) return;
     const std::uint32_t color = CutPremultiplied(straight.r, straight.g, straight.b, straight.a);
     const std::uint32_t uncovered = 255u - straight.a;
+    // Two pixels at a time in 16-bit lanes, each as Cut divides.
+    const lanes::Lanes colors = lanes::Load(std::array<std::uint32_t, 2>{color, color}.data());
+    const auto keep = static_cast<std::uint16_t>(uncovered);
     for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint32_t* out = Row(target, y) + r.x;
         if (uncovered == 0) {
             std::fill(out, out + r.w, color);
             continue;
         }
-        for (int i = 0; i < r.w; ++i) out[i] = color + Cut(out[i], uncovered);
+        int i = 0;
+        for (; i + 2 <= r.w; i += 2) {
+            lanes::Store(out + i, colors + lanes::Div255(lanes::Load(out + i) * keep));
+        }
+        for (; i < r.w; ++i) out[i] = color + Cut(out[i], uncovered);
     }
 }
 
@@ -78,10 +88,27 @@ void PixelBlend::CopyTinted(SDL_Surface& target, const SDL_Surface& picture, int
                             SDL_Color tint, const SDL_Rect& clip) {
     const SDL_Rect r = Inside(target, {x, y, picture.w, picture.h}, clip);
     if (r.w == 0 || r.h == 0 || tint.a == 0) return;
+    // Two pixels at a time in 16-bit lanes, dividing as the loop below does:
+    // the texel's alpha times the tint's, each colour times the tint's and
+    // then times that alpha, and what lies below times what it leaves.
+    using lanes::Lanes;
+    const Lanes tints = {tint.b, tint.g, tint.r, 255, tint.b, tint.g, tint.r, 255};
+    constexpr Lanes kColours = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+    const auto tintAlpha = static_cast<std::uint16_t>(tint.a);
     for (int row = r.y; row < r.y + r.h; ++row) {
         const std::uint32_t* in = Row(picture, row - y) + (r.x - x);
         std::uint32_t* out = Row(target, row) + r.x;
-        for (int i = 0; i < r.w; ++i) {
+        int i = 0;
+        for (; i + 2 <= r.w; i += 2) {
+            // Most of a text's picture is clear.
+            if (((in[i] | in[i + 1]) >> 24) == 0) continue;
+            const Lanes texels = lanes::Load(in + i);
+            const Lanes alpha = lanes::Div255(lanes::Alphas(texels) * tintAlpha);
+            const Lanes colours = lanes::Div255(lanes::Div255(texels * tints) * alpha);
+            const Lanes over = (colours & kColours) | (alpha & ~kColours);
+            lanes::Store(out + i, over + lanes::Div255(lanes::Load(out + i) * (255 - alpha)));
+        }
+        for (; i < r.w; ++i) {
             const std::uint32_t texel = in[i];
             const std::uint32_t alpha = texel >> 24;
             if (alpha == 0) continue;

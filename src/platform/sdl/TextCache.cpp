@@ -9,8 +9,7 @@ constexpr std::uint64_t kKeepFrames = 300;
 SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int* h,
                             const SDL_Surface** pixels) {
     if (!font || text.empty()) return nullptr;
-    auto key = std::make_tuple(font, text);
-    auto it = _entries.find(key);
+    auto it = _entries.find(std::tuple<TTF_Font*, const std::string&>(font, text));
     if (it == _entries.end()) {
         SdlPtr<SDL_Surface> surface(
             TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}));
@@ -25,7 +24,7 @@ SDL_Texture* TextCache::Get(TTF_Font* font, const std::string& text, int* w, int
         entry.w = surface->w;
         entry.h = surface->h;
         entry.pixels = std::move(surface);
-        it = _entries.emplace(std::move(key), std::move(entry)).first;
+        it = _entries.emplace(std::make_tuple(font, text), std::move(entry)).first;
     }
     it->second.lastUsed = _frame;
     *w = it->second.w;

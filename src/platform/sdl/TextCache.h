@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -37,7 +38,8 @@ class TextCache {
         std::uint64_t lastUsed = 0;
     };
     SDL_Renderer* _renderer;
-    std::map<std::tuple<TTF_Font*, std::string>, Entry> _entries;
+    // Looked up by the text itself, without a copy of it.
+    std::map<std::tuple<TTF_Font*, std::string>, Entry, std::less<>> _entries;
     std::uint64_t _frame = 0;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/sdl/UiRenderer.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -427,16 +425,21 @@ void UiRenderer::DrawTextField(const ui::TextField& field, const Item& item) {
 
 const std::vector<PlacedPiece>& UiRenderer::LayoutOf(const ui::Label& label, float scale,
                                                      float width, float height) {
-    const auto c = label.TextColor();
-    std::string signature =
-        fmt::format("{}|{}|{}|{},{},{},{}|{}{}{}|{}|{}|{}", label.Text(), label.Font(),
-                    label.FontSize(), c.r, c.g, c.b, c.a, static_cast<int>(label.horizontalAlign),
-                    static_cast<int>(label.verticalAlign), label.wrap, scale, width, height);
+    LayoutKey key{label.Font(),
+                  label.FontSize(),
+                  label.TextColor(),
+                  label.horizontalAlign,
+                  label.verticalAlign,
+                  label.wrap,
+                  scale,
+                  width,
+                  height};
     CachedLayout& cached = _layouts[&label];
     cached.lastUsed = _frame;
-    if (cached.signature != signature) {
+    if (cached.text != label.Text() || !(cached.key == key)) {
         cached.pieces = LabelLayout::Layout(label, scale, width, height, _fonts);
-        cached.signature = std::move(signature);
+        cached.text = label.Text();
+        cached.key = std::move(key);
     }
     return cached.pieces;
 }

@@ -11,11 +11,12 @@
 #include "platform/sdl/LabelLayout.h"
 #include "platform/sdl/TextCache.h"
 #include "platform/sdl/TextureCache.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiRoot.h"
 
 namespace galewright::platform::ui {
 class Image;
-class Label;
 class Polyline;
 class Slider;
 class TextField;
@@ -38,8 +39,22 @@ class UiRenderer {
     void Draw(const ui::UiRoot& root, SDL_Surface* pixels = nullptr);
 
   private:
+    // What a label's layout depends on besides its text.
+    struct LayoutKey {
+        std::string font;
+        float fontSize = 0.0f;
+        ui::Color color;
+        ui::HorizontalAlign horizontalAlign = ui::HorizontalAlign::Left;
+        ui::VerticalAlign verticalAlign = ui::VerticalAlign::Top;
+        bool wrap = false;
+        float scale = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+    };
     struct CachedLayout {
-        std::string signature;
+        std::string text;
+        LayoutKey key;
         std::vector<PlacedPiece> pieces;
         std::uint64_t lastUsed = 0;
     };

@@ -38,7 +38,11 @@ float EvacuatedPercentage(const damage::AreaDamage& total) {
 }
 
 WarnedCityIcon::WarnedCityIcon(platform::ui::PrefabInstance icon, const UiContext& ui)
-    : IconUI(icon.Root(), ui), _icon(std::move(icon)) {}
+    : IconUI(icon.Root(), ui),
+      _icon(std::move(icon)),
+      // Found once: hundreds of markers are refreshed every frame.
+      _sign(dynamic_cast<Image*>(_icon.Root().Find("Icon"))),
+      _halo(dynamic_cast<Image*>(_icon.Root().Find("Halo"))) {}
 
 void WarnedCityIcon::Refresh() {
     UpdateZoomScale();
@@ -46,12 +50,8 @@ void WarnedCityIcon::Refresh() {
     // The marker wears the player's palette; one drawn otherwise (no sign or
     // halo of its own) keeps its look.
     const WarningPalette& palette = Context().Palette();
-    if (auto* sign = dynamic_cast<Image*>(_icon.Root().Find("Icon"))) {
-        sign->color = palette.warnedCity;
-    }
-    if (auto* halo = dynamic_cast<Image*>(_icon.Root().Find("Halo"))) {
-        halo->color = palette.warnedHalo;
-    }
+    if (_sign) _sign->color = palette.warnedCity;
+    if (_halo) _halo->color = palette.warnedHalo;
 }
 
 WarnedAreaIcon::WarnedAreaIcon(platform::ui::PrefabInstance icon, const UiContext& ui)

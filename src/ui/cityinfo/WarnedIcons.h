@@ -40,6 +40,9 @@ class WarnedCityIcon final : public hud::IconUI {
 
   private:
     platform::ui::PrefabInstance _icon;
+    // The sign and its halo, which wear the palette; null in a prefab without them.
+    platform::ui::Image* _sign = nullptr;
+    platform::ui::Image* _halo = nullptr;
 };
 
 // The map icon of a warned area: a card hanging just below the area's
