@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -152,6 +154,102 @@ TEST(MemorySpriteTest, ScaledSpritesLandWhereTheSoftwareRendererPutsThem) {
         const Difference d = Compare(*bySdl, *byLoop, 12);
         EXPECT_LT(d.mean, 1.5) << c.what;
         EXPECT_LE(d.differing, 20) << c.what;
+    }
+}
+
+// The smooth copy, one pixel at a time in the plainest arithmetic: the
+// premultiplied texels mixed across and down by 256ths, tinted, over the
+// pixel below. The loops that go four and two pixels at a time must give
+// exactly this.
+void SmoothByHand(const SDL_Surface& picture, SDL_Surface& target, SDL_Rect at, SDL_Color tint) {
+    const auto texel = [&picture](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(picture.pixels) + y * picture.pitch);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        Uint8 a = 0;
+        SDL_GetRGBA(row[x], picture.format, &r, &g, &b, &a);
+        const auto times = [](int c, int f) {
+            return (c * f + 127) / 255;
+        };
+        return std::array<int, 4>{times(b, a), times(g, a), times(r, a), a};
+    };
+    const auto sample = [](int pixel, int pixels, int texels, int* first, int* second) {
+        const double along = (pixel + 0.5) * texels / static_cast<double>(pixels) - 0.5;
+        const double below = std::floor(along);
+        *first = std::clamp(static_cast<int>(below), 0, texels - 1);
+        *second = std::clamp(static_cast<int>(below) + 1, 0, texels - 1);
+        return static_cast<int>(std::lround((along - below) * 256.0));
+    };
+    const int by[4] = {tint.b * tint.a, tint.g * tint.a, tint.r * tint.a, 255 * tint.a};
+    for (int y = std::max(at.y, 0); y < std::min(at.y + at.h, target.h); ++y) {
+        int r0 = 0;
+        int r1 = 0;
+        const int fy = sample(y - at.y, at.h, picture.h, &r0, &r1);
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + y * target.pitch);
+        for (int x = std::max(at.x, 0); x < std::min(at.x + at.w, target.w); ++x) {
+            int c0 = 0;
+            int c1 = 0;
+            const int fx = sample(x - at.x, at.w, picture.w, &c0, &c1);
+            const auto t00 = texel(c0, r0);
+            const auto t01 = texel(c1, r0);
+            const auto t10 = texel(c0, r1);
+            const auto t11 = texel(c1, r1);
+            int p[4];
+            for (int c = 0; c < 4; ++c) {
+                const int upper = (t00[c] * (256 - fx) + t01[c] * fx) >> 8;
+                const int lower = (t10[c] * (256 - fx) + t11[c] * fx) >> 8;
+                p[c] = (upper * (256 - fy) + lower * fy) >> 8;
+                if (by[c] != 255 * 255) {
+                    const int factor = (by[c] + 127) / 255;
+                    p[c] = (p[c] * factor + 128 + ((p[c] * factor + 128) >> 8)) >> 8;
+                }
+            }
+            Uint32 result = 0;
+            for (int c = 0; c < 4; ++c) {
+                const int below = static_cast<int>((out[x] >> (8 * c)) & 0xFFu);
+                const int t = below * (255 - p[3]) + 128;
+                result |= static_cast<Uint32>(p[c] + ((t + (t >> 8)) >> 8)) << (8 * c);
+            }
+            out[x] = result;
+        }
+    }
+}
+
+TEST(MemorySpriteTest, TheSmoothCopyIsItsArithmeticPixelByPixel) {
+    constexpr int kW = 160;
+    constexpr int kH = 90;
+    const auto storm = ProceduralArt::StormFramePictures(1);
+    const auto cloud = ProceduralArt::CloudPicture(1);
+    const platform::sdl::MemorySprite stormSprite(*storm.front());
+    const platform::sdl::MemorySprite cloudSprite(*cloud);
+    struct Case {
+        bool storm;
+        SDL_Rect at;
+        SDL_Color tint;
+    };
+    // Widths leaving every remainder of four, up and down, tinted and not.
+    const Case cases[] = {
+        {true, {-300, -200, 700, 500}, {255, 255, 255, 255}},
+        {true, {13, 7, 101, 77}, {255, 255, 255, 255}},
+        {true, {2, -5, 150, 94}, {255, 255, 255, 170}},
+        {false, {21, 9, 63, 63}, {232, 242, 255, 180}},
+        {false, {-7, 30, 98, 71}, {232, 242, 255, 255}},
+        {false, {100, 1, 41, 30}, {255, 255, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        auto byLoop = Picture(kW, kH);
+        auto byHand = Picture(kW, kH);
+        FillBackdrop(*byLoop);
+        FillBackdrop(*byHand);
+        const SDL_FRect dst{static_cast<float>(c.at.x), static_cast<float>(c.at.y),
+                            static_cast<float>(c.at.w), static_cast<float>(c.at.h)};
+        (c.storm ? stormSprite : cloudSprite).DrawSmooth(*byLoop, dst, c.tint);
+        SmoothByHand(c.storm ? *storm.front() : *cloud, *byHand, c.at, c.tint);
+        const Difference d = Compare(*byHand, *byLoop, 0);
+        EXPECT_EQ(d.differing, 0) << c.at.x << "," << c.at.y << " " << c.at.w << "x" << c.at.h;
     }
 }
 

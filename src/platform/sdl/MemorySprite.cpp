@@ -1,6 +1,7 @@
 #include "platform/sdl/MemorySprite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -36,17 +37,77 @@ std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
 
 using lanes::Lane0;
 using lanes::Lanes;
-using lanes::Load;
 using lanes::Load2;
-using lanes::Store;
 
-// Premultiplied pixels over others, rounded as PixelBlend::Over is.
-Lanes LanesOver(Lanes premultiplied, Lanes below) {
-    // ARGB8888 lies in memory as B, G, R, A: each pixel's alpha to all its lanes.
-    const Lanes alpha =
-        __builtin_shufflevector(premultiplied, premultiplied, 3, 3, 3, 3, 7, 7, 7, 7);
-    const Lanes t = below * (255 - alpha) + 128;
-    return premultiplied + ((t + (t >> 8)) >> 8);
+// Where the processor has AVX2 the row loop is built for it as well and
+// chosen when the program starts: four pixels to an instruction, not two.
+#if defined(__x86_64__) && defined(__linux__)
+#define GALEWRIGHT_WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define GALEWRIGHT_WIDE_ROWS
+#endif
+
+// One row of a smooth copy: two rows of texels mixed across already, mixed
+// down by f/256, tinted by the factors (B, G, R, A times 255) unless none are
+// given, and laid over the row's pixels. Four pixels at a time, then two,
+// then one, each in the very same arithmetic.
+GALEWRIGHT_WIDE_ROWS
+void BlendRow(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
+              std::size_t n, std::uint32_t f, const std::uint16_t* tint) {
+    using Bytes4 = std::uint8_t __attribute__((vector_size(16)));
+    using Lanes4 = std::uint16_t __attribute__((vector_size(32)));
+    const auto upperWeight = static_cast<std::uint16_t>(256u - f);
+    const auto lowerWeight = static_cast<std::uint16_t>(f);
+    std::size_t i = 0;
+    if (tint == nullptr) {
+        for (; i + 4 <= n; i += 4) {
+            Bytes4 a;
+            Bytes4 b;
+            Bytes4 below;
+            std::memcpy(&a, upper + i, sizeof a);
+            std::memcpy(&b, lower + i, sizeof b);
+            std::memcpy(&below, out + i, sizeof below);
+            const Lanes4 p = (__builtin_convertvector(a, Lanes4) * upperWeight +
+                              __builtin_convertvector(b, Lanes4) * lowerWeight) >>
+                             8;
+            const Lanes4 alpha = __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11,
+                                                         11, 15, 15, 15, 15);
+            const Lanes4 t = __builtin_convertvector(below, Lanes4) * (255 - alpha) + 128;
+            const Bytes4 result = __builtin_convertvector(p + ((t + (t >> 8)) >> 8), Bytes4);
+            std::memcpy(out + i, &result, sizeof result);
+        }
+    } else {
+        const Lanes4 factor = {tint[0], tint[1], tint[2], tint[3], tint[0], tint[1],
+                               tint[2], tint[3], tint[0], tint[1], tint[2], tint[3],
+                               tint[0], tint[1], tint[2], tint[3]};
+        for (; i + 4 <= n; i += 4) {
+            Bytes4 a;
+            Bytes4 b;
+            Bytes4 below;
+            std::memcpy(&a, upper + i, sizeof a);
+            std::memcpy(&b, lower + i, sizeof b);
+            std::memcpy(&below, out + i, sizeof below);
+            const Lanes4 mixed = (__builtin_convertvector(a, Lanes4) * upperWeight +
+                                  __builtin_convertvector(b, Lanes4) * lowerWeight) >>
+                                 8;
+            const Lanes4 m = mixed * factor + 128;
+            const Lanes4 p = (m + (m >> 8)) >> 8;
+            const Lanes4 alpha = __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11,
+                                                         11, 15, 15, 15, 15);
+            const Lanes4 t = __builtin_convertvector(below, Lanes4) * (255 - alpha) + 128;
+            const Bytes4 result = __builtin_convertvector(p + ((t + (t >> 8)) >> 8), Bytes4);
+            std::memcpy(out + i, &result, sizeof result);
+        }
+    }
+    for (; i < n; ++i) {
+        std::uint32_t p = Lerp(upper[i], lower[i], f);
+        if (tint != nullptr) {
+            const Lanes factor = {tint[0], tint[1], tint[2], tint[3], 0, 0, 0, 0};
+            const Lanes t = Load2(p) * factor + 128;
+            p = Lane0((t + (t >> 8)) >> 8);
+        }
+        if (p != 0) out[i] = PixelBlend::Over(p, out[i]);
+    }
 }
 
 std::uint32_t* Row(SDL_Surface& target, int y) {
@@ -106,8 +167,8 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
         return static_cast<std::uint16_t>((c * alpha + 127) / 255);
     };
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const Lanes factor = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha,
-                          byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha};
+    const std::array<std::uint16_t, 4> factors = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r),
+                                                  alpha};
     RequireArgb(target);
     const SDL_Rect src = source ? *source : SDL_Rect{0, 0, _width, _height};
     if (_pixels.empty() || alpha == 0 || src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 ||
@@ -162,32 +223,8 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
             makeRow(r1, _lower);
             lowerRow = r1;
         }
-        std::uint32_t* out = Row(target, y) + x0;
-        std::size_t i = 0;
-        const auto upperWeight = static_cast<std::uint16_t>(256u - f);
-        const auto lowerWeight = static_cast<std::uint16_t>(f);
-        if (alpha == 255 && plain) {
-            for (; i + 2 <= n; i += 2) {
-                const Lanes p =
-                    (Load(&_upper[i]) * upperWeight + Load(&_lower[i]) * lowerWeight) >> 8;
-                Store(out + i, LanesOver(p, Load(out + i)));
-            }
-        } else {
-            for (; i + 2 <= n; i += 2) {
-                const Lanes mixed =
-                    (Load(&_upper[i]) * upperWeight + Load(&_lower[i]) * lowerWeight) >> 8;
-                const Lanes t = mixed * factor + 128;
-                Store(out + i, LanesOver((t + (t >> 8)) >> 8, Load(out + i)));
-            }
-        }
-        for (; i < n; ++i) {
-            std::uint32_t p = Lerp(_upper[i], _lower[i], f);
-            if (alpha != 255 || !plain) {
-                const Lanes t = Load2(p) * factor + 128;
-                p = Lane0((t + (t >> 8)) >> 8);
-            }
-            if (p != 0) out[i] = PixelBlend::Over(p, out[i]);
-        }
+        BlendRow(Row(target, y) + x0, _upper.data(), _lower.data(), n, f,
+                 alpha == 255 && plain ? nullptr : factors.data());
     }
 }
 
@@ -261,8 +298,8 @@ void MemorySprite::DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color
         return static_cast<std::uint16_t>((c * alpha + 127) / 255);
     };
     const bool untinted = alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const Lanes factor = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha,
-                          byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha};
+    const std::array<std::uint16_t, 4> factors = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r),
+                                                  alpha};
     const Scaled& scaled = ScaledTo(at.w, at.h);
     const auto n = static_cast<std::size_t>(x1 - x0);
     for (int y = y0; y < y1; ++y) {
@@ -270,24 +307,8 @@ void MemorySprite::DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color
             scaled.pixels.data() +
             static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(at.w) +
             static_cast<std::size_t>(x0 - at.x);
-        std::uint32_t* out = Row(target, y) + x0;
-        std::size_t i = 0;
-        if (untinted) {
-            for (; i + 2 <= n; i += 2) Store(out + i, LanesOver(Load(in + i), Load(out + i)));
-        } else {
-            for (; i + 2 <= n; i += 2) {
-                const Lanes t = Load(in + i) * factor + 128;
-                Store(out + i, LanesOver((t + (t >> 8)) >> 8, Load(out + i)));
-            }
-        }
-        for (; i < n; ++i) {
-            std::uint32_t p = in[i];
-            if (!untinted) {
-                const Lanes t = Load2(p) * factor + 128;
-                p = Lane0((t + (t >> 8)) >> 8);
-            }
-            if (p != 0) out[i] = PixelBlend::Over(p, out[i]);
-        }
+        // The kept row mixed with itself: the pixels it holds.
+        BlendRow(Row(target, y) + x0, in, in, n, 0, untinted ? nullptr : factors.data());
     }
 }
 
