@@ -82,6 +82,7 @@ class LoadedServer {
         client->set_read_timeout(120, 0);
         // A client keeps its connection, as the game's does between requests.
         client->set_keep_alive(true);
+        client->set_tcp_nodelay(true);
         return client;
     }
     [[nodiscard]] const std::string& Replay() const { return _replay; }

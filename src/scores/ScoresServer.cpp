@@ -207,6 +207,9 @@ void ScoresServer::Route() {
     _http->set_write_timeout(limits.writeTimeoutSeconds, 0);
     _http->set_keep_alive_timeout(limits.keepAliveSeconds);
     _http->set_keep_alive_max_count(100);
+    // An answer goes out as headers and body in two writes: without this a
+    // client that keeps its connection waits for the delayed ACK (~40 ms).
+    _http->set_tcp_nodelay(true);
     _http->set_logger([this](const Request& request, const Response& response) {
         Log(request.method + " " + request.path + " " + std::to_string(response.status) + " " +
             request.remote_addr);
