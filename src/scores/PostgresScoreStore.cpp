@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <regex>
 #include <utility>
 
 #include "scores/BoardRanks.h"
@@ -153,10 +152,40 @@ PostgresScoreStore::~PostgresScoreStore() = default;
 
 std::string PostgresScoreStore::Redacted(std::string_view connection) {
     std::string text(connection);
-    // postgresql://user:secret@host/... and password=secret in either form.
-    text = std::regex_replace(text, std::regex(R"(^(postgres(ql)?://[^:/@]*):[^@]*@)"), "$1:***@");
-    text = std::regex_replace(text, std::regex(R"(password\s*=\s*('([^'\\]|\\.)*'|[^\s&]*))"),
-                              "password=***");
+    // postgresql://user:secret@host/...
+    if (const auto scheme = text.find("://"); scheme != std::string::npos) {
+        const auto authority = scheme + 3;
+        const auto end = text.find_first_of("/?", authority);
+        const auto at = text.rfind('@', end == std::string::npos ? text.size() : end);
+        if (at != std::string::npos && at > authority) {
+            const auto colon = text.find(':', authority);
+            if (colon != std::string::npos && colon < at)
+                text.replace(colon + 1, at - colon - 1, "***");
+        }
+    }
+    // password=secret, password = 'a secret', ?password=secret&..., in either form.
+    constexpr std::string_view kKey = "password";
+    for (std::size_t from = 0; (from = text.find(kKey, from)) != std::string::npos;) {
+        std::size_t pos = from + kKey.size();
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+        if (pos >= text.size() || text[pos] != '=') {
+            from = pos;
+            continue;
+        }
+        ++pos;
+        while (pos < text.size() && text[pos] == ' ') ++pos;
+        std::size_t end = pos;
+        if (end < text.size() && text[end] == '\'') {
+            for (++end; end < text.size() && text[end] != '\''; ++end) {
+                if (text[end] == '\\') ++end;
+            }
+            end = std::min(end + 1, text.size());
+        } else {
+            while (end < text.size() && text[end] != ' ' && text[end] != '&') ++end;
+        }
+        text.replace(from, end - from, "password=***");
+        from += std::string_view("password=***").size();
+    }
     return text;
 }
 
