@@ -169,7 +169,7 @@ QuestBot::QuestBot(std::vector<BotPlace> places, std::vector<Vector2> warmPool,
                    std::vector<Vector2> loiterPoints, AreaAt areaAt)
     : _places(std::move(places)),
       _warmPool(std::move(warmPool)),
-      _warmPoolBands(_warmPool),
+      _warmPoolRaster(_warmPool),
       _loiterPoints(std::move(loiterPoints)),
       _areaAt(std::move(areaAt)) {
     for (const Vector2 point : _loiterPoints) {
@@ -193,7 +193,7 @@ QuestBot::PathCost QuestBot::Path(Vector2 from, Vector2 to, std::string_view des
             const std::string_view area = _areaAt(p);
             if (!area.empty() && area != destination) cost.land += kPathStep;
         }
-        if (!_warmPool.empty() && !_warmPoolBands.Contains(p)) cost.cold += kPathStep;
+        if (!_warmPool.empty() && !_warmPoolRaster.Contains(p)) cost.cold += kPathStep;
     }
     return cost;
 }
@@ -351,7 +351,7 @@ std::optional<Vector2> QuestBot::GrowTarget(const BotView& view, std::optional<V
         const bool kept = _growAim && Distance(point, *_growAim) < 0.3f;
         if (kept) penalty -= kKeepBonus;
         if (reachableOnly && !kept && !Reachable(point, view)) return;
-        if (!_warmPool.empty() && !_warmPoolBands.Contains(point)) return;
+        if (!_warmPool.empty() && !_warmPoolRaster.Contains(point)) return;
         if (!OpenSea(point)) return;
         const PathCost path = Path(view.position, point, {});
         float score = Distance(point, view.position) + TurnCost(view, point) + penalty +

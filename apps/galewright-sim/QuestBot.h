@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/PolygonBands.h"
+#include "PolygonRaster.h"
 #include "platform/Vector2.h"
 
 namespace galewright::progression {
@@ -149,7 +149,7 @@ class QuestBot {
     std::vector<BotPlace> _places;
     std::vector<platform::Vector2> _warmPool;
     // The same polygon prepared for the paths' many tests.
-    platform::PolygonBands _warmPoolBands;
+    PolygonRaster _warmPoolRaster;
     std::vector<platform::Vector2> _loiterPoints;
     AreaAt _areaAt;
     // The longitude, in world units, of the easternmost loiter point...

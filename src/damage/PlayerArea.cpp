@@ -54,6 +54,7 @@ bool PlayerArea::AddPlayerCity(const map::CityFileData& city) {
         _cityMax = {std::max(_cityMax.X, p.X), std::max(_cityMax.Y, p.Y)};
     }
     _cityPositions.push_back(p);
+    _cityDry.push_back(0);
     const CityCollaborators* with = it->second->Collaborators();
     if (_cityOrder.size() == 1) {
         _collaborators = with;
@@ -79,9 +80,33 @@ PlayerCity* PlayerArea::FindCity(std::int32_t id) const {
     return it == _cities.end() ? nullptr : it->second.get();
 }
 
+void PlayerArea::CountDryCity(const PlayerCity& city, std::size_t index, bool dry) {
+    _dryCities += dry ? 1 : -1;
+    // A city made for the area but not added to it has no place here.
+    if (index < _cityOrder.size() && _cityOrder[index] == &city) _cityDry[index] = dry ? 1 : 0;
+}
+
 void PlayerArea::Tick() {
     if (Untouched()) return;
-    for (PlayerCity* city : _cityOrder) city->Tick();
+    if (!_collaboratorsShared || _collaborators == nullptr ||
+        _collaborators->cityWarnWorker.MayWarnCityOf(*this)) {
+        for (PlayerCity* city : _cityOrder) city->Tick();
+        return;
+    }
+    // No city of the area is warned: a dry city the storm's circle leaves out
+    // would change nothing (its own tick skips it by the same test, on the
+    // same storm), so only the others are reached.
+    const hurricane::HurricaneManager& storm = _collaborators->hurricaneManager;
+    const platform::Vector2 centre = storm.position.Load();
+    const float radius = storm.radius;
+    for (std::size_t i = 0; i < _cityOrder.size(); ++i) {
+        if (_cityDry[i] != 0) {
+            const float dx = _cityPositions[i].X - centre.x;
+            const float dy = _cityPositions[i].Y - centre.y;
+            if (std::sqrt(dx * dx + dy * dy) > radius) continue;
+        }
+        _cityOrder[i]->Tick();
+    }
 }
 
 bool PlayerArea::Untouched() const {

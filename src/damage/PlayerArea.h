@@ -41,9 +41,10 @@ class PlayerArea {
     // area damage worker's thread. An area whose cities all lie beyond the
     // storm, dry and unwarned, has nothing to change and skips them.
     void Tick();
-    // Counts a city of the area that has become dry (+1 dry, -1 wet again);
-    // its Tick tells, on the area damage worker's thread.
-    void CountDryCity(int change) { _dryCities += change; }
+    // Counts a city of the area that has become dry or wet again; its Tick
+    // tells, on the area damage worker's thread, with its place among the
+    // area's cities.
+    void CountDryCity(const PlayerCity& city, std::size_t index, bool dry);
 
     [[nodiscard]] std::int32_t Id() const { return _id; }
     [[nodiscard]] const std::string& Name() const { return _name; }
@@ -125,6 +126,10 @@ class PlayerArea {
     const CityCollaborators* _collaborators = nullptr;
     bool _collaboratorsShared = true;
     std::int64_t _dryCities = 0;
+    // Per city, in the order they were added: whether its last tick left it
+    // dry, beside the positions, so that a tick can pass over the dry cities
+    // beyond the storm without reaching for them.
+    std::vector<std::uint8_t> _cityDry;
     std::shared_ptr<damage::AreaDamage> _areaDamage;
     std::shared_ptr<damage::AreaDamage> _areaDamageTotal;
 };

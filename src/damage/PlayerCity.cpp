@@ -51,7 +51,8 @@ PlayerCity::PlayerCity(PlayerArea& area, const map::CityFileData& data,
       _height(data.Height),
       _totalFloodHealth(data.TotalFloodHealth),
       _totalStructureHealth(data.TotalStructureHealth),
-      _confusionStartTime(collaborators ? collaborators->clock.UtcNow() : platform::UtcTime{}) {}
+      _confusionStartTime(collaborators ? collaborators->clock.UtcNow() : platform::UtcTime{}),
+      _indexInArea(area.Cities().size()) {}
 
 std::int64_t PlayerCity::RemainingPopulation() const {
     return _population - Trunc(PopulationKilled + PopulationEvacuated);
@@ -82,7 +83,7 @@ void PlayerCity::Tick() {
     const bool dry = FloodDamage == 0.0f && ExposedFloodPopulation == 0.0f;
     if (dry != _countedDry) {
         _countedDry = dry;
-        _area.CountDryCity(dry ? 1 : -1);
+        _area.CountDryCity(*this, _indexInArea, dry);
     }
 }
 

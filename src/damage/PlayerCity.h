@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -146,6 +147,8 @@ class PlayerCity {
     // No flood left and nobody exposed to one, as the area last counted it.
     bool _countedDry = false;
     platform::UtcTime _confusionStartTime;
+    // The city's place among its area's cities, as the area adds it.
+    const std::size_t _indexInArea;
 };
 
 }  // namespace galewright::damage
