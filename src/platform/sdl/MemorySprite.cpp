@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -13,13 +14,20 @@ namespace galewright::platform::sdl {
 
 namespace {
 
-// One channel of a 32-bit pixel by its mask, 0..255.
-std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
-    if (mask == 0) return 255;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0) ++shift;
-    return (pixel & mask) >> shift;
-}
+// One channel of 32-bit pixels by its mask, 0..255: the shift is found once
+// per picture, not once per pixel.
+class Channel {
+  public:
+    explicit Channel(std::uint32_t mask)
+        : _mask(mask), _shift(mask == 0 ? 0 : std::countr_zero(mask)) {}
+    std::uint32_t operator()(std::uint32_t pixel) const {
+        return _mask == 0 ? 255u : (pixel & _mask) >> _shift;
+    }
+
+  private:
+    std::uint32_t _mask;
+    int _shift;
+};
 
 std::uint32_t Multiply(std::uint32_t a, std::uint32_t b) {
     return (a * b + 127u) / 255u;
@@ -142,6 +150,10 @@ MemorySprite::MemorySprite(const SDL_Surface& surface, SDL_Color tint)
         throw std::invalid_argument("a memory sprite is made from a 32-bit picture");
     }
     const SDL_PixelFormat& format = *surface.format;
+    const Channel alpha(format.Amask);
+    const Channel red(format.Rmask);
+    const Channel green(format.Gmask);
+    const Channel blue(format.Bmask);
     _pixels.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height));
     for (int y = 0; y < _height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
@@ -149,10 +161,10 @@ MemorySprite::MemorySprite(const SDL_Surface& surface, SDL_Color tint)
             static_cast<std::ptrdiff_t>(y) * surface.pitch);
         for (int x = 0; x < _width; ++x) {
             const std::uint32_t p = row[x];
-            const std::uint32_t a = Channel(p, format.Amask);
-            const std::uint32_t r = Multiply(Multiply(Channel(p, format.Rmask), a), tint.r);
-            const std::uint32_t g = Multiply(Multiply(Channel(p, format.Gmask), a), tint.g);
-            const std::uint32_t b = Multiply(Multiply(Channel(p, format.Bmask), a), tint.b);
+            const std::uint32_t a = alpha(p);
+            const std::uint32_t r = Multiply(Multiply(red(p), a), tint.r);
+            const std::uint32_t g = Multiply(Multiply(green(p), a), tint.g);
+            const std::uint32_t b = Multiply(Multiply(blue(p), a), tint.b);
             _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
                     static_cast<std::size_t>(x)] = (a << 24) | (r << 16) | (g << 8) | b;
         }
