@@ -4,11 +4,14 @@
 // (fonts, the interface's sprites), the first quest's scene with its map, and
 // the first frame with the map layer, the storm's pictures and the screens.
 // Each iteration is a whole launch, all on one data folder that holds a
-// returning player's save file, as on every launch but a player's first.
+// returning player's save file, as on every launch but a player's first; the
+// clock stops once the first frame is shown, so the game's closing (its
+// scene, its threads and its window taken down) is not counted.
 // Beside it, the storm's frames as the first frame of a game makes them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -37,13 +40,21 @@ gw::Resources BenchResources() {
     return gw::Resources::Locate();
 }
 
-// Plays one frame of the first Realistic quest in a new window; false when
-// the run could not start.
-bool LaunchOnce(const std::filesystem::path& dataFolder) {
+// Plays the first Realistic quest in a new window until its first frame is
+// shown, and pauses the benchmark's clock there (paused tells whether it
+// did); false when the run could not start.
+bool LaunchOnce(benchmark::State& state, const std::filesystem::path& dataFolder, bool& paused) {
     gw::Log log;
     log.SetEchoToStderr(false);
     galewright::view::GameWindow::Options options;
-    options.benchFrames = 1;
+    // The second frame starts once the first is shown.
+    options.benchFrames = 2;
+    options.beforeFrame = [&state, &paused](std::int64_t frame) {
+        if (frame == 1 && !paused) {
+            state.PauseTiming();
+            paused = true;
+        }
+    };
     options.seed = 1;
     std::ostringstream out;
     galewright::view::GameWindow window(log, BenchResources(), gw::DataFolder(dataFolder), options,
@@ -74,7 +85,9 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     bool started = true;
     for (auto _ : state) {
         core::PlayerGameData::ResetForNewRun();
-        started = started && LaunchOnce(folder);
+        bool paused = false;
+        started = started && LaunchOnce(state, folder, paused);
+        if (paused) state.ResumeTiming();
     }
     core::PlayerGameData::ResetForNewRun();
     std::error_code ignored;

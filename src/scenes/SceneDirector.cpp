@@ -40,6 +40,12 @@ void SceneDirector::LoadSceneAsync(std::string_view sceneName) {
                        progress};
 }
 
+void SceneDirector::LoadGameScene(std::future<GameSceneData> files) {
+    if (_loading && _loading->data.valid()) _loading->data.wait();
+    _loading = Loading{std::move(files), std::make_shared<std::atomic<float>>(0.0f)};
+    _pending = std::string(core::kGameSceneName);
+}
+
 std::optional<float> SceneDirector::LoadProgress() const {
     if (!_pending) return std::nullopt;
     if (!_loading) return 0.0f;

@@ -36,6 +36,10 @@ class SceneDirector final : public platform::ISceneLoader {
     // start loading at once. Asking again for the scene already on its way
     // changes nothing.
     void LoadSceneAsync(std::string_view sceneName) override;
+    // Asks for the game scene whose files are being read already: a game
+    // asked for at launch starts reading them before the window (and so this
+    // director) exists. The next ApplyPendingLoad waits for them.
+    void LoadGameScene(std::future<GameSceneData> files);
     // The share of the pending load done, 0 to 1; nothing when none is pending.
     [[nodiscard]] std::optional<float> LoadProgress() const override;
     // Reads game scenes' files on a loader thread (the window) instead of at

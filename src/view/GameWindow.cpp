@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <ostream>
 #include <string_view>
 #include <vector>
@@ -268,17 +269,30 @@ bool GameWindow::Offscreen() const {
 
 int GameWindow::Run(bool startGame) {
     const bool offscreen = Offscreen();
+    // A game asked for at launch reads its files while the window opens: the
+    // two take about as long, and neither needs the other.
+    std::future<scenes::GameSceneData> files;
+    if (startGame) {
+        files = std::async(std::launch::async, [&resources = _app->Resources(),
+                                                scenario = core::PlayerGameData::GameScenario] {
+            return scenes::GameSceneData::Load(resources, scenario);
+        });
+    }
     Session session(*this, offscreen);
     _log.Info(std::string("renderer: ") + (session.window.Software() ? "software" : "accelerated"));
     // In the window the game's files load behind the menu's loading bar;
     // offscreen runs load at once, so their frames repeat.
     session.director.SetBackgroundLoading(!offscreen);
     // The earth's pictures take longer to decode than the game's files take
-    // to read: they start first, beside the whole load.
+    // to read: they start as soon as the window is open, beside the load.
     if (startGame) {
         session.earth.Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
     }
-    session.director.LoadSceneAsync(startGame ? core::kGameSceneName : core::kMenuSceneName);
+    if (files.valid()) {
+        session.director.LoadGameScene(std::move(files));
+    } else {
+        session.director.LoadSceneAsync(core::kMenuSceneName);
+    }
     session.director.ApplyPendingLoad();
 
     int exitCode = 0;
