@@ -192,32 +192,48 @@ void BM_GetCurrentAreaGeosReference(benchmark::State& state) {
 BENCHMARK(BM_GetCurrentAreaGeosReference)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Both over the same points in one iteration; the counters give each time per
-// lookup and the ratio, and the answers are checked to be the same.
+// lookup and the ratio, and the answers are checked to be the same. Each timed
+// pass follows an untimed pass of the same lookup over the same points, so
+// that each is timed with its own data in the caches (as the two benchmarks
+// above time them) rather than the kit straight after GEOS has pushed its data
+// out. The kit's pass right after GEOS is timed too, as kit_cold_ns.
 void BM_GetCurrentAreaSpeedupOverGeos(benchmark::State& state) {
     const auto& world = TheWorld();
     const auto& geos = TheGeosWorld();
     double kitSeconds = 0;
+    double kitColdSeconds = 0;
     double geosSeconds = 0;
     std::int64_t lookups = 0;
     std::int64_t disagreements = 0;
     std::vector<damage::PlayerArea*> kitAnswers(world.points.size());
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    std::vector<damage::PlayerArea*> geosAnswers(world.points.size());
+    const auto kitPass = [&] {
+        const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < world.points.size(); ++i) {
             kitAnswers[i] = world.manager->GetCurrentArea(world.points[i][0], world.points[i][1]);
         }
-        auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const auto geosPass = [&] {
+        const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < world.points.size(); ++i) {
-            auto* answer = geos.GetCurrentArea(world.points[i][0], world.points[i][1]);
-            disagreements += answer != kitAnswers[i] ? 1 : 0;
+            geosAnswers[i] = geos.GetCurrentArea(world.points[i][0], world.points[i][1]);
         }
-        auto t2 = std::chrono::steady_clock::now();
-        kitSeconds += std::chrono::duration<double>(t1 - t0).count();
-        geosSeconds += std::chrono::duration<double>(t2 - t1).count();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        kitColdSeconds += kitPass();
+        kitSeconds += kitPass();
+        geosPass();
+        geosSeconds += geosPass();
+        for (std::size_t i = 0; i < world.points.size(); ++i) {
+            disagreements += geosAnswers[i] != kitAnswers[i] ? 1 : 0;
+        }
         lookups += static_cast<std::int64_t>(world.points.size());
     }
     const double n = static_cast<double>(lookups);
     state.counters["kit_ns"] = kitSeconds / n * 1e9;
+    state.counters["kit_cold_ns"] = kitColdSeconds / n * 1e9;
     state.counters["geos_ns"] = geosSeconds / n * 1e9;
     state.counters["speedup"] = geosSeconds / kitSeconds;
     state.counters["disagree"] = static_cast<double>(disagreements) / n;

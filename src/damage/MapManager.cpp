@@ -69,6 +69,7 @@ void MapManager::Reset() {
 void MapManager::ClearAreas() {
     ++_generation;
     _areaByCell.clear();
+    _mixedCells.clear();
     _areaByCountry.clear();
     _areaByProvince.clear();
     _areaByName.clear();
@@ -188,47 +189,57 @@ void MapManager::IndexAreasByRegion() {
 
 void MapManager::IndexAreasByCell() {
     _areaByCell.clear();
+    _mixedCells.clear();
+    _indexedWorld = _map.WorldVersion();
     if (_areaList.size() >= kMixedCell) return;  // too many to index: every lookup is exact
-    std::unordered_map<const PlayerArea*, std::uint16_t> indexOf;
+    std::unordered_map<const PlayerArea*, std::uint32_t> indexOf;
     for (std::size_t i = 0; i < _areaList.size(); ++i) {
-        indexOf.emplace(_areaList[i].get(), static_cast<std::uint16_t>(i));
+        indexOf.emplace(_areaList[i].get(), static_cast<std::uint32_t>(i));
     }
     // Each region's area index, found once per region rather than once per cell.
     const auto indexes = [&indexOf](const std::vector<PlayerArea*>& areas) {
-        std::vector<std::uint16_t> out;
+        std::vector<std::uint32_t> out;
         out.reserve(areas.size());
         for (const PlayerArea* area : areas) {
             out.push_back(area == nullptr ? kNoAreaInCell : indexOf.at(area));
         }
         return out;
     };
-    const std::vector<std::uint16_t> byCountry = indexes(_areaByCountry);
-    const std::vector<std::uint16_t> byProvince = indexes(_areaByProvince);
+    const std::vector<std::uint32_t> byCountry = indexes(_areaByCountry);
+    const std::vector<std::uint32_t> byProvince = indexes(_areaByProvince);
     const platform::RegionGrid& countries = _map.CountryGrid();
     const platform::RegionGrid& provinces = _map.ProvinceGrid();
+    constexpr std::uint32_t kEmptyWord = platform::RegionGrid::kEmptyCell;
     _areaByCell.resize(platform::RegionGrid::kCellCount);
-    // The same choice as GetCurrentArea makes, for a cell whose country and
-    // province are each the same all over it.
+    // The same choice as GetCurrentArea makes, for a cell whose answer is
+    // the same all over it; the other cells keep both grids' words.
     for (std::size_t cell = 0; cell < _areaByCell.size(); ++cell) {
         const int country = countries.WholeCellRegion(cell);
-        if (country == platform::RegionGrid::kMixedCell) {
-            _areaByCell[cell] = kMixedCell;
-            continue;
-        }
         if (country >= 0) {
-            const std::uint16_t area = byCountry[static_cast<std::size_t>(country)];
+            const std::uint32_t area = byCountry[static_cast<std::size_t>(country)];
             if (area != kNoAreaInCell) {
                 _areaByCell[cell] = area;
                 continue;
             }
         }
+        // Whether the country test can give the answer here: only where one
+        // of the cell's countries has an area.
+        bool countryMatters = false;
+        if (country == platform::RegionGrid::kMixedCell) {
+            countries.ForEachRegionInCell(cell, [&](int region) {
+                countryMatters =
+                    countryMatters || byCountry[static_cast<std::size_t>(region)] != kNoAreaInCell;
+            });
+        }
         const int province = provinces.WholeCellRegion(cell);
-        if (province == platform::RegionGrid::kMixedCell) {
-            _areaByCell[cell] = kMixedCell;
-        } else {
+        if (!countryMatters && province != platform::RegionGrid::kMixedCell) {
             _areaByCell[cell] =
                 province < 0 ? kNoAreaInCell : byProvince[static_cast<std::size_t>(province)];
+            continue;
         }
+        _areaByCell[cell] = kMixedCell | static_cast<std::uint32_t>(_mixedCells.size());
+        _mixedCells.push_back(
+            {countryMatters ? countries.CellWord(cell) : kEmptyWord, provinces.CellWord(cell)});
     }
 }
 
@@ -247,7 +258,7 @@ PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
     // on its way to the cell.
     const platform::MapPoint point{x / platform::WorldMapKit::kWorldWidth,
                                    y / platform::WorldMapKit::kWorldHeight};
-    if (_areaByCountry.size() == _map.Countries().size() &&
+    if (_indexedWorld == _map.WorldVersion() && _areaByCountry.size() == _map.Countries().size() &&
         _areaByProvince.size() == _map.Provinces().size()) {
         // Most positions, at sea or well inside an area, are answered by
         // their cell alone.
@@ -255,9 +266,18 @@ PlayerArea* MapManager::GetCurrentArea(float x, float y, float z) const {
         if (found < 0) return nullptr;
         const auto cell = static_cast<std::size_t>(found);
         if (!_areaByCell.empty()) {
-            const std::uint16_t word = _areaByCell[cell];
+            const std::uint32_t word = _areaByCell[cell];
             if (word == kNoAreaInCell) return nullptr;
-            if (word != kMixedCell) return _areaList[word].get();
+            if ((word & kMixedCell) == 0) return _areaList[word].get();
+            // CountryAt and ProvinceAt from the cell's words, the country's
+            // left out where no country of the cell has an area.
+            const MixedCell mixed = _mixedCells[word & ~kMixedCell];
+            if (const int country = _map.CountryGrid().RegionInWord(mixed.country, cell, point);
+                country >= 0) {
+                if (auto* area = _areaByCountry[static_cast<std::size_t>(country)]) return area;
+            }
+            const int province = _map.ProvinceGrid().RegionInWord(mixed.province, cell, point);
+            return province < 0 ? nullptr : _areaByProvince[static_cast<std::size_t>(province)];
         }
         // CountryAt and ProvinceAt, for the cell already found.
         if (const int country = _map.CountryGrid().RegionInCell(cell, point); country >= 0) {

@@ -159,10 +159,22 @@ class MapManager {
     std::vector<PlayerArea*> _areaByProvince;
     // Per cell of the kit's grids: the index in _areaList of the area every
     // position of the cell lies in, kNoAreaInCell when none does, or
-    // kMixedCell when the cell must be looked up position by position.
-    static constexpr std::uint16_t kNoAreaInCell = 0xFFFF;
-    static constexpr std::uint16_t kMixedCell = 0xFFFE;
-    std::vector<std::uint16_t> _areaByCell;
+    // kMixedCell with the index in _mixedCells of the cell's two words when
+    // the cell must be looked up position by position.
+    static constexpr std::uint32_t kNoAreaInCell = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kMixedCell = 0x80000000u;
+    std::vector<std::uint32_t> _areaByCell;
+    // A mixed cell's words of the country and the province grid, side by
+    // side so that its lookup reads one place instead of both grids' cell
+    // tables. The country's is the empty word when no country of the cell
+    // has an area: its answer could only send the lookup on to the province.
+    struct MixedCell {
+        std::uint32_t country;
+        std::uint32_t province;
+    };
+    std::vector<MixedCell> _mixedCells;
+    // The kit's WorldVersion when the indexes above were made from its grids.
+    std::uint64_t _indexedWorld = 0;
     std::function<void()> _waitUntilWorkersParked;
     platform::Subscription _resetSubscription;
 };

@@ -223,6 +223,36 @@ TEST_F(MapManagerTest, EveryPositionGetsTheAreaOfItsCountryElseOfItsProvinceInBo
     }
 }
 
+TEST_F(MapManagerTest, AKitGivenAnotherWorldAfterTheLoadIsAskedAboutTheNewWorld) {
+    // The flooded world has as many countries and provinces as today's, so
+    // only the kit's world version tells the manager its cells are stale.
+    platform::WorldMapKit kit;
+    kit.LoadDefaultWorld(resources);
+    MapManager map(bus, factory, helper, kit, resources, log);
+    map.LoadMap();
+    manager.LoadMap();  // today's world, to find where the two differ
+    kit.LoadWorld(resources, platform::WorldMapKit::kGlobalWarmingFolder,
+                  platform::EarthStyle::GlobalWarming);
+    ASSERT_EQ(kit.Countries().size(), realKit->Countries().size());
+    ASSERT_EQ(kit.Provinces().size(), realKit->Provinces().size());
+    int drowned = 0;
+    for (int i = 0; i < 400; ++i) {
+        for (int j = 0; j < 160; ++j) {
+            const float x = static_cast<float>(i) * 0.25f - 110.0f;
+            const float y = static_cast<float>(j) * 0.25f + 10.0f;
+            const std::string country = map.GetCountryByWorldPosition(x, y);
+            PlayerArea* expected = country.empty() ? nullptr : map.FindArea(country);
+            if (expected == nullptr) {
+                const std::string province = map.GetProvinceByWorldPosition(x, y);
+                expected = province.empty() ? nullptr : map.FindArea(province);
+            }
+            ASSERT_EQ(map.GetCurrentArea(x, y), expected) << x << ", " << y;
+            drowned += expected == nullptr && manager.GetCurrentArea(x, y) != nullptr ? 1 : 0;
+        }
+    }
+    EXPECT_GT(drowned, 10);  // the worlds differ where the test looked
+}
+
 TEST_F(MapManagerTest, CommittedMapDataIsWhatTheGeneratorWritesFromTheCommittedKit) {
     const std::pair<core::GameScenario, const char*> worlds[] = {
         {core::GameScenario::Realistic, "Maps/Realistic/Realistic"},

@@ -264,9 +264,7 @@ int RegionGrid::RegionAt(MapPoint point) const {
     return cell < 0 ? -1 : RegionInCell(static_cast<std::size_t>(cell), point);
 }
 
-int RegionGrid::RegionInCell(std::size_t cell, MapPoint point) const {
-    if (_cells.empty()) return -1;
-    const std::uint32_t word = _cells[cell];
+int RegionGrid::RegionInWord(std::uint32_t word, std::size_t cell, MapPoint point) const {
     if (word == kEmptyCell) return -1;
     if ((word & kWholeCell) != 0) return static_cast<int>(word & ~kWholeCell);
     const auto column = static_cast<int>(cell % static_cast<std::size_t>(kColumns));

@@ -41,7 +41,32 @@ class RegionGrid {
         return static_cast<std::int64_t>(RowInside(point.y)) * kColumns + ColumnInside(point.x);
     }
     // RegionAt for a position on the map whose cell (from CellAt) is known.
-    [[nodiscard]] int RegionInCell(std::size_t cell, MapPoint point) const;
+    [[nodiscard]] int RegionInCell(std::size_t cell, MapPoint point) const {
+        return RegionInWord(CellWord(cell), cell, point);
+    }
+    // The packed word of a cell (see below), for a caller that keeps it
+    // beside its own per-cell data and then asks RegionInWord.
+    [[nodiscard]] std::uint32_t CellWord(std::size_t cell) const {
+        return _cells.empty() ? kEmptyCell : _cells[cell];
+    }
+    // RegionInCell for a cell whose word (from CellWord) the caller kept: the
+    // same answer, without reading this grid's cell table.
+    [[nodiscard]] int RegionInWord(std::uint32_t word, std::size_t cell, MapPoint point) const;
+    // Calls visit(region) for each region a position of the cell can lie in:
+    // the one over the whole cell, or each region of its entries in list order.
+    template <typename Visit>
+    void ForEachRegionInCell(std::size_t cell, Visit&& visit) const {
+        const std::uint32_t word = CellWord(cell);
+        if (word == kEmptyCell) return;
+        if ((word & kWholeCell) != 0) {
+            visit(static_cast<int>(word & ~kWholeCell));
+            return;
+        }
+        for (const std::uint32_t* p = _blob.data() + word;; p += 2 + 4 * std::size_t{p[1]}) {
+            visit(static_cast<int>(p[0] & kRegionMask));
+            if ((p[0] & kLastOfCell) != 0) return;
+        }
+    }
     // The region every position of the cell gives (-1 when none does), or
     // kMixedCell when the answer depends on where in the cell a position is.
     [[nodiscard]] int WholeCellRegion(std::size_t cell) const;

@@ -89,6 +89,7 @@ void WorldMapKit::SetProvincesText(std::string_view text, std::string_view fileN
 void WorldMapKit::AdoptCountries(IndexedRegions countries) {
     _countryGrid = std::move(countries.grid);
     _countries = std::move(countries.regions);
+    ++_worldVersion;
 }
 
 void WorldMapKit::AdoptProvinces(IndexedRegions provinces) {
@@ -99,6 +100,7 @@ void WorldMapKit::AdoptProvinces(IndexedRegions provinces) {
     _provinceGrid = std::move(provinces.grid);
     _provinces = std::move(provinces.regions);
     _provinceByKey = std::move(byKey);
+    ++_worldVersion;
 }
 
 void WorldMapKit::SetCitiesText(std::string_view text, std::string_view fileName) {

@@ -86,6 +86,9 @@ class WorldMapKit {
     // The province at a map position, or none.
     [[nodiscard]] const MapRegion* ProvinceAt(MapPoint map) const;
 
+    // Goes up each time the countries or the provinces are replaced: whoever
+    // keeps what it read from the grids compares it to know that is stale.
+    [[nodiscard]] std::uint64_t WorldVersion() const { return _worldVersion; }
     // The grids behind CountryAt and ProvinceAt, for callers that answer
     // whole cells at once.
     [[nodiscard]] const RegionGrid& CountryGrid() const { return _countryGrid; }
@@ -122,6 +125,7 @@ class WorldMapKit {
     EarthStyle _earthStyle = EarthStyle::Scenic;
     int _redrawCount = 0;
     int _labelFadeRequests = 0;
+    std::uint64_t _worldVersion = 0;
 };
 
 }  // namespace galewright::platform
