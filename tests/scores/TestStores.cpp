@@ -73,3 +73,11 @@ std::string TestStore::DbArgument() const {
 }
 
 }  // namespace galewright::scores::testing
+
+// Debian 12's libpqxx 6.4 leaks a libpq result when a connection breaks in the
+// middle of a transaction (the PostgreSQL restart test does that on purpose);
+// the leak is the library's, so the leak checker of the sanitizer build is
+// told to pass over it. Other builds never call this.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
+    return "leak:libpq.so.5\nleak:libpqxx-6.4.so\n";
+}
