@@ -93,6 +93,26 @@ CREATE TABLE scores (
 CREATE INDEX scores_by_rank ON scores (leaderboard, score DESC);
 PRAGMA user_version = 1;
 )sql",
+    // The online leaderboards' posts, kept until the server has them (see
+    // ScorePostQueue): the replay travels with the post, so a game can be
+    // sent long after its recording was rotated out of replays/.
+    R"sql(
+CREATE TABLE score_posts (
+  id INTEGER PRIMARY KEY,
+  idempotency_key TEXT NOT NULL UNIQUE,
+  leaderboard TEXT NOT NULL,
+  replay BLOB NOT NULL,
+  kept_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  next_try_at INTEGER NOT NULL,
+  state TEXT NOT NULL DEFAULT 'waiting' CHECK (state IN ('waiting', 'sent', 'refused')),
+  reason TEXT NOT NULL DEFAULT '',
+  message TEXT NOT NULL DEFAULT '',
+  told INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX score_posts_due ON score_posts (state, next_try_at);
+PRAGMA user_version = 2;
+)sql",
 };
 
 // The same number as kApplicationId, written out because a pragma takes no

@@ -24,7 +24,7 @@ namespace galewright::platform {
 class GamesDatabase {
   public:
     // The schema this version writes.
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // PRAGMA application_id of the game's files ("GWGS"), so another
     // program's database is never taken for an old one of ours.
     static constexpr std::int32_t kApplicationId = 0x47574753;

@@ -71,7 +71,22 @@ class IPlayerProfile {
 // or bytes that are not UTF-8.
 Result<std::string> CleanPlayerName(std::string_view typed);
 
+// Where the boards the leaderboard screen shows come from right now.
+struct LeaderboardSource {
+    enum class State {
+        Local,       // the boards kept on this device (no score server set)
+        Connecting,  // a score server is set and has not answered yet
+        Online,      // the score server's boards
+        Offline,     // the score server cannot be reached: this device's boards
+    };
+    State state = State::Local;
+    // Scores kept on this device that wait to be sent to the score server.
+    int waiting = 0;
+};
+
 // What the leaderboard screen reads: the best scores and the player's own.
+// Every call is quick: a reader over the network answers from what it last
+// read and reads again on Fetch.
 class ILeaderboardReader {
   public:
     virtual ~ILeaderboardReader() = default;
@@ -81,6 +96,30 @@ class ILeaderboardReader {
     // The signed-in player's best on a leaderboard with its rank, if any.
     [[nodiscard]] virtual std::optional<LeaderboardEntry> BestOf(
         std::string_view leaderboardId) = 0;
+    // The rows just above and below the player's best, it among them, best
+    // first; empty where the reader does not know them.
+    [[nodiscard]] virtual std::vector<LeaderboardEntry> Around(std::string_view /*leaderboardId*/) {
+        return {};
+    }
+    // Where the boards come from now, for the screen's line about it.
+    [[nodiscard]] virtual LeaderboardSource Source() const { return {}; }
+    // Asks for a fresh read of a board; the changed-handler hears when it came.
+    virtual void Fetch(std::string_view /*leaderboardId*/) {}
+    // Sets what is called (on the main thread) when fetched boards arrive;
+    // an empty one stops the calls.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink the readers that keep it move
+    virtual void OnBoardsChanged(std::function<void()> /*changed*/) {}
+};
+
+// The online leaderboards' server as the settings show and change it.
+class IScoreServerSetting {
+  public:
+    virtual ~IScoreServerSetting() = default;
+    // The address as the player typed it; empty while the service is off.
+    [[nodiscard]] virtual std::string ServerAddress() const = 0;
+    // Keeps a new address (empty turns the online boards off); fails with a
+    // line for the player for one that cannot be used.
+    virtual Result<void> SetServerAddress(std::string_view typed) = 0;
 };
 
 // A game service that never becomes active: every sign-in and post fails.

@@ -306,9 +306,11 @@ TEST(LocalGamesServiceTest, AnotherProgramsDatabaseIsMovedAsideNotTakenOver) {
 TEST(LocalGamesServiceTest, NewerSchemaIsLeftUntouchedAndNothingIsKept) {
     TempDir dir;
     Games games(dir.Path());
+    const std::string newer = std::to_string(GamesDatabase::kSchemaVersion + 1);
     WriteDatabase(games.File(),
-                  "PRAGMA application_id = 1196902227; PRAGMA user_version = 2; "
-                  "CREATE TABLE scores_v2 (id INTEGER PRIMARY KEY);");
+                  ("PRAGMA application_id = 1196902227; PRAGMA user_version = " + newer +
+                   "; CREATE TABLE scores_v" + newer + " (id INTEGER PRIMARY KEY);")
+                      .c_str());
     const auto before = ReadWholeFile(games.File());
     ASSERT_TRUE(before);
 

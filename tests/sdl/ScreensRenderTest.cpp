@@ -190,9 +190,9 @@ TEST_F(ScreensRenderTest, SettingsAndANotificationAreDrawnOverTheScreen) {
         screenBus, volumes);
     Draw("screens-settings.png");
     // The teal title bar, and the music slider filled to 0.7 of its track.
-    EXPECT_GT(Count(380, 574, 900, 630, {0x16, 0x70, 0x7A}), 20000) << "settings title bar";
-    EXPECT_GT(Count(562, 526, 760, 542, {0x2B, 0xC4, 0xB8}), 2400) << "music fill";
-    EXPECT_LT(Count(790, 526, 858, 542, {0x2B, 0xC4, 0xB8}), 100) << "beyond the music fill";
+    EXPECT_GT(Count(380, 616, 900, 672, {0x16, 0x70, 0x7A}), 20000) << "settings title bar";
+    EXPECT_GT(Count(562, 568, 760, 584, {0x2B, 0xC4, 0xB8}), 2400) << "music fill";
+    EXPECT_LT(Count(790, 568, 858, 584, {0x2B, 0xC4, 0xB8}), 100) << "beyond the music fill";
 
     galewright::ui::notification::NotificationDialogFactory dialogs(prefabs, root.Dialogs(), log);
     ASSERT_NE(dialogs.Show("Save file damaged",

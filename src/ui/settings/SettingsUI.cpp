@@ -31,6 +31,8 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
       SaveExitButton(Panel().Bind<Button>("SaveExitButton")),
       PlayerNameField(Panel().Bind<platform::ui::TextField>("PlayerNameField")),
       PlayerNameStatus(Panel().Bind<platform::ui::Label>("PlayerNameStatus")),
+      ScoreServerField(Panel().Bind<platform::ui::TextField>("ScoreServerField")),
+      ScoreServerStatus(Panel().Bind<platform::ui::Label>("ScoreServerStatus")),
       InterfaceScaleDown(Panel().Bind<Button>("InterfaceScaleDown")),
       InterfaceScaleUp(Panel().Bind<Button>("InterfaceScaleUp")),
       InterfaceScaleValue(Panel().Bind<platform::ui::Label>("InterfaceScaleValue")),
@@ -56,6 +58,8 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
         [this](float value) { _soundManager.SetSoundVolume(value); }));
     _subscriptions.Add(
         PlayerNameField.Submitted().Add([this](const std::string&) { CommitPlayerName(); }));
+    _subscriptions.Add(
+        ScoreServerField.Submitted().Add([this](const std::string&) { CommitScoreServer(); }));
     _subscriptions.Add(InterfaceScaleDown.Clicked().Add([this] {
         if (_display) _display->StepInterfaceScale(-1);
         RefreshDisplay();
@@ -71,7 +75,34 @@ SettingsUI::SettingsUI(platform::ui::PrefabInstance panel, platform::SignalBus& 
         if (_display) _display->SetFullscreen(on);
     }));
     BindProfileRow(false);
+    ShowScoreServerRow(false);
     ShowDisplayRows(false);
+}
+
+void SettingsUI::ShowScoreServerRow(bool shown) {
+    ScoreServerField.SetActive(shown);
+    ScoreServerStatus.SetActive(shown);
+    if (auto* label = Panel().Root().Find("ScoreServerLabel")) label->SetActive(shown);
+}
+
+void SettingsUI::BindScoreServer(platform::IScoreServerSetting& setting) {
+    _scoreServer = &setting;
+    ShowScoreServerRow(true);
+    ScoreServerField.SetText(setting.ServerAddress());
+    ScoreServerStatus.SetText("");
+}
+
+void SettingsUI::CommitScoreServer() {
+    if (_scoreServer == nullptr) return;
+    if (ScoreServerField.Text() == _scoreServer->ServerAddress()) return;
+    if (auto kept = _scoreServer->SetServerAddress(ScoreServerField.Text()); !kept) {
+        ScoreServerStatus.SetText(kept.Error());
+        return;
+    }
+    ScoreServerField.SetText(_scoreServer->ServerAddress());
+    ScoreServerStatus.SetText(_scoreServer->ServerAddress().empty()
+                                  ? "Scores stay on this device."
+                                  : "Scores you report go to this server too.");
 }
 
 void SettingsUI::ShowDisplayRows(bool shown) {
@@ -135,12 +166,19 @@ void SettingsUI::Toggle() {
         PlayerNameField.SetText(_profile->PlayerName());
         PlayerNameStatus.SetText("");
     }
+    if (_scoreServer) {
+        ScoreServerField.SetText(_scoreServer->ServerAddress());
+        ScoreServerStatus.SetText("");
+    }
     RefreshDisplay();
     Show();
 }
 
 void SettingsUI::Hide() {
-    if (IsShown()) CommitPlayerName();
+    if (IsShown()) {
+        CommitPlayerName();
+        CommitScoreServer();
+    }
     BaseUI::Hide();
 }
 

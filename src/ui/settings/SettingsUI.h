@@ -5,6 +5,7 @@
 
 namespace galewright::platform {
 class IPlayerProfile;
+class IScoreServerSetting;
 class SignalBus;
 }  // namespace galewright::platform
 namespace galewright::platform::ui {
@@ -24,7 +25,8 @@ namespace galewright::ui::settings {
 class DisplaySettings;
 
 // The settings panel ("Prefabs/UI/SettingsUI"): the music and effects volume
-// sliders, the player's name on the leaderboards, the interface scale, the
+// sliders, the player's name on the leaderboards, the score server that
+// turns the online leaderboards on, the interface scale, the
 // colour-blind-safe palette and full screen, two buttons that close it and
 // one that leaves the game for the main menu. Shown and hidden by
 // ToggleSettingsSignal.
@@ -46,6 +48,13 @@ class SettingsUI final : public BaseUI {
     // Keeps the typed name when it differs from the profile's; a name that
     // is not one is refused with the reason shown under the field.
     void CommitPlayerName();
+    // Shows the score server's address and lets the player change it (Enter,
+    // or closing the panel, keeps a changed one); without the setting the
+    // row is hidden. The setting must outlive the panel.
+    void BindScoreServer(platform::IScoreServerSetting& setting);
+    // Keeps the typed address when it differs from the setting's; one that
+    // cannot be used is refused with the reason shown under the field.
+    void CommitScoreServer();
     // Shows the display choices and lets the player change them; without
     // them the rows are hidden. The settings must outlive the panel.
     void BindDisplay(DisplaySettings& display);
@@ -59,6 +68,8 @@ class SettingsUI final : public BaseUI {
     platform::ui::Button& SaveExitButton;
     platform::ui::TextField& PlayerNameField;
     platform::ui::Label& PlayerNameStatus;
+    platform::ui::TextField& ScoreServerField;
+    platform::ui::Label& ScoreServerStatus;
     platform::ui::Button& InterfaceScaleDown;
     platform::ui::Button& InterfaceScaleUp;
     platform::ui::Label& InterfaceScaleValue;
@@ -67,6 +78,7 @@ class SettingsUI final : public BaseUI {
 
   private:
     void BindProfileRow(bool shown);
+    void ShowScoreServerRow(bool shown);
     void ShowDisplayRows(bool shown);
     // Shows the display choices as they are now.
     void RefreshDisplay();
@@ -74,6 +86,7 @@ class SettingsUI final : public BaseUI {
     platform::SignalBus& _signalBus;
     services::ISoundSettings& _soundManager;
     platform::IPlayerProfile* _profile = nullptr;
+    platform::IScoreServerSetting* _scoreServer = nullptr;
     DisplaySettings* _display = nullptr;
     platform::SubscriptionSet _subscriptions;
 };

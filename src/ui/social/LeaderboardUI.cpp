@@ -1,5 +1,6 @@
 #include "ui/social/LeaderboardUI.h"
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 
@@ -58,7 +59,8 @@ LeaderboardUI::LeaderboardUI(platform::ui::PrefabInstance panel,
       _boards(std::move(boards)),
       _numbers(std::move(numbers)),
       _emptyText(Panel().Bind<Label>("EmptyText")),
-      _footerText(Panel().Bind<Label>("FooterText")) {
+      _footerText(Panel().Bind<Label>("FooterText")),
+      _statusText(Panel().Bind<Label>("StatusText")) {
     const std::array<const char*, 2> tabNames{"RealisticTab", "GlobalWarmingTab"};
     for (std::size_t i = 0; i < tabNames.size() && i < _boards.size(); ++i) {
         Button& tab = Panel().Bind<Button>(tabNames.at(i));
@@ -77,23 +79,59 @@ LeaderboardUI::LeaderboardUI(platform::ui::PrefabInstance panel,
     _own = std::make_unique<Row>(
         prefabs.Instantiate(kRowPrefab, Panel().Bind<platform::ui::Widget>("YourBest")));
     _subscriptions.Add(CloseButton.Clicked().Add([this] { Hide(); }));
+    // A fresh read shows at once while the screen is up.
+    _reader.OnBoardsChanged([this] {
+        if (IsShown()) Refresh();
+    });
     Hide();
 }
 
-LeaderboardUI::~LeaderboardUI() = default;
+LeaderboardUI::~LeaderboardUI() {
+    _reader.OnBoardsChanged({});
+}
 
 void LeaderboardUI::Open(std::string_view leaderboardId) {
     for (std::size_t i = 0; i < _boards.size(); ++i) {
         if (!leaderboardId.empty() && _boards[i].leaderboardId == leaderboardId) _selected = i;
     }
     Show();
+    if (_selected < _boards.size()) _reader.Fetch(_boards[_selected].leaderboardId);
     Refresh();
 }
 
 void LeaderboardUI::SelectTab(std::size_t tab) {
     if (tab >= _boards.size()) return;
     _selected = tab;
+    _reader.Fetch(_boards[tab].leaderboardId);
     Refresh();
+}
+
+std::string LeaderboardUI::StatusText(const platform::LeaderboardSource& source) {
+    using State = platform::LeaderboardSource::State;
+    std::string line;
+    switch (source.state) {
+        case State::Local:
+            break;
+        case State::Connecting:
+            line = "Reaching the score server \u2014 showing scores kept on this device";
+            break;
+        case State::Online:
+            line = "Online leaderboard";
+            break;
+        case State::Offline:
+            line = "Offline \u2014 showing scores kept on this device";
+            break;
+    }
+    if (source.waiting > 0) {
+        if (!line.empty()) line += " \u00b7 ";
+        line += source.waiting == 1 ? std::string("1 score waiting to be sent")
+                                    : fmt::format("{} scores waiting to be sent", source.waiting);
+    }
+    return line;
+}
+
+std::string LeaderboardUI::StatusLine() const {
+    return _statusText.Text();
 }
 
 std::string LeaderboardUI::DateText(std::int64_t secondsSince1970) {
@@ -121,8 +159,21 @@ void LeaderboardUI::Refresh() {
     }
     if (_boards.empty()) return;
     const std::string& board = _boards[_selected].leaderboardId;
-    const std::vector<platform::LeaderboardEntry> top = _reader.Top(board, kTopCount);
+    std::vector<platform::LeaderboardEntry> top = _reader.Top(board, kTopCount);
     const std::optional<platform::LeaderboardEntry> best = _reader.BestOf(board);
+    const auto isBest = [&best](const platform::LeaderboardEntry& entry) {
+        return best && entry.name == best->name && entry.score == best->score &&
+               entry.rank == best->rank;
+    };
+    // A best below the ten is shown among its neighbours, in place of the
+    // last of the ten, when the board knows them.
+    if (best && std::none_of(top.begin(), top.end(), isBest)) {
+        const std::vector<platform::LeaderboardEntry> around = _reader.Around(board);
+        if (!around.empty() && around.size() < _rows.size()) {
+            top.resize(std::min(top.size(), _rows.size() - around.size()));
+            top.insert(top.end(), around.begin(), around.end());
+        }
+    }
     bool bestListed = false;
     for (std::size_t i = 0; i < _rows.size(); ++i) {
         Row& row = *_rows[i];
@@ -131,8 +182,7 @@ void LeaderboardUI::Refresh() {
             continue;
         }
         // The player's best is the first of their entries in the list.
-        const bool players = best && !bestListed && top[i].name == best->name &&
-                             top[i].score == best->score && top[i].rank == best->rank;
+        const bool players = !bestListed && isBest(top[i]);
         bestListed = bestListed || players;
         Fill(row, top[i], players);
         row.plate.color = players ? kPlayersRowColour : (i % 2 == 1 ? kStripeColour : kRowColour);
@@ -147,6 +197,7 @@ void LeaderboardUI::Refresh() {
     _footerText.SetText(best ? fmt::format("Your best: {} points, rank {}",
                                            _numbers.Grouped(best->score), best->rank)
                              : std::string("You have no score on this board yet."));
+    _statusText.SetText(StatusText(_reader.Source()));
 }
 
 std::vector<LeaderboardUI::RowTexts> LeaderboardUI::TopRows() const {

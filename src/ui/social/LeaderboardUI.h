@@ -14,6 +14,7 @@
 namespace galewright::platform {
 class ILeaderboardReader;
 struct LeaderboardEntry;
+struct LeaderboardSource;
 }  // namespace galewright::platform
 namespace galewright::platform::ui {
 class Button;
@@ -25,8 +26,11 @@ namespace galewright::ui::social {
 
 // The leaderboard screen: a tab per leaderboard, its ten best scores with
 // rank, name, score and date, and the player's own best with its rank when
-// that lies below them. The player's rows stand out. It reads the boards each
-// time it is opened or a tab is chosen.
+// that lies below them (on an online board, with the rows around it in place
+// of the last of the ten). The player's rows stand out. It reads the boards
+// each time it is opened or a tab is chosen, asks the reader for a fresh read
+// and shows that when it comes; a line says where the scores come from when
+// a score server is set, and how many wait to be sent.
 class LeaderboardUI final : public BaseUI {
   public:
     static constexpr const char* kPrefab = "Prefabs/UI/Social/LeaderboardUI";
@@ -67,6 +71,11 @@ class LeaderboardUI final : public BaseUI {
     [[nodiscard]] std::vector<RowTexts> TopRows() const;
     // What the player's own row shows, when it is shown.
     [[nodiscard]] std::optional<RowTexts> OwnRow() const;
+    // The line about where the scores come from (empty for this device's
+    // boards with no score server set).
+    [[nodiscard]] std::string StatusLine() const;
+    // The line for a source, as StatusLine shows it.
+    [[nodiscard]] static std::string StatusText(const platform::LeaderboardSource& source);
     // The date as a row shows it ("24 Dec 2026"), in UTC.
     [[nodiscard]] static std::string DateText(std::int64_t secondsSince1970);
 
@@ -83,6 +92,7 @@ class LeaderboardUI final : public BaseUI {
     std::vector<platform::ui::Button*> _tabs;
     platform::ui::Label& _emptyText;
     platform::ui::Label& _footerText;
+    platform::ui::Label& _statusText;
     std::vector<std::unique_ptr<Row>> _rows;
     std::unique_ptr<Row> _own;
     std::size_t _selected = 0;
