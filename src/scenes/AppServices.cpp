@@ -6,6 +6,7 @@
 #include "core/SceneLoadMessage.h"
 #include "core/signals/SignalCatalogue.h"
 #include "platform/LocalGamesService.h"
+#include "platform/OnlineGamesService.h"
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/SavePassword.h"
@@ -130,7 +131,25 @@ void AppServices::MakeDeviceServices(bool gamesService) {
             [this](const std::string& title, const std::string& message) {
                 Notify(title, message);
             });
-        _games = _localGames.get();
+        platform::OnlineGamesService::Options online;
+        // The registrations are kept encrypted like the save, with its password.
+        if (auto password = progression::SavePassword::Load(_resources)) {
+            online.secretsPassword = std::move(password).Value();
+        }
+        // The retries' jitter needs no repeatable stream: the run's own is
+        // left to the game.
+        online.seed = platform::Random::FromEntropy().NextUInt();
+        _onlineGames = std::make_unique<platform::OnlineGamesService>(
+            *_localGames, _dataFolder, *_preferences, _log, _routines,
+            [this](const std::string& title, const std::string& message) {
+                Notify(title, message);
+            },
+            std::move(online));
+        _onlineGames->SetReplaySource([this]() -> std::optional<std::filesystem::path> {
+            if (!_recordingSource) return std::nullopt;
+            return _recordingSource();
+        });
+        _games = _onlineGames.get();
     }
     _socialLogger = std::make_unique<services::FeatureLogger>(
         _log, "SocialManager", services::FeatureLoggingLevel::Warning);
@@ -153,7 +172,7 @@ void AppServices::MakeDeviceServices(bool gamesService) {
         [this](std::function<void(const std::string&)> named) { AskPlayerName(std::move(named)); });
     _leaderboard = std::make_unique<ui::social::LeaderboardUI>(
         _screens->prefabs.Instantiate(ui::social::LeaderboardUI::kPrefab, _screens->root.Dialogs()),
-        _screens->prefabs, *_localGames,
+        _screens->prefabs, *_onlineGames,
         std::vector<ui::social::LeaderboardUI::Board>{{"Realistic", boards.realistic},
                                                       {"Global Warming", boards.globalWarming}},
         ui::NumberFormat::FromEnvironment());
@@ -181,7 +200,11 @@ bool AppServices::ServiceScreenOpen() const {
 }
 
 platform::IPlayerProfile* AppServices::PlayerProfile() const {
-    return _localGames.get();
+    return _onlineGames.get();
+}
+
+platform::IScoreServerSetting* AppServices::ScoreServerSetting() const {
+    return _onlineGames.get();
 }
 
 void AppServices::Frame() {

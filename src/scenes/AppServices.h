@@ -33,7 +33,8 @@
 
 namespace galewright::platform {
 class LocalGamesService;
-}
+class OnlineGamesService;
+}  // namespace galewright::platform
 namespace galewright::ui::social {
 class LeaderboardUI;
 class PlayerNameDialog;
@@ -177,6 +178,13 @@ class AppServices {
     [[nodiscard]] platform::IGamesService& GamesService() { return *_games; }
     // The signed-in player's name, for the settings; null without a service.
     [[nodiscard]] platform::IPlayerProfile* PlayerProfile() const;
+    // The online leaderboards' server, for the settings; null without a service.
+    [[nodiscard]] platform::IScoreServerSetting* ScoreServerSetting() const;
+    // Sets how the game being played hands over its finished recording for
+    // the online post (the game scene, while it lives); empty for none.
+    void SetRecordingSource(std::function<std::optional<std::filesystem::path>()> source) {
+        _recordingSource = std::move(source);
+    }
     // Signs in, posts scores and opens the leaderboards.
     [[nodiscard]] services::SocialManager& SocialManager() { return *_social; }
     // The leaderboard screen (windowed runs with a games service only).
@@ -256,6 +264,9 @@ class AppServices {
     platform::RoutineRunner _routines;
     platform::NullGamesService _noGames;
     std::unique_ptr<platform::LocalGamesService> _localGames;
+    // Over the local one; destroyed first, which stops its thread.
+    std::unique_ptr<platform::OnlineGamesService> _onlineGames;
+    std::function<std::optional<std::filesystem::path>()> _recordingSource;
     platform::IGamesService* _games = &_noGames;
     std::unique_ptr<services::FeatureLogger> _socialLogger;
     std::unique_ptr<services::SocialManager> _social;

@@ -342,8 +342,15 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
                                                       app.SkillsManager().GenerateSkillAggregate();
                                                   }});
     } else if (app.RecordGames()) {
-        StartRecording();
+        _recordingFile = StartRecording().value_or(std::filesystem::path());
     }
+    // A score reported for the online boards sends this game's recording,
+    // ended where the report was made (the game is over by then).
+    app.SetRecordingSource([this]() -> std::optional<std::filesystem::path> {
+        if (!_recorder || _recordingFile.empty()) return std::nullopt;
+        _recorder->Finish(ReplayTotals());
+        return _recordingFile;
+    });
 
     // Initialisables, InitManager first. GameReadySignal, fired at the end of
     // the game manager's start, places the storm and applies the turn skills.
@@ -362,6 +369,7 @@ GameScene::GameScene(AppServices& app, platform::ISceneLoader& sceneLoader, Game
 }
 
 GameScene::~GameScene() {
+    _app.SetRecordingSource({});
     // The end is written while every part it reads still exists.
     if (_recorder) _recorder->Finish(ReplayTotals());
 }
@@ -385,6 +393,7 @@ void GameScene::CatchUp() {
                     std::to_string(_gameManager->SimulationTicks()));
     if (_app.RecordGames()) {
         if (const auto file = StartRecording(&_resume->replay.header)) {
+            _recordingFile = *file;
             _recorder->Continue(records);
             // The continued recording holds all of the old one.
             std::error_code ec;

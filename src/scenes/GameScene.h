@@ -227,6 +227,8 @@ class GameScene final : public IScene {
     services::InitGameServices _initGameServices;
     // One of the two: the recording of a game in play, the player of a replay.
     std::unique_ptr<replay::GameRecorder> _recorder;
+    // The recording's file, which the online post sends once the game ended.
+    std::filesystem::path _recordingFile;
     std::unique_ptr<replay::ReplayPlayer> _player;
     replay::ReplayView _replayView;
 };

@@ -129,6 +129,7 @@ MenuScene::MenuScene(AppServices& app, platform::ISceneLoader& sceneLoader) : _a
     }
     _controller->CloseOnBack(*_settings);
     if (platform::IPlayerProfile* profile = app.PlayerProfile()) _settings->BindProfile(*profile);
+    if (auto* scoreServer = app.ScoreServerSetting()) _settings->BindScoreServer(*scoreServer);
     _settings->BindDisplay(app.Display());
     if (auto* leaderboard = app.LeaderboardScreen()) _controller->CloseOnBack(*leaderboard);
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -128,6 +129,17 @@ class FakeScoreServer {
         _names.insert(score.name);
         _scores.push_back(score);
     }
+    // Takes a body that is no test game (a real replay) as a game of this
+    // board and score.
+    void AcceptAnyReplay(const std::string& board, std::int64_t score) {
+        const std::lock_guard lock(_mutex);
+        _anyReplay = nlohmann::json{{"board", board}, {"score", score}};
+    }
+    // The bodies of the posts that reached a game's keeping, in order.
+    [[nodiscard]] std::vector<std::string> Bodies() const {
+        const std::lock_guard lock(_mutex);
+        return _bodies;
+    }
     // Every POST /v1/scores received, whatever it was answered.
     [[nodiscard]] int ScorePosts() const {
         const std::lock_guard lock(_mutex);
@@ -211,7 +223,9 @@ class FakeScoreServer {
             }
             return;
         }
-        const auto game = nlohmann::json::parse(req.body, nullptr, false);
+        _bodies.push_back(req.body);
+        auto game = nlohmann::json::parse(req.body, nullptr, false);
+        if ((!game.is_object() || !game.contains("board")) && _anyReplay) game = *_anyReplay;
         if (!game.is_object() || !game.contains("board") || !game.contains("score")) {
             Error(res, 422, "damaged", "The replay cannot be read.");
             return;
@@ -286,6 +300,8 @@ class FakeScoreServer {
     std::vector<std::string> _registered;
     std::vector<Score> _scores;
     std::map<std::string, std::string> _kept;
+    std::optional<nlohmann::json> _anyReplay;
+    std::vector<std::string> _bodies;
     int _scorePosts = 0;
 };
 

@@ -1,0 +1,163 @@
+// The online leaderboards as a player meets them, played on the widget tree
+// against a small score server on this machine: the settings' Score server
+// row turns them on, a free-play report sends the finished game's recording,
+// the leaderboard screen shows the server's board, and with the server gone
+// it says so and shows the scores kept on this device.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/PlayerGameData.h"
+#include "core/signals/GameSignals.h"
+#include "core/signals/SettingsSignals.h"
+#include "platform/OnlineGamesService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "replay/ReplayReader.h"
+#include "scenes/MenuScene.h"
+#include "testing/FakeScoreServer.h"
+#include "testing/ScreenedApp.h"
+#include "ui/social/LeaderboardUI.h"
+
+namespace galewright::scenes {
+namespace {
+
+using platform::ui::Button;
+using platform::ui::Label;
+using platform::ui::TextField;
+using platform::ui::Widget;
+
+constexpr auto kPatience = std::chrono::seconds(30);
+
+class OnlineLeaderboardJourneyTest : public ::testing::Test, public testing::ScreenedApp {
+  protected:
+    OnlineLeaderboardJourneyTest()
+        : ScreenedApp(testing::HeadlessGameOptions{.gamesService = true}) {}
+    ~OnlineLeaderboardJourneyTest() override { core::PlayerGameData::ResetForNewRun(); }
+
+    MenuScene& OpenMenu() {
+        director.LoadSceneAsync(core::kMenuSceneName);
+        EXPECT_TRUE(director.ApplyPendingLoad());
+        Frame();
+        return dynamic_cast<MenuScene&>(*director.Current());
+    }
+    [[nodiscard]] Widget* Shown(std::string_view name) const {
+        Widget* found = root.Root().FindByName(name);
+        return found && found->ActiveInHierarchy() && !found->Destroyed() ? found : nullptr;
+    }
+    void Type(const std::string& text) {
+        root.OnText({text});
+        root.OnKey({platform::input::Key::Enter, true, false});
+        Frame();
+    }
+    platform::OnlineGamesService& Online() {
+        return dynamic_cast<platform::OnlineGamesService&>(app.GamesService());
+    }
+    // Lets the service's thread finish and hands its results to the game.
+    void Settle() {
+        ASSERT_TRUE(Online().WaitUntilIdle(kPatience));
+        Frame();
+    }
+    // Names the player at the first start's question.
+    void Name(const std::string& name) {
+        ASSERT_NE(Shown("PlayerNameDialog"), nullptr);
+        Type(name);
+        for (int i = 0; i < 3; ++i) Frame();
+        ASSERT_TRUE(app.SocialManager().IsLoggedIn());
+    }
+    // Plays a free-play game a little and reports its score.
+    void ReportAGame() {
+        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+        StartGame();
+        RunFor(2.0);
+        app.Signals().Fire(signals::SummaryToggleSignal{});
+        Frame();
+        auto& report = dynamic_cast<Button&>(*Shown("FreeplayReportScoreButton"));
+        ASSERT_TRUE(report.Interactable());
+        report.Click();
+    }
+    void TypeServer(const std::string& address) {
+        app.Signals().Fire(signals::ToggleSettingsSignal{});
+        Frame();
+        auto& field = dynamic_cast<TextField&>(*Shown("ScoreServerField"));
+        field.SetText(address);
+        app.Signals().Fire(signals::ToggleSettingsSignal{});  // closing keeps it
+        Frame();
+    }
+
+    testing::FakeScoreServer server;
+};
+
+TEST_F(OnlineLeaderboardJourneyTest, TheSettingsRowKeepsAnAddressAndRefusesOneThatIsNotSafe) {
+    OpenMenu();
+    Name("Ana");
+    app.Signals().Fire(signals::ToggleSettingsSignal{});
+    Frame();
+    auto& field = dynamic_cast<TextField&>(*Shown("ScoreServerField"));
+    EXPECT_EQ(field.Text(), "");
+    field.SetText("http://scores.example.org");
+    field.Submitted().Invoke(field.Text());
+    EXPECT_NE(dynamic_cast<Label&>(*Shown("ScoreServerStatus")).Text().find("https://"),
+              std::string::npos);
+    EXPECT_EQ(app.Preferences().GetString(platform::OnlineGamesService::kServerSetting, "none"),
+              "none");
+    field.SetText(server.Address());
+    app.Signals().Fire(signals::ToggleSettingsSignal{});
+    EXPECT_EQ(app.Preferences().GetString(platform::OnlineGamesService::kServerSetting, ""),
+              server.Address());
+}
+
+TEST_F(OnlineLeaderboardJourneyTest, AReportedGameReachesTheServerAndTheScreenShowsItsBoard) {
+    server.AddScore({"realistic_freeplay", "Cy", 90'000, 1});
+    server.AcceptAnyReplay("realistic_freeplay", 1'234);
+    MenuScene& menu = OpenMenu();
+    Name("Ana");
+    TypeServer(server.Address());
+    ReportAGame();
+    Settle();
+    Settle();  // the board the screen asked for on opening
+
+    // The finished game's recording went, once, and the server kept it.
+    const std::vector<std::string> bodies = server.Bodies();
+    ASSERT_EQ(bodies.size(), 1U);
+    auto sent = replay::ReplayReader::Read(bodies[0]);
+    ASSERT_TRUE(sent) << sent.Error();
+    EXPECT_NE(sent.Value().EndTotals(), nullptr) << "the recording was sent before its end";
+    EXPECT_EQ(server.Registered(), std::vector<std::string>{"Ana"});
+
+    const ui::social::LeaderboardUI& screen = *app.LeaderboardScreen();
+    ASSERT_TRUE(screen.IsShown());
+    const auto rows = screen.TopRows();
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0].name, "Cy");
+    EXPECT_EQ(rows[1].name, "Ana");
+    EXPECT_EQ(rows[1].score, "1,234");
+    EXPECT_TRUE(rows[1].players);
+    EXPECT_EQ(screen.StatusLine(), "Online leaderboard");
+    (void)menu;
+}
+
+TEST_F(OnlineLeaderboardJourneyTest, WithTheServerGoneTheScreenSaysSoAndCountsTheWaitingScore) {
+    const std::string gone = [] {
+        return testing::FakeScoreServer().Address();
+    }();
+    OpenMenu();
+    Name("Ana");
+    TypeServer(gone);
+    ReportAGame();
+    Settle();
+    Settle();
+    const ui::social::LeaderboardUI& screen = *app.LeaderboardScreen();
+    ASSERT_TRUE(screen.IsShown());
+    EXPECT_EQ(screen.StatusLine(),
+              "Offline \u2014 showing scores kept on this device \u00b7 1 score waiting to be "
+              "sent");
+    const auto rows = screen.TopRows();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].name, "Ana");
+}
+
+}  // namespace
+}  // namespace galewright::scenes
