@@ -139,6 +139,31 @@ TEST_F(OnlineLeaderboardJourneyTest, AReportedGameReachesTheServerAndTheScreenSh
     (void)menu;
 }
 
+TEST_F(OnlineLeaderboardJourneyTest, ABestBelowTheTopTenIsShownAmongTheRowsAroundIt) {
+    for (int i = 0; i < 14; ++i) {
+        server.AddScore({"realistic_freeplay", "P" + std::to_string(i), 90'000 - 1'000 * i, i});
+    }
+    server.AcceptAnyReplay("realistic_freeplay", 10);
+    OpenMenu();
+    Name("Ana");
+    TypeServer(server.Address());
+    ReportAGame();
+    Settle();
+    Settle();
+    const ui::social::LeaderboardUI& screen = *app.LeaderboardScreen();
+    const auto rows = screen.TopRows();
+    // Seven of the best, then the two above her and her, last of fifteen.
+    ASSERT_EQ(rows.size(), 10U);
+    EXPECT_EQ(rows[0].rank, "1");
+    EXPECT_EQ(rows[6].rank, "7");
+    EXPECT_EQ(rows[7].rank, "13");
+    EXPECT_EQ(rows[9].name, "Ana");
+    EXPECT_EQ(rows[9].rank, "15");
+    EXPECT_TRUE(rows[9].players);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_FALSE(rows[i].players) << i;
+    EXPECT_FALSE(screen.OwnRow()) << "her best is already listed";
+}
+
 TEST_F(OnlineLeaderboardJourneyTest, WithTheServerGoneTheScreenSaysSoAndCountsTheWaitingScore) {
     const std::string gone = [] {
         return testing::FakeScoreServer().Address();
