@@ -3,14 +3,23 @@
 // row turns them on, a free-play report sends the finished game's recording,
 // the leaderboard screen shows the server's board, and with the server gone
 // it says so and shows the scores kept on this device.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "core/PlayerGameData.h"
 #include "core/signals/GameSignals.h"
 #include "core/signals/SettingsSignals.h"
+#include "hurricane/HurricaneManager.h"
 #include "platform/OnlineGamesService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -182,6 +191,112 @@ TEST_F(OnlineLeaderboardJourneyTest, WithTheServerGoneTheScreenSaysSoAndCountsTh
     const auto rows = screen.TopRows();
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].name, "Ana");
+}
+
+// The score server built beside the tests, on a free port of 127.0.0.1 over
+// an SQLite file of its own, for as long as it lives.
+class RealScoreServer {
+  public:
+    explicit RealScoreServer(const std::filesystem::path& folder) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in bound{};
+        bound.sin_family = AF_INET;
+        bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof(bound);
+        (void)::bind(fd, reinterpret_cast<sockaddr*>(&bound), size);
+        (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size);
+        _port = ntohs(bound.sin_port);
+        ::close(fd);
+        const std::string program =
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "galewright-scores")
+                .string();
+        const std::string listen = "127.0.0.1:" + std::to_string(_port);
+        const std::string db = "sqlite:" + (folder / "scores.sqlite").string();
+        const std::string log = (folder / "server.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::vector<std::string> args{program, "--listen", listen, "--db", db};
+        std::vector<char*> argv;
+        argv.reserve(args.size() + 1);
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            _pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~RealScoreServer() {
+        if (_pid <= 0) return;
+        ::kill(_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+    }
+    RealScoreServer(const RealScoreServer&) = delete;
+    RealScoreServer& operator=(const RealScoreServer&) = delete;
+
+    [[nodiscard]] std::string Address() const {
+        return "http://127.0.0.1:" + std::to_string(_port);
+    }
+    // True once the server answers its health check.
+    [[nodiscard]] bool Ready() const {
+        if (_pid <= 0) return false;
+        httplib::Client client(Address());
+        client.set_connection_timeout(1);
+        for (int i = 0; i < 300; ++i) {
+            if (auto answer = client.Get("/v1/health"); answer && answer->status == 200) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+  private:
+    int _port = 0;
+    pid_t _pid = -1;
+};
+
+// The whole way with the real server: a free-play game played until its
+// storm dies, its score reported, the recording verified by the server and
+// the score it computed on the online board the game shows.
+TEST_F(OnlineLeaderboardJourneyTest, AFinishedGamesScoreReachesTheRealServerAndItsBoard) {
+#ifdef __SANITIZE_THREAD__
+    // The server plays the game again in a process of its own, which under
+    // ThreadSanitizer takes longer than the game waits for an answer; the
+    // other builds run it.
+    GTEST_SKIP() << "the real server's verification is too slow under ThreadSanitizer";
+#endif
+    testing::TempDir serverFolder;
+    RealScoreServer real(serverFolder.Path());
+    ASSERT_TRUE(real.Ready()) << "galewright-scores did not start";
+    OpenMenu();
+    Name("Ana");
+    TypeServer(real.Address());
+    core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+    GameScene& game = StartGame();
+    // Left to itself the storm runs ashore and dies within a few game minutes.
+    for (int i = 0; i < 20 * 60 * 30 && Shown("FreeplayReportScoreButton") == nullptr; ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(game.HurricaneManager().Dead());
+    auto& report = dynamic_cast<Button&>(*Shown("FreeplayReportScoreButton"));
+    ASSERT_TRUE(report.Interactable());
+    report.Click();
+    Settle();
+    Settle();
+    EXPECT_EQ(Online().Source().waiting, 0) << "the server did not take the game";
+    const ui::social::LeaderboardUI& screen = *app.LeaderboardScreen();
+    ASSERT_TRUE(screen.IsShown());
+    EXPECT_EQ(screen.StatusLine(), "Online leaderboard");
+    const auto rows = screen.TopRows();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows[0].name, "Ana");
+    EXPECT_EQ(rows[0].rank, "1");
+    EXPECT_FALSE(rows[0].score.empty());
+    EXPECT_TRUE(rows[0].players);
 }
 
 }  // namespace
