@@ -5,7 +5,7 @@
 # a build machine may not allow; instead this takes the Debian source packages
 # of the very versions the desktop build links (SDL2, SDL2_ttf with FreeType,
 # SDL2_image with libpng and zlib, SDL2_mixer with Ogg Vorbis, SQLite, OpenSSL's
-# libcrypto, fmt) from the Debian archive this machine's apt already uses, and
+# libcrypto, fmt, nlohmann-json) from the Debian archive this machine's apt already uses, and
 # compiles them into one static prefix. Nothing is installed on the system and
 # nothing third-party enters the repository.
 #
@@ -242,6 +242,12 @@ build_fmt() {
   cmake_lib fmt "$src" -DFMT_TEST=OFF -DFMT_DOC=OFF -DFMT_INSTALL=ON
 }
 
+build_json() {
+  local src
+  src=$(source_of nlohmann-json3 nlohmann-json3-dev)
+  cmake_lib json "$src" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+
 build_sqlite() {
   local stamp=$prefix/.built-sqlite
   [ -f "$stamp" ] && return 0
@@ -298,6 +304,7 @@ build_sdl2_ttf
 build_sdl2_image
 build_sdl2_mixer
 build_fmt
+build_json
 build_sqlite
 build_openssl
 say "libraries ready in $prefix"

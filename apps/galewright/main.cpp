@@ -199,11 +199,23 @@ int main(int argc, char** argv) {
     }
     const bool offscreen = options.benchFrames || !options.screenshot.empty();
 
+#if defined(__EMSCRIPTEN__)
+    // The browser's frame loop outlives this function: what the window
+    // refers to lives as long as the page.
+    static gw::platform::Log log;
+#else
     gw::platform::Log log;
+#endif
     try {
-        gw::view::GameWindow window(log, gw::platform::Resources::Locate(),
-                                    gw::platform::DataFolder::FromEnvironment(), options,
-                                    std::cout);
+        // On the heap, where the browser's frame loop can still reach it.
+        auto owned = std::make_unique<gw::view::GameWindow>(
+            log, gw::platform::Resources::Locate(), gw::platform::DataFolder::FromEnvironment(),
+            options, std::cout);
+        auto& window = *owned;
+#if defined(__EMSCRIPTEN__)
+        // The page's frames go on calling the window after main returns.
+        (void)owned.release();
+#endif
         // The quest comes from the run's own library, so that every part of
         // the game shares one instance of it.
         const auto chosen = recording ? ChooseRecordedGame(recording->header, window.App().Quests())

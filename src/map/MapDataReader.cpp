@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "map/MapDataError.h"
+#include "platform/Concurrency.h"
 
 namespace galewright::map {
 
@@ -85,7 +86,7 @@ std::optional<std::vector<AreaFileData>> MapDataReader::ReadPieces(std::string_v
     };
     std::vector<std::future<std::vector<AreaFileData>>> pending;
     for (std::size_t i = 1; i < pieces.size(); ++i) {
-        pending.push_back(std::async(std::launch::async, readPiece, pieces[i]));
+        pending.push_back(std::async(platform::kOwnThread, readPiece, pieces[i]));
     }
     std::optional<std::vector<AreaFileData>> areas;
     try {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/Numbers.h"
+
 namespace galewright::platform {
 
 namespace {
@@ -20,20 +22,14 @@ std::optional<T> ParseNumber(std::string_view text) {
 // fraction. The fixed format leaves an exponent or a hexadecimal prefix
 // unread, so they fail as trailing text; infinities and NaN are refused.
 std::optional<double> ParseDecimal(std::string_view text) {
-    double value = 0.0;
-    const auto* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
+    const auto value = ReadFixedDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
 // The shortest text of a range's end ("1", "15", "0.5").
 std::string ShortText(double value) {
-    char buffer[32];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, ptr) : std::string("?");
+    return ShortestText(value);
 }
 
 }  // namespace

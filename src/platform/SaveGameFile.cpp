@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/Concurrency.h"
 
 namespace galewright::platform {
 
@@ -268,7 +269,7 @@ SaveGameFile::LoadResult SaveGameFile::Load() {
         // The first save needs a key of its own; derived now, off this
         // thread, it is ready long before then instead of stalling a frame.
         _pendingKey =
-            std::async(std::launch::async, NewSaltAndKey, _settings.password, _settings.iterations);
+            std::async(platform::kOwnThread, NewSaltAndKey, _settings.password, _settings.iterations);
     }
     return result;
 }

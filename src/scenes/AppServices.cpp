@@ -5,6 +5,7 @@
 
 #include "core/SceneLoadMessage.h"
 #include "core/signals/SignalCatalogue.h"
+#include "platform/Concurrency.h"
 #include "platform/LocalGamesService.h"
 #include "platform/OnlineGamesService.h"
 #include "platform/ui/PrefabLoader.h"
@@ -47,7 +48,7 @@ AppServices::AppServices(Platform platform)
         // Hashing the data files takes a frame or more; the first recorded
         // game needs it only when it starts.
         _pendingDataVersion =
-            std::async(std::launch::async, replay::DataVersion::Of, std::cref(_resources));
+            std::async(platform::kOwnThread, replay::DataVersion::Of, std::cref(_resources));
     }
     if (const auto made = _dataFolder.Ensure(); !made) {
         _log.Error(made.Error());

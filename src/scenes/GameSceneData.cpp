@@ -3,6 +3,7 @@
 #include <future>
 
 #include "damage/MapManager.h"
+#include "platform/Concurrency.h"
 #include "platform/Resources.h"
 
 namespace galewright::scenes {
@@ -27,7 +28,7 @@ GameSceneData GameSceneData::Load(const platform::Resources& resources, core::Ga
     // The map data is read on a thread of its own while this one reads the
     // world: neither needs the other. A broken world is reported first, as
     // when they were read one after the other.
-    auto areas = std::async(std::launch::async, [&resources, globalWarming] {
+    auto areas = std::async(platform::kOwnThread, [&resources, globalWarming] {
         return damage::MapManager::ReadMapData(resources,
                                                damage::MapManager::MapDataResource(globalWarming));
     });

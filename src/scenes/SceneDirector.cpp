@@ -4,6 +4,7 @@
 
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
+#include "platform/Concurrency.h"
 #include "platform/JsonFields.h"
 #include "platform/Resources.h"
 #include "scenes/AppServices.h"
@@ -30,7 +31,7 @@ void SceneDirector::LoadSceneAsync(std::string_view sceneName) {
     auto progress = std::make_shared<std::atomic<float>>(0.0f);
     const platform::Resources& resources = _app.Resources();
     const core::GameScenario scenario = core::PlayerGameData::GameScenario;
-    _loading = Loading{std::async(std::launch::async,
+    _loading = Loading{std::async(platform::kOwnThread,
                                   [&resources, scenario, progress] {
                                       return GameSceneData::Load(
                                           resources, scenario, [&progress](float share) {

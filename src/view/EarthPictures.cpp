@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include "platform/Concurrency.h"
 #include "platform/worldmap/WorldMapKit.h"
 
 namespace galewright::view {
@@ -17,10 +18,10 @@ void EarthPictures::Preload(const std::string& texturePath) {
     if (_byPath.contains(texturePath)) return;
     // The PNG reader is made ready here, on the thread that draws.
     IMG_Init(IMG_INIT_PNG);
-    auto relief = std::async(std::launch::async, EarthSampler::DecodeRelief,
+    auto relief = std::async(platform::kOwnThread, EarthSampler::DecodeRelief,
                              _resources.FileOf(texturePath, ".png"), texturePath);
     const std::string dataPath = EarthSampler::DataPathOf(texturePath);
-    auto data = std::async(std::launch::async, EarthSampler::DecodePicture,
+    auto data = std::async(platform::kOwnThread, EarthSampler::DecodePicture,
                            _resources.FileOf(dataPath, ".png"), dataPath);
     _byPath.emplace(texturePath,
                     std::async(std::launch::deferred, [relief = std::move(relief),

@@ -10,6 +10,7 @@
 #include <future>
 #include <optional>
 
+#include "platform/Concurrency.h"
 #include "platform/worldmap/ReliefCode.h"
 #include "view/EarthPictures.h"
 #include "view/MapPalette.h"
@@ -128,7 +129,7 @@ void ForRows(int h, const Work& work) {
     };
     for (int band = 1; band < kBands; ++band) {
         bands.push_back(
-            std::async(std::launch::async, [&work, &at, band] { work(at(band), at(band + 1)); }));
+            std::async(platform::kOwnThread, [&work, &at, band] { work(at(band), at(band + 1)); }));
     }
     work(at(0), at(1));
     for (auto& band : bands) band.get();

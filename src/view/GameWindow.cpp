@@ -1,5 +1,9 @@
 #include "view/GameWindow.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -16,6 +20,7 @@
 #include "core/PlayerGameData.h"
 #include "core/SceneLoadMessage.h"
 #include "core/signals/GameSignals.h"
+#include "platform/Concurrency.h"
 #include "platform/IAudio.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/PointerTracker.h"
@@ -41,8 +46,10 @@ namespace galewright::view {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // The frame time the loop keeps to when nothing else paces it (60 frames a second).
 constexpr Uint64 kFrameMilliseconds = 16;
+#endif
 // The benchmark's frames: each is a sixtieth of a second on the manual clock,
 // however fast it comes.
 constexpr double kBenchFrameSeconds = 1.0 / 60.0;
@@ -267,22 +274,13 @@ bool GameWindow::Offscreen() const {
     return _options.benchFrames.has_value() || !_options.screenshot.empty();
 }
 
-int GameWindow::Run(bool startGame) {
-    const bool offscreen = Offscreen();
-    // A game asked for at launch reads its files while the window opens: the
-    // two take about as long, and neither needs the other.
-    std::future<scenes::GameSceneData> files;
-    if (startGame) {
-        files = std::async(std::launch::async, [&resources = _app->Resources(),
-                                                scenario = core::PlayerGameData::GameScenario] {
-            return scenes::GameSceneData::Load(resources, scenario);
-        });
-    }
-    Session session(*this, offscreen);
+void GameWindow::Start(Session& session, bool startGame, std::future<scenes::GameSceneData> files,
+                       bool offscreen) {
     _log.Info(std::string("renderer: ") + (session.window.Software() ? "software" : "accelerated"));
     // In the window the game's files load behind the menu's loading bar;
-    // offscreen runs load at once, so their frames repeat.
-    session.director.SetBackgroundLoading(!offscreen);
+    // offscreen runs (and a browser's one thread) load at once, so their
+    // frames repeat.
+    session.director.SetBackgroundLoading(!offscreen && platform::kHasThreads);
     // The earth's pictures take longer to decode than the game's files take
     // to read: they start as soon as the window is open, beside the load.
     if (startGame) {
@@ -294,7 +292,45 @@ int GameWindow::Run(bool startGame) {
         session.director.LoadSceneAsync(core::kMenuSceneName);
     }
     session.director.ApplyPendingLoad();
+}
 
+int GameWindow::Run(bool startGame) {
+    const bool offscreen = Offscreen();
+    // A game asked for at launch reads its files while the window opens: the
+    // two take about as long, and neither needs the other.
+    std::future<scenes::GameSceneData> files;
+    if (startGame) {
+        files = std::async(platform::kOwnThread, [&resources = _app->Resources(),
+                                                  scenario = core::PlayerGameData::GameScenario] {
+            return scenes::GameSceneData::Load(resources, scenario);
+        });
+    }
+#if defined(__EMSCRIPTEN__)
+    // In a browser the page's animation frames drive the loop once this call
+    // has returned: the session lives on the heap for as long as the page
+    // does, and the caller leaves this window there too.
+    if (!offscreen) {
+        struct Loop {
+            GameWindow* window;
+            Session* session;
+            int exitCode = 0;
+        };
+        static Loop loop{this, new Session(*this, false)};
+        Start(*loop.session, startGame, std::move(files), false);
+        emscripten_set_main_loop_arg(
+            [](void* arg) {
+                auto& running = *static_cast<Loop*>(arg);
+                if (running.window->_device.QuitRequested() ||
+                    !running.window->Frame(*running.session, running.exitCode)) {
+                    emscripten_cancel_main_loop();
+                }
+            },
+            &loop, 0, false);
+        return 0;
+    }
+#endif
+    Session session(*this, offscreen);
+    Start(session, startGame, std::move(files), offscreen);
     int exitCode = 0;
     while (!_device.QuitRequested() && Frame(session, exitCode)) {
     }
@@ -411,12 +447,16 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     // Without vsync (the software renderer) the loop would spin and drain a
     // laptop's or a phone's battery for frames nobody sees. A scripted game
     // on the fixed clock runs as fast as it can.
+#if !defined(__EMSCRIPTEN__)
     if (session.window.Software() && !_options.frameSeconds) {
         const Uint64 elapsed = SDL_GetTicks64() - frameStart;
         if (elapsed < kFrameMilliseconds) {
             SDL_Delay(static_cast<Uint32>(kFrameMilliseconds - elapsed));
         }
     }
+#else
+    (void)frameStart;  // the browser paces its animation frames itself
+#endif
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "scenes/AppServices.h"
+#include "scenes/GameSceneData.h"
 #include "scenes/ScreenHost.h"
 
 namespace galewright::replay {
@@ -89,7 +91,9 @@ class GameWindow {
     // startGame, else the menu, until the player quits, the screenshot is
     // saved or the benchmark is done. Returns the exit code (1 when the
     // screenshot cannot be saved). Throws platform::sdl::NoDisplayError when a
-    // window has nowhere to be shown, std::runtime_error when SDL fails.
+    // window has nowhere to be shown, std::runtime_error when SDL fails. In a
+    // browser it returns 0 at once and the page's animation frames run the
+    // loop; the window must then outlive the caller.
     [[nodiscard]] int Run(bool startGame);
 
     // The frames played so far.
@@ -103,6 +107,9 @@ class GameWindow {
 
     // One frame: input, the scenes' step, the view and the drawing. Returns
     // false when the run ends with this frame.
+    // Opens the first scene of a session (the menu, or the game asked for).
+    void Start(Session& session, bool startGame, std::future<scenes::GameSceneData> files,
+               bool offscreen);
     bool Frame(Session& session, int& exitCode);
     // Builds the presentation and renderer of a newly swapped-in game scene.
     void BuildView(Session& session);

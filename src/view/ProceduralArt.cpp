@@ -1,5 +1,6 @@
 #include "view/ProceduralArt.h"
 
+#include "platform/Concurrency.h"
 #include "platform/sdl/TextureCache.h"
 #include "view/IconArt.h"
 
@@ -161,7 +162,7 @@ std::vector<SdlPtr<SDL_Surface>> ProceduralArt::StormFramePictures(int frameCoun
     };
     std::vector<std::future<SdlPtr<SDL_Surface>>> painting;
     for (int f = 1; f < frameCount; ++f) {
-        painting.push_back(std::async(std::launch::async, paintFrame, f));
+        painting.push_back(std::async(platform::kOwnThread, paintFrame, f));
     }
     std::vector<SdlPtr<SDL_Surface>> frames;
     if (frameCount > 0) frames.push_back(paintFrame(0));

@@ -1,7 +1,8 @@
 #include "platform/ui/RichText.h"
 
-#include <charconv>
 #include <optional>
+
+#include "platform/Numbers.h"
 
 namespace galewright::platform::ui {
 
@@ -29,9 +30,9 @@ std::optional<TagLength> ParseLength(std::string_view s) {
         s.remove_suffix(1);
     }
     if (s.empty()) return std::nullopt;
-    const auto* end = s.data() + s.size();
-    const auto result = std::from_chars(s.data(), end, length.value);
-    if (result.ec != std::errc() || result.ptr != end || length.value < 0.0f) return std::nullopt;
+    const auto value = ReadFloat(s);
+    if (!value || *value < 0.0f) return std::nullopt;
+    length.value = *value;
     return length;
 }
 

@@ -327,7 +327,7 @@ std::optional<std::vector<MapRegion>> ReadRegionPieces(std::string_view text, st
     };
     std::vector<std::future<std::vector<MapRegion>>> pieces;
     for (std::size_t k = 1; k + 1 < firsts.size(); ++k) {
-        pieces.push_back(std::async(std::launch::async, readPiece, firsts[k], firsts[k + 1]));
+        pieces.push_back(std::async(platform::kOwnThread, readPiece, firsts[k], firsts[k + 1]));
     }
     std::optional<std::vector<MapRegion>> regions;
     try {

@@ -1,12 +1,14 @@
 #include "platform/worldmap/RegionGrid.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <limits>
 #include <utility>
+
+#include "platform/Concurrency.h"
+#include "platform/Numbers.h"
 
 namespace galewright::platform {
 
@@ -124,7 +126,7 @@ Band Pack(const std::vector<Record>& records, const std::vector<Edge>& edges,
                 if (records[i].edge < 0) continue;
                 const Edge& edge = edges[static_cast<std::size_t>(records[i].edge)];
                 for (const float v : {edge.ax, edge.ay, edge.bx, edge.by}) {
-                    blob.push_back(std::bit_cast<std::uint32_t>(v));
+                    blob.push_back(BitCast<std::uint32_t>(v));
                 }
             }
             i = end;
@@ -231,7 +233,7 @@ RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
     } else {
         std::vector<std::future<Band>> pending;
         for (int first = kBandRows; first < kRows; first += kBandRows) {
-            pending.push_back(std::async(std::launch::async, BuildBand, regions, std::cref(spans),
+            pending.push_back(std::async(platform::kOwnThread, BuildBand, regions, std::cref(spans),
                                          first, std::min(first + kBandRows, kRows), order));
         }
         bands.push_back(BuildBand(regions, spans, 0, std::min(kBandRows, kRows), order));
@@ -280,10 +282,10 @@ int RegionGrid::RegionInWord(std::uint32_t word, std::size_t cell, MapPoint poin
         bool inside = (header & kCenterInside) != 0;
         const std::uint32_t* edge = p + 2;
         for (std::uint32_t k = 0; k < count; ++k, edge += 4) {
-            const auto ax = static_cast<double>(std::bit_cast<float>(edge[0]));
-            const auto ay = static_cast<double>(std::bit_cast<float>(edge[1]));
-            const auto bx = static_cast<double>(std::bit_cast<float>(edge[2]));
-            const auto by = static_cast<double>(std::bit_cast<float>(edge[3]));
+            const auto ax = static_cast<double>(BitCast<float>(edge[0]));
+            const auto ay = static_cast<double>(BitCast<float>(edge[1]));
+            const auto bx = static_cast<double>(BitCast<float>(edge[2]));
+            const auto by = static_cast<double>(BitCast<float>(edge[3]));
             const double d1 = Orientation(ax, ay, bx, by, cx, cy);
             const double d2 = Orientation(ax, ay, bx, by, px, py);
             if ((d1 > 0.0) == (d2 > 0.0)) continue;

@@ -52,12 +52,12 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
     // each is pure work on its own file, and the kit changes only once they
     // are done. Problems are reported in the order of the files, as when
     // they were read one after the other: a broken countries file first.
-    auto provinces = std::async(std::launch::async, index, kProvincesFile);
-    auto cities = std::async(std::launch::async, [&load] {
+    auto provinces = std::async(platform::kOwnThread, index, kProvincesFile);
+    auto cities = std::async(platform::kOwnThread, [&load] {
         const auto [text, name] = load(kCitiesFile);
         return MapKitFormat::ReadCities(text, name);
     });
-    auto attributes = std::async(std::launch::async, [&load] {
+    auto attributes = std::async(platform::kOwnThread, [&load] {
         const auto [text, name] = load(kAttributesFile);
         return MapKitFormat::ReadAttributes(text, name);
     });
