@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/Concurrency.h"
 #include "platform/worldmap/MapKitError.h"
 
 namespace galewright::platform {

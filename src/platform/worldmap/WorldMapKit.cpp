@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "platform/Concurrency.h"
 #include "platform/Resources.h"
 
 namespace galewright::platform {
