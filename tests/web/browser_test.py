@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""The browser build played in headless Chromium, as a player on a phone would.
+
+Serves the built page from 127.0.0.1, opens it in Chromium at 1280x720,
+names the player, taps its way to the first quest and checks that the game
+is on screen; then reloads the page and checks that the save came back from
+the browser's storage (no name asked for again, the interrupted quest offered
+to continue). Prints the download size, the time to the first frame and the
+frame times it saw.
+
+    tests/web/browser_test.py BUILD_WEB_BIN [--shots DIR]
+
+Needs Debian's chromium, chromium-driver, python3-selenium and python3-pil.
+"""
+import argparse
+import functools
+import http.server
+import io
+import os
+import shutil
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+WIDTH, HEIGHT = 1280, 720
+# Where the menu's controls are at 1280x720 (the layout the desktop window has).
+NAME_FIELD = (640, 379)
+NAME_PLAY = (640, 473)
+MAIN_PLAY = (266, 287)
+MAIN_CONTINUE = (400, 300)
+# A spot of the name dialog's title bar with no letters on it.
+NAME_TITLE_BAR = (925, 240)
+REALISTIC = (360, 270)
+FIRST_QUEST = (186, 400)
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(folder):
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def browser(profile):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless=new", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+                 f"--window-size={WIDTH},{HEIGHT}", f"--user-data-dir={profile}"):
+        options.add_argument(flag)
+    if hasattr(os, "geteuid") and os.geteuid() == 0:
+        # Chromium refuses to start as root with its sandbox on.
+        options.add_argument("--no-sandbox")
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    if chromium:
+        options.binary_location = chromium
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    driver_path = shutil.which("chromedriver")
+    service = Service(driver_path) if driver_path else Service()
+    driver = webdriver.Chrome(service=service, options=options)
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+    return driver
+
+
+class Page:
+    def __init__(self, driver):
+        self.driver = driver
+        self.lines = []
+
+    def read_console(self):
+        for entry in self.driver.get_log("browser"):
+            self.lines.append(entry["message"])
+        return self.lines
+
+    def wait_for_line(self, text, seconds):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if any(text in line for line in self.read_console()):
+                return True
+            if any("Aborted" in line or "RuntimeError" in line for line in self.lines):
+                break
+            time.sleep(0.2)
+        return False
+
+    def tap(self, point):
+        x, y = point
+        touch = {"x": x, "y": y, "id": 1}
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [touch]})
+        time.sleep(0.08)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
+        time.sleep(0.8)
+
+    def type_text(self, text):
+        for ch in text:
+            key = {"key": ch, "text": ch, "unmodifiedText": ch}
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyDown", **key})
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": ch})
+        time.sleep(0.3)
+
+    def shot(self, path=None):
+        png = self.driver.get_screenshot_as_png()
+        if path:
+            with open(path, "wb") as f:
+                f.write(png)
+        return Image.open(io.BytesIO(png)).convert("RGB")
+
+    def frame_times(self, frames=180):
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const stamps = [];
+            function step(t) {
+                stamps.push(t);
+                if (stamps.length <= %d) requestAnimationFrame(step);
+                else {
+                    const gaps = [];
+                    for (let i = 1; i < stamps.length; i++) gaps.push(stamps[i] - stamps[i - 1]);
+                    gaps.sort((a, b) => a - b);
+                    done({median: gaps[gaps.length >> 1],
+                          p99: gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))]});
+                }
+            }
+            requestAnimationFrame(step);""" % frames)
+
+
+def share(image, test, step=8):
+    """The share of sampled pixels for which test(r, g, b) holds."""
+    hits = total = 0
+    for y in range(0, image.height, step):
+        for x in range(0, image.width, step):
+            total += 1
+            hits += test(*image.getpixel((x, y)))
+    return hits / max(total, 1)
+
+
+def near(color, wanted, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(color, wanted))
+
+
+def fail(message, page=None):
+    print("browser test: FAILED: " + message)
+    if page:
+        print("console:\n  " + "\n  ".join(page.lines[-30:]))
+    sys.exit(1)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("folder")
+    parser.add_argument("--shots", default=None)
+    args = parser.parse_args()
+    folder = os.path.abspath(args.folder)
+    for name in ("index.html", "galewright.js", "galewright.wasm", "galewright.data"):
+        if not os.path.isfile(os.path.join(folder, name)):
+            fail(f"{name} is missing from {folder}: run make web first")
+    size = sum(os.path.getsize(os.path.join(folder, n)) for n in os.listdir(folder))
+    shots = args.shots or tempfile.mkdtemp(prefix="galewright-web-")
+    os.makedirs(shots, exist_ok=True)
+
+    server = serve(folder)
+    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    profile = tempfile.mkdtemp(prefix="galewright-chromium-")
+    driver = browser(profile)
+    try:
+        page = Page(driver)
+        started = time.monotonic()
+        driver.get(url)
+        if not page.wait_for_line("renderer:", 90):
+            fail("the game did not start", page)
+        driver.execute_async_script(
+            "const done = arguments[arguments.length - 1]; requestAnimationFrame(() => done());")
+        first_frame = time.monotonic() - started
+        time.sleep(2.0)
+        menu = page.shot(os.path.join(shots, "1-name.png"))
+        # A new player is asked for a name, on a teal-headed dialog.
+        if not near(menu.getpixel(NAME_TITLE_BAR), (0x18, 0x6c, 0x78), 50):
+            fail(f"no name dialog on the first visit (pixel {menu.getpixel(NAME_TITLE_BAR)})", page)
+        page.tap(NAME_FIELD)
+        page.type_text("Tester")
+        page.tap(NAME_PLAY)
+        page.shot(os.path.join(shots, "2-main.png"))
+        page.tap(MAIN_PLAY)
+        page.tap(REALISTIC)
+        page.shot(os.path.join(shots, "3-quests.png"))
+        page.tap(FIRST_QUEST)
+        if not page.wait_for_line("time to load data", 60):
+            fail("the first quest did not start", page)
+        time.sleep(4.0)
+        game = page.shot(os.path.join(shots, "4-quest1.png"))
+        # The map: sea and land fill most of the screen, where the menu is a
+        # dark page.
+        sea = share(game, lambda r, g, b: b > 90 and b > r + 30)
+        land = share(game, lambda r, g, b: g > 110 and g > b - 10 and r < 200)
+        if sea < 0.35 or land < 0.03:
+            fail(f"the game's map is not on screen (sea {sea:.2f}, land {land:.2f})", page)
+        frames = page.frame_times()
+
+        # The save and the interrupted game come back after a reload.
+        time.sleep(2.5)
+        page.lines.clear()
+        driver.refresh()
+        if not page.wait_for_line("renderer:", 90):
+            fail("the game did not start again after a reload", page)
+        time.sleep(3.0)
+        again = page.shot(os.path.join(shots, "5-reloaded.png"))
+        if near(again.getpixel(NAME_TITLE_BAR), (0x18, 0x6c, 0x78), 50):
+            fail("the name was asked for again: the save did not survive the reload", page)
+        if not near(again.getpixel(MAIN_CONTINUE), (0xE0, 0x84, 0x3C), 60):
+            fail("no Continue after the reload: the interrupted quest was not kept "
+                 f"(pixel {again.getpixel(MAIN_CONTINUE)})", page)
+        print(f"browser test: passed (pictures in {shots})")
+        print(f"download: {size / 1e6:.1f} MB; first frame {first_frame:.1f} s after the "
+              f"page was asked for; frames in the first quest median {frames['median']:.1f} ms, "
+              f"p99 {frames['p99']:.1f} ms")
+    finally:
+        driver.quit()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
