@@ -22,6 +22,7 @@ test: build format-check
 	$(MAKE) build-fuzz
 	@scripts/run-fuzzers.sh --quick $(FUZZ_QUICK_SECONDS)
 	@scripts/check-layering.sh
+	$(MAKE) web-test
 
 deps:
 	@scripts/install-deps.sh
@@ -85,6 +86,19 @@ SCORES_DB ?= build/scores.sqlite
 .PHONY: scores-server
 scores-server: build
 	./build/default/bin/galewright-scores --listen $(SCORES_LISTEN) --db sqlite:$(SCORES_DB) $(ARGS)
+
+# The game for browsers: build/web/bin holds the page, the .wasm, the .js and
+# the packed assets, for any static web server (README: "In a browser").
+# web-test plays it in headless Chromium. Debian's Selenium is a package of
+# the system's Python, whatever python3 comes first on the PATH.
+DEBIAN_PYTHON ?= /usr/bin/python3
+.PHONY: web web-test
+web:
+	@scripts/install-deps.sh --web
+	@JOBS=$(JOBS) scripts/build-web.sh
+
+web-test: web
+	$(DEBIAN_PYTHON) tests/web/browser_test.py build/web/bin
 
 # Rebuilds assets/Maps from the pinned geography packages (not needed to build or test).
 regen-maps:

@@ -24,6 +24,14 @@ packages=(
   xvfb xauth
 )
 
+# The browser build (make web, make test): Debian's emscripten compiles the
+# game and its libraries, which come from Debian's source packages (unpacked
+# with dpkg-source; SQLite's single-file source is made with tclsh); the
+# browser test drives Debian's Chromium through Selenium.
+if [ "${1:-}" = "--web" ]; then
+  packages=(emscripten dpkg-dev tcl chromium chromium-driver python3-selenium python3-pil)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

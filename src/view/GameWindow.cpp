@@ -2,6 +2,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include <SDL.h>
@@ -401,7 +402,15 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
             _log.Warning(std::string("cannot change full screen: ") + SDL_GetError());
         }
     }
+#if defined(__EMSCRIPTEN__)
+    // A page's canvas counts the device's pixels (three to a CSS pixel on
+    // many phones); the interface keeps the size the player chose in CSS
+    // pixels.
+    _ui.SetInterfaceScale(display.InterfaceScale() *
+                          static_cast<float>(emscripten_get_device_pixel_ratio()));
+#else
     _ui.SetInterfaceScale(display.InterfaceScale());
+#endif
     SDL_Renderer* renderer = session.window.Renderer();
     const SDL_Point size = session.window.OutputSize();
     session.pointers.SetScreenHeight(static_cast<float>(size.y));
