@@ -118,19 +118,27 @@ class Page:
         return Image.open(io.BytesIO(png)).convert("RGB")
 
     def frame_times(self, frames=180):
+        """The gaps between animation frames and the game's own work in each
+        (emscripten's main loop calls preMainLoop and postMainLoop around it)."""
         return self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
-            const stamps = [];
+            const stamps = [], work = [];
+            let began = 0;
+            Module.preMainLoop = () => { began = performance.now(); };
+            Module.postMainLoop = () => { work.push(performance.now() - began); };
+            function summary(values) {
+                values.sort((a, b) => a - b);
+                return {median: values[values.length >> 1],
+                        p99: values[Math.min(values.length - 1, Math.floor(values.length * 0.99))]};
+            }
             function step(t) {
                 stamps.push(t);
-                if (stamps.length <= %d) requestAnimationFrame(step);
-                else {
-                    const gaps = [];
-                    for (let i = 1; i < stamps.length; i++) gaps.push(stamps[i] - stamps[i - 1]);
-                    gaps.sort((a, b) => a - b);
-                    done({median: gaps[gaps.length >> 1],
-                          p99: gaps[Math.min(gaps.length - 1, Math.floor(gaps.length * 0.99))]});
-                }
+                if (stamps.length <= %d) { requestAnimationFrame(step); return; }
+                delete Module.preMainLoop;
+                delete Module.postMainLoop;
+                const gaps = [];
+                for (let i = 1; i < stamps.length; i++) gaps.push(stamps[i] - stamps[i - 1]);
+                done({gaps: summary(gaps), work: summary(work)});
             }
             requestAnimationFrame(step);""" % frames)
 
@@ -220,10 +228,13 @@ def main():
         if not near(again.getpixel(MAIN_CONTINUE), (0xE0, 0x84, 0x3C), 60):
             fail("no Continue after the reload: the interrupted quest was not kept "
                  f"(pixel {again.getpixel(MAIN_CONTINUE)})", page)
-        print(f"browser test: passed (pictures in {shots})")
+        print("browser test: passed" + (f" (pictures in {shots})" if args.shots else ""))
+        if not args.shots:
+            shutil.rmtree(shots, ignore_errors=True)
         print(f"download: {size / 1e6:.1f} MB; first frame {first_frame:.1f} s after the "
-              f"page was asked for; frames in the first quest median {frames['median']:.1f} ms, "
-              f"p99 {frames['p99']:.1f} ms")
+              f"page was asked for; in the first quest the game's work a frame median "
+              f"{frames['work']['median']:.1f} ms, p99 {frames['work']['p99']:.1f} ms, frames "
+              f"{frames['gaps']['median']:.1f} ms apart (p99 {frames['gaps']['p99']:.1f} ms)")
     finally:
         driver.quit()
         server.shutdown()
