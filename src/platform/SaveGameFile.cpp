@@ -268,8 +268,8 @@ SaveGameFile::LoadResult SaveGameFile::Load() {
     if (_key.empty() && _writeRefusal.empty() && !_settings.password.empty()) {
         // The first save needs a key of its own; derived now, off this
         // thread, it is ready long before then instead of stalling a frame.
-        _pendingKey =
-            std::async(platform::kOwnThread, NewSaltAndKey, _settings.password, _settings.iterations);
+        _pendingKey = std::async(platform::kOwnThread, NewSaltAndKey, _settings.password,
+                                 _settings.iterations);
     }
     return result;
 }
