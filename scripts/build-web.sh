@@ -18,6 +18,7 @@ prefix=$cache/prefix
 JOBS=$jobs GALEWRIGHT_WEB_CACHE=$cache scripts/web-deps.sh "$prefix"
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DGALEWRIGHT_BUILD_TESTS=OFF -DGALEWRIGHT_BUILD_BENCH=OFF -DGALEWRIGHT_BUILD_TOOLS=OFF \
+  -DGALEWRIGHT_ONLINE_SCORES=OFF \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" >build/web-configure.log 2>&1 ||
   { tail -n 30 build/web-configure.log >&2; echo "build-web: configuring failed" >&2; exit 1; }
 cmake --build build/web -j "$jobs"

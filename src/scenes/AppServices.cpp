@@ -7,7 +7,9 @@
 #include "core/signals/SignalCatalogue.h"
 #include "platform/Concurrency.h"
 #include "platform/LocalGamesService.h"
+#if GALEWRIGHT_ONLINE_SCORES
 #include "platform/OnlineGamesService.h"
+#endif
 #include "platform/ui/PrefabLoader.h"
 #include "platform/ui/UiRoot.h"
 #include "progression/SavePassword.h"
@@ -132,6 +134,7 @@ void AppServices::MakeDeviceServices(bool gamesService) {
             [this](const std::string& title, const std::string& message) {
                 Notify(title, message);
             });
+#if GALEWRIGHT_ONLINE_SCORES
         platform::OnlineGamesService::Options online;
         // The registrations are kept encrypted like the save, with its password.
         if (auto password = progression::SavePassword::Load(_resources)) {
@@ -151,6 +154,9 @@ void AppServices::MakeDeviceServices(bool gamesService) {
             return _recordingSource();
         });
         _games = _onlineGames.get();
+#else
+        _games = _localGames.get();
+#endif
     }
     _socialLogger = std::make_unique<services::FeatureLogger>(
         _log, "SocialManager", services::FeatureLoggingLevel::Warning);
@@ -173,7 +179,7 @@ void AppServices::MakeDeviceServices(bool gamesService) {
         [this](std::function<void(const std::string&)> named) { AskPlayerName(std::move(named)); });
     _leaderboard = std::make_unique<ui::social::LeaderboardUI>(
         _screens->prefabs.Instantiate(ui::social::LeaderboardUI::kPrefab, _screens->root.Dialogs()),
-        _screens->prefabs, *_onlineGames,
+        _screens->prefabs, LeaderboardReader(),
         std::vector<ui::social::LeaderboardUI::Board>{{"Realistic", boards.realistic},
                                                       {"Global Warming", boards.globalWarming}},
         ui::NumberFormat::FromEnvironment());
@@ -200,12 +206,29 @@ bool AppServices::ServiceScreenOpen() const {
            (_leaderboard && _leaderboard->IsShown());
 }
 
+platform::ILeaderboardReader& AppServices::LeaderboardReader() const {
+#if GALEWRIGHT_ONLINE_SCORES
+    return *_onlineGames;
+#else
+    return *_localGames;
+#endif
+}
+
 platform::IPlayerProfile* AppServices::PlayerProfile() const {
+#if GALEWRIGHT_ONLINE_SCORES
     return _onlineGames.get();
+#else
+    return _localGames.get();
+#endif
 }
 
 platform::IScoreServerSetting* AppServices::ScoreServerSetting() const {
+#if GALEWRIGHT_ONLINE_SCORES
     return _onlineGames.get();
+#else
+    // Without the online client there is no score server to choose.
+    return nullptr;
+#endif
 }
 
 void AppServices::Frame() {

@@ -180,6 +180,9 @@ class AppServices {
     [[nodiscard]] platform::IPlayerProfile* PlayerProfile() const;
     // The online leaderboards' server, for the settings; null without a service.
     [[nodiscard]] platform::IScoreServerSetting* ScoreServerSetting() const;
+    // What the leaderboard screen reads: the online boards when the game has
+    // the online client, the boards kept on this device otherwise.
+    [[nodiscard]] platform::ILeaderboardReader& LeaderboardReader() const;
     // Sets how the game being played hands over its finished recording for
     // the online post (the game scene, while it lives); empty for none.
     void SetRecordingSource(std::function<std::optional<std::filesystem::path>()> source) {
@@ -265,7 +268,9 @@ class AppServices {
     platform::NullGamesService _noGames;
     std::unique_ptr<platform::LocalGamesService> _localGames;
     // Over the local one; destroyed first, which stops its thread.
+#if GALEWRIGHT_ONLINE_SCORES
     std::unique_ptr<platform::OnlineGamesService> _onlineGames;
+#endif
     std::function<std::optional<std::filesystem::path>()> _recordingSource;
     platform::IGamesService* _games = &_noGames;
     std::unique_ptr<services::FeatureLogger> _socialLogger;
