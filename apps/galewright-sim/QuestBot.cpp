@@ -132,6 +132,12 @@ bool CountsCountries(GoalType type) {
                row.measure == GoalMeasure::CountriesHit;
     });
 }
+bool CountsProvinces(GoalType type) {
+    return RowSays(type, [](const auto& row) {
+        return row.measure == GoalMeasure::ProvincesLandfall ||
+               row.measure == GoalMeasure::ProvincesHit;
+    });
+}
 bool CountsTropicalCategory(GoalType type) {
     return RowSays(type,
                    [](const auto& row) { return row.measure == GoalMeasure::TropicalCategory; });
@@ -419,19 +425,30 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
             if (place) return AimAt(*place, view, false);
         }
     }
-    // Then places not crossed yet at the category asked for.
+    // Then places not crossed yet at the category asked for; provinces in
+    // the country another open goal names first, since the quest sends the
+    // storm there anyway (the provinces of Cuba for damage in Cuba), rather
+    // than the nearest small islands on the way.
+    std::string within;
+    for (const auto& goal : quest.goals) {
+        if (!goal.completed && CountryPlace(goal.type)) within = goal.textValue;
+    }
     for (const auto& goal : quest.goals) {
         if (goal.completed || !CountGoal(goal.type)) continue;
         const std::int32_t category = CategoryNeeded(goal);
         const bool countries = CountsCountries(goal.type);
-        const BotPlace* place = BestOf(
-            view,
-            [&](const BotPlace& p) {
-                if (p.name == view.areaName || !OnTheFeedingSide(p)) return false;
-                return countries ? !Crossed(_crossedCountries, p.country, category)
-                                 : !Crossed(_crossedAreas, p.name, category);
-            },
-            false);
+        const auto uncrossed = [&](const BotPlace& p) {
+            if (p.name == view.areaName || !OnTheFeedingSide(p)) return false;
+            return countries ? !Crossed(_crossedCountries, p.country, category)
+                             : !Crossed(_crossedAreas, p.name, category);
+        };
+        const BotPlace* place = nullptr;
+        if (CountsProvinces(goal.type) && !within.empty()) {
+            place = BestOf(
+                view, [&](const BotPlace& p) { return p.country == within && uncrossed(p); },
+                false);
+        }
+        if (place == nullptr) place = BestOf(view, uncrossed, false);
         if (place) return AimAt(*place, view, false);
     }
     // Then damage and people: circle the place's largest city.
