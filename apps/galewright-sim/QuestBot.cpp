@@ -315,7 +315,7 @@ bool QuestBot::Crossed(const std::map<std::string, std::int32_t>& crossed, const
 
 const BotPlace* QuestBot::BestOf(const BotView& view,
                                  const std::function<bool(const BotPlace&)>& wanted,
-                                 bool byPopulation) const {
+                                 bool byPopulation, bool preferLarge) const {
     // Rank by distance and turn (or by people per unit of distance), then
     // check the paths of the best few for land and cold water.
     std::vector<std::pair<float, const BotPlace*>> ranked;
@@ -323,8 +323,10 @@ const BotPlace* QuestBot::BestOf(const BotView& view,
         if (!wanted(place)) continue;
         const Vector2 near = NearestPoint(place, view.position);
         const float distance = Distance(near, view.position) + TurnCost(view, near);
-        const float score =
-            byPopulation ? (distance + 10.0f) / SqrtPeople(place.population) : distance;
+        const float score = byPopulation ? (distance + 10.0f) / SqrtPeople(place.population)
+                            : preferLarge
+                                ? (distance + 10.0f) / std::sqrt(SqrtPeople(place.population))
+                                : distance;
         ranked.emplace_back(score, &place);
     }
     const std::size_t checked = std::min(kPathChecks, ranked.size());
@@ -420,6 +422,13 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
             if (const BotPlace* place = FindPlace(goal.textValue))
                 return AimAt(*place, view, false);
         } else if (CountryPlace(goal.type)) {
+            // An area of the country that another open goal names is where
+            // the quest sends the storm anyway (Quintana Roo for Mexico).
+            for (const auto& other : quest.goals) {
+                if (other.completed || !AreaPlace(other.type)) continue;
+                const BotPlace* area = FindPlace(other.textValue);
+                if (area && area->country == goal.textValue) return AimAt(*area, view, false);
+            }
             const BotPlace* place = BestOf(
                 view, [&](const BotPlace& p) { return p.country == goal.textValue; }, false);
             if (place) return AimAt(*place, view, false);
@@ -448,7 +457,9 @@ std::optional<Vector2> QuestBot::StrikeTarget(const progression::Quest& quest,
                 view, [&](const BotPlace& p) { return p.country == within && uncrossed(p); },
                 false);
         }
-        if (place == nullptr) place = BestOf(view, uncrossed, false);
+        // A country is crossed where it is large enough to hit: the storm
+        // circles the smallest islands without passing over them.
+        if (place == nullptr) place = BestOf(view, uncrossed, false, countries);
         if (place) return AimAt(*place, view, false);
     }
     // Then damage and people: circle the place's largest city.

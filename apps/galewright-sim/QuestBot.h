@@ -129,9 +129,12 @@ class QuestBot {
     // goals count.
     [[nodiscard]] bool OnTheFeedingSide(const BotPlace& place) const;
     [[nodiscard]] const BotPlace* FindPlace(const std::string& name) const;
+    // The best wanted place: the nearest, or by people (byPopulation), or
+    // the nearest weighed a little by its people (preferLarge), which favours
+    // islands large enough to cross over the smallest ones.
     [[nodiscard]] const BotPlace* BestOf(const BotView& view,
                                          const std::function<bool(const BotPlace&)>& wanted,
-                                         bool byPopulation) const;
+                                         bool byPopulation, bool preferLarge = false) const;
     // Where to aim in a place: its city nearest by sea, or (for damage) the
     // most people reachable by sea; its centre when it has no cities.
     [[nodiscard]] platform::Vector2 AimAt(const BotPlace& place, const BotView& view,
