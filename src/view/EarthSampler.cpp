@@ -200,6 +200,9 @@ void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
     };
     constexpr float kLandExaggeration = 14.0f;
     constexpr float kSeaExaggeration = 3.0f;
+    constexpr float kIslandExaggeration = 6.0f;
+    // The height whose colour land takes where the grid has sea.
+    constexpr float kIslandMetres = 80.0f;
     const float northStep = kEquatorMetres / 2.0f / static_cast<float>(h);
     out.land.resize(metres.size());
     out.sea.resize(metres.size());
@@ -224,7 +227,17 @@ void Colour(const SDL_Surface& relief, EarthSampler::Decoded& out) {
                     std::clamp(HillShade(landEast, landNorth, kLandExaggeration), 0.45f, 1.35f);
                 const float seaLight =
                     std::clamp(HillShade(seaEast, seaNorth, kSeaExaggeration), 0.8f, 1.15f);
-                out.land[i] = Lit(Ramp(kLandRamp, std::max(e, 0.0f)), landLight);
+                if (e > 0.0f) {
+                    out.land[i] = Lit(Ramp(kLandRamp, e), landLight);
+                } else {
+                    // Land the regions draw where the grid has sea (an island
+                    // smaller than its texels, a coast between them) takes the
+                    // coastal lowland's colour, shaded by the sea floor rising
+                    // to it, so it reads as the mainland's land, not a flat cut.
+                    const float islandLight =
+                        std::clamp(HillShade(seaEast, seaNorth, kIslandExaggeration), 0.75f, 1.25f);
+                    out.land[i] = Lit(Ramp(kLandRamp, kIslandMetres), islandLight);
+                }
                 // The deep floor's colour from the softened depths too: the
                 // survey behind it is coarser than its grid in the open ocean.
                 out.sea[i] = Lit(Ramp(kSeaRamp, std::max(-sea[i], 0.0f)), seaLight);

@@ -40,25 +40,39 @@ void RegionPainter::FillRings(PixelCanvas& canvas, const EarthSampler& earth, st
                               SDL_Color color) {
     const PixelCanvas::Color c = ToCanvas(color);
     const int width = canvas.Width();
-    _scanline.Fill(std::span(_rings.data(), ringCount), width, canvas.ClipY0(), canvas.ClipY1(),
-                   [this, &canvas, &earth, c, width](int y, int x0, int x1) {
-                       x0 = std::max(x0, canvas.ClipX0());
-                       x1 = std::min(x1, canvas.ClipX1());
-                       if (x0 >= x1) return;
-                       // Where the coarser mask shows sea inside the land (a
-                       // small island, a coast between texels), the land takes
-                       // the relief's own land colours, shaded like the rest.
-                       std::uint32_t* pixels = canvas.Row(y);
-                       if (earth.HasWaterMask() && earth.RowOnPicture(y)) {
-                           const std::uint16_t* water = earth.WaterRow(y);
-                           for (int x = x0; x < x1; ++x) {
-                               if (water[x]) pixels[x] = earth.LandAt(x, y);
-                           }
-                       }
-                       canvas.Span(y, x0, x1, c);
-                       auto* row = _land.data() + static_cast<std::size_t>(y) * width;
-                       std::fill(row + x0, row + x1, std::uint8_t{1});
-                   });
+    const bool masked = earth.HasWaterMask();
+    _scanline.FillSmooth(
+        std::span(_rings.data(), ringCount), width, canvas.ClipY0(), canvas.ClipY1(),
+        [this, &canvas, &earth, c, width, masked](int y, int x0, int x1) {
+            x0 = std::max(x0, canvas.ClipX0());
+            x1 = std::min(x1, canvas.ClipX1());
+            if (x0 >= x1) return;
+            // Where the coarser mask shows sea inside the land (a small
+            // island, a coast between texels), the land takes the relief's
+            // own land colours, shaded like the rest.
+            std::uint32_t* pixels = canvas.Row(y);
+            if (masked && earth.RowOnPicture(y)) {
+                const std::uint16_t* water = earth.WaterRow(y);
+                for (int x = x0; x < x1; ++x) {
+                    if (water[x]) pixels[x] = earth.LandAt(x, y);
+                }
+            }
+            canvas.Span(y, x0, x1, c);
+            auto* row = _land.data() + static_cast<std::size_t>(y) * width;
+            std::fill(row + x0, row + x1, kAllLand);
+        },
+        [this, &canvas, &earth, c, width, masked](int y, int x, std::uint32_t cover) {
+            if (x < canvas.ClipX0() || x >= canvas.ClipX1()) return;
+            // The edge's pixels take the land and the tint by the share of
+            // them inside, so the region's outline is as smooth as its border.
+            std::uint32_t& pixel = canvas.Row(y)[x];
+            if (masked && earth.RowOnPicture(y) && earth.WaterRow(y)[x]) {
+                pixel = PixelCanvas::Mix(pixel, earth.LandAt(x, y), cover);
+            }
+            canvas.Blend(x, y, c, static_cast<float>(cover) / 256.0f);
+            auto& land = _land[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+            land = static_cast<std::uint8_t>(std::min<std::uint32_t>(land + cover, kAllLand));
+        });
 }
 
 void RegionPainter::StrokeRings(PixelCanvas& canvas, std::size_t ringCount, SDL_Color color) {
@@ -84,7 +98,8 @@ void RegionPainter::StrokeRings(PixelCanvas& canvas, std::size_t ringCount, SDL_
 
 void RegionPainter::PaintOpenSea(PixelCanvas& canvas, const EarthSampler& earth) {
     // Where the mask shows land that no region covers, the sea goes on in
-    // the relief's sea colours.
+    // the relief's sea colours; at a region's edge, over the share of the
+    // pixel the region left.
     for (int y = canvas.ClipY0(); y < canvas.ClipY1(); ++y) {
         if (!earth.RowOnPicture(y)) continue;
         if (!earth.HasWaterMask()) return;
@@ -92,8 +107,12 @@ void RegionPainter::PaintOpenSea(PixelCanvas& canvas, const EarthSampler& earth)
         const auto* land = _land.data() + static_cast<std::size_t>(y) * canvas.Width();
         const std::uint16_t* water = earth.WaterRow(y);
         for (int x = canvas.ClipX0(); x < canvas.ClipX1(); ++x) {
-            if (land[x]) continue;
-            if (water[x] < EarthSampler::kAllWater) pixels[x] = earth.SeaAt(x, y);
+            const std::uint32_t covered = land[x];
+            if (covered == kAllLand || water[x] >= EarthSampler::kAllWater) continue;
+            const std::uint32_t sea = earth.SeaAt(x, y);
+            pixels[x] = covered == 0
+                            ? sea
+                            : PixelCanvas::Mix(pixels[x], sea, 256u - covered - (covered >> 7u));
         }
     }
 }
@@ -116,9 +135,17 @@ void RegionPainter::PaintWarmWater(PixelCanvas& canvas, const MapView& view) {
                        const auto* row = _land.data() + static_cast<std::size_t>(y) * width;
                        int x = x0;
                        while (x < x1) {
-                           while (x < x1 && row[x]) ++x;
+                           while (x < x1 && row[x] == kAllLand) ++x;
+                           // A coast's pixel takes the wash over its sea's share.
+                           if (x < x1 && row[x] != 0) {
+                               canvas.Blend(x, y, c,
+                                            static_cast<float>(kAllLand - row[x]) /
+                                                static_cast<float>(kAllLand));
+                               ++x;
+                               continue;
+                           }
                            const int start = x;
-                           while (x < x1 && !row[x]) ++x;
+                           while (x < x1 && row[x] == 0) ++x;
                            if (start < x) canvas.Span(y, start, x, c);
                        }
                    });

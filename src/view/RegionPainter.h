@@ -17,7 +17,7 @@
 namespace galewright::view {
 
 // The regions over the earth picture: soft country tints filled by the
-// even-odd rule, country or province borders, the sea where the picture
+// even-odd rule with smooth edges, country or province borders, the sea where the picture
 // shows land no region covers, and the warm-water zone with its dotted
 // edge, which only the sea takes.
 class RegionPainter {
@@ -45,8 +45,10 @@ class RegionPainter {
     std::unordered_map<std::string, std::int32_t> _countryIdByName;
     ScanlineFill _scanline;
     std::vector<std::vector<PixelPoint>> _rings;
-    // Which canvas pixels a region filled (land), so the sea's wash skips them.
+    // How much of each canvas pixel the regions filled (land), 0 to
+    // kAllLand, so the sea and its wash take only the rest.
     std::vector<std::uint8_t> _land;
+    static constexpr std::uint8_t kAllLand = 255;
 };
 
 }  // namespace galewright::view

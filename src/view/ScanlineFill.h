@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -26,7 +27,27 @@ class ScanlineFill {
     void Fill(std::span<const std::vector<PixelPoint>> rings, int width, int rowBegin, int rowEnd,
               const std::function<void(int, int, int)>& span);
 
+    // The same rings with smooth edges, for the rows [rowBegin, rowEnd):
+    // calls span(y, x0, x1) for every run of pixels of row y wholly inside
+    // and edge(y, x, cover) for every pixel the outline passes through, with
+    // the share of it inside, 1 to 255 of 256. The share is measured on
+    // kSubRows lines across each row, each exactly along its length, so a
+    // region smaller than a pixel still gets its share.
+    void FillSmooth(std::span<const std::vector<PixelPoint>> rings, int width, int rowBegin,
+                    int rowEnd, const std::function<void(int, int, int)>& span,
+                    const std::function<void(int, int, std::uint32_t)>& edge);
+
+    // Lines sampled across each pixel row by FillSmooth.
+    static constexpr int kSubRows = 2;
+
   private:
+    // The edges of the rings crossing the centres of the lines [lineBegin,
+    // lineEnd), each line 1 / linesPerRow of a row high, into _edges, sorted.
+    void CollectEdges(std::span<const std::vector<PixelPoint>> rings, int linesPerRow,
+                      int lineBegin, int lineEnd);
+    // The crossings of line y by the edges active there, sorted, into _crossings.
+    void Crossings(int line, std::size_t& next);
+
     struct Edge {
         float xTop;   // x at the first row centre the edge crosses
         float slope;  // x change per row
@@ -36,6 +57,12 @@ class ScanlineFill {
     std::vector<Edge> _edges;
     std::vector<std::size_t> _active;
     std::vector<float> _crossings;
+    // FillSmooth's shares of the row's pixels: their partly covered parts,
+    // and the start (+) and end (-) of the lines' whole pixels.
+    std::vector<float> _cover;
+    std::vector<float> _whole;
+    // The pixels of the row where a line's run starts or ends.
+    std::vector<int> _touched;
 };
 
 }  // namespace galewright::view

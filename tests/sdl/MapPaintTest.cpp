@@ -1,7 +1,11 @@
-// The map layer's CPU painting: even-odd fills with holes and smooth lines.
+// The map layer's CPU painting: even-odd fills with holes, smooth-edged
+// fills and smooth lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,66 @@ TEST(ScanlineFillTest, ClipsToThePictureAndIgnoresFlatRings) {
     EXPECT_EQ(pixels, 48);
 }
 
+// The smooth fill's shares of each pixel: whole runs, and the pixels its
+// outline crosses with the part of them inside.
+struct Shares {
+    Shares(int w, int h) : width(w), cover(static_cast<std::size_t>(w * h), 0) {}
+    void Fill(const std::vector<std::vector<PixelPoint>>& rings) {
+        ScanlineFill fill;
+        const int height = static_cast<int>(cover.size()) / width;
+        fill.FillSmooth(
+            rings, width, 0, height,
+            [this](int y, int x0, int x1) {
+                for (int x = x0; x < x1; ++x) At(x, y) += 256;
+            },
+            [this](int y, int x, std::uint32_t share) {
+                EXPECT_GT(share, 0u);
+                EXPECT_LT(share, 256u);
+                At(x, y) += static_cast<int>(share);
+            });
+    }
+    int& At(int x, int y) { return cover[static_cast<std::size_t>(y * width + x)]; }
+    [[nodiscard]] double Area() const {
+        double sum = 0.0;
+        for (const int c : cover) sum += c / 256.0;
+        return sum;
+    }
+    int width;
+    std::vector<int> cover;
+};
+
+TEST(ScanlineFillTest, SmoothFillsGiveEdgePixelsTheirShareAndKeepTheArea) {
+    // Whole-pixel edges: the same pixels as the plain fill, every one whole.
+    Shares square(12, 12);
+    square.Fill({{{1, 1}, {9, 1}, {9, 9}, {1, 9}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}}});
+    EXPECT_EQ(square.At(1, 1), 256);
+    EXPECT_EQ(square.At(8, 8), 256);
+    EXPECT_EQ(square.At(5, 5), 0);  // the hole
+    EXPECT_EQ(square.At(9, 5), 0);
+    EXPECT_DOUBLE_EQ(square.Area(), 64.0 - 16.0);
+
+    // Edges half way across pixels give those pixels half, on all four sides.
+    Shares half(8, 8);
+    half.Fill({{{1.5f, 1.5f}, {5.5f, 1.5f}, {5.5f, 5.5f}, {1.5f, 5.5f}}});
+    EXPECT_EQ(half.At(1, 3), 128);
+    EXPECT_EQ(half.At(5, 3), 128);
+    EXPECT_EQ(half.At(3, 1), 128);
+    EXPECT_EQ(half.At(3, 5), 128);
+    EXPECT_EQ(half.At(1, 1), 64);
+    EXPECT_EQ(half.At(3, 3), 256);
+    EXPECT_NEAR(half.Area(), 16.0, 0.01);
+
+    // A slanted shape keeps its area, and an island smaller than a pixel,
+    // which no pixel centre lies in, still shows.
+    Shares slanted(20, 20);
+    slanted.Fill({{{10.0f, 1.3f}, {18.7f, 10.0f}, {10.0f, 18.7f}, {1.3f, 10.0f}},
+                  {{2.2f, 16.2f}, {2.7f, 16.3f}, {2.4f, 16.8f}}});
+    const double diamond = 2.0 * 8.7 * 8.7;
+    const double island = 0.5 * std::abs(0.5 * 0.5 - 0.1 * 0.2);
+    EXPECT_NEAR(slanted.Area(), diamond + island, 0.25);
+    EXPECT_GT(slanted.At(2, 16), 0);
+}
+
 TEST(PixelCanvasTest, SpansBlendByAlphaAndLinesCoverTheirPixels) {
     PixelCanvas canvas;
     canvas.Reset(16, 8, {0, 0, 0, 255});
@@ -91,8 +155,8 @@ TEST(EarthSamplerTest, TheWholeEarthIsPaintedAsItWasColouredOnOneThread) {
                        platform::WorldMapKit::kWorldWidth, platform::WorldMapKit::kWorldHeight,
                        static_cast<float>(kWidth) / platform::WorldMapKit::kWorldWidth};
     const std::pair<const char*, std::uint64_t> worlds[] = {
-        {"Maps/Realistic/EarthScenic", 92073041552206417ull},
-        {"Maps/GlobalWarming/EarthScenic", 10997488476906310297ull}};
+        {"Maps/Realistic/EarthScenic", 15691168221552021359ull},
+        {"Maps/GlobalWarming/EarthScenic", 3723005499847875772ull}};
     for (const auto& [path, expected] : worlds) {
         earth.Paint(canvas, view, path);
         ASSERT_TRUE(earth.HasWaterMask()) << path;
@@ -101,14 +165,26 @@ TEST(EarthSamplerTest, TheWholeEarthIsPaintedAsItWasColouredOnOneThread) {
         const auto mix = [](std::uint64_t& sum, std::uint32_t v) {
             sum = (sum ^ v) * 1099511628211ull;
         };
+        // Land a region draws over the grid's sea (an island smaller than
+        // the grid) is shaded as the mainland is, by the sea floor rising to
+        // it, not one flat colour.
+        std::map<std::uint32_t, std::size_t> islandColours;
+        std::size_t islandPixels = 0;
         for (int y = 0; y < kHeight; ++y) {
             const std::uint16_t* water = earth.WaterRow(y);
             for (int x = 0; x < kWidth; ++x) {
                 mix(land, earth.LandAt(x, y));
                 mix(sea, earth.SeaAt(x, y) ^ water[x]);
+                if (water[x] == EarthSampler::kAllWater) {
+                    ++islandColours[earth.LandAt(x, y)];
+                    ++islandPixels;
+                }
             }
         }
         EXPECT_EQ(land ^ (sea << 1), expected) << path;
+        std::size_t commonest = 0;
+        for (const auto& [colour, count] : islandColours) commonest = std::max(commonest, count);
+        EXPECT_LT(commonest, islandPixels / 3) << path;
     }
 }
 
