@@ -12,11 +12,14 @@
 // Each quest is played on seeds 1 to kSeeds, since a quest's spawn point
 // (unless it has a historical one) and its clouds come from the seed, and a
 // quest must be completed with at least kSpareTicks of the game to spare, so a
-// quest that only just makes it shows before it fails a player. Three seeds
-// are 180 games, about a minute and a half at four tests at once (each game
-// ends with its quest, about 1.5 s on one core), which with the sanitizer
-// builds keeps this check within a few minutes of CI; the balance report
-// (make balance) plays ten seeds and shows the rest of the curve.
+// quest that only just makes it shows before it fails a player. Four seeds
+// are 240 games, about two minutes at four tests at once (each game ends with
+// its quest, 1.5 to 4 s on one core), which with the sanitizer builds keeps
+// this check within a few minutes of CI. Seed 4 is among them because it
+// sends the seeded spawn's storms from the eastern Caribbean, heading west:
+// the start that sent quests the wrong way or across wide land. The balance
+// report (make balance) plays ten seeds, on which both buyers complete every
+// quest with a minute to spare, and shows the rest of the curve.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,7 +62,7 @@ void PrintTo(const CampaignQuest& quest, std::ostream* os) {
 
 // The seeds every quest is played on, and the part of one game it must leave:
 // one minute at normal speed.
-constexpr std::uint64_t kSeeds = 3;
+constexpr std::uint64_t kSeeds = 4;
 constexpr std::int64_t kSpareTicks = 1800;
 
 // Every quest of the two scenarios, in campaign order, with each buyer, on
