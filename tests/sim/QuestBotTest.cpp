@@ -201,6 +201,18 @@ TEST(QuestBotTest, CountGoalsSendItToPlacesNotCrossedYet) {
     }
 }
 
+TEST(QuestBotTest, AGoalNamingACountryAimsAtTheAreaOfItAnotherGoalNames) {
+    // Westland North is the nearer area of Westland, but the flood goal is in
+    // Westland South: passing over Westland there meets both.
+    QuestBot bot = SmallWorld();
+    auto quest = QuestWith(GoalType::HitCountry, 0, "Westland");
+    quest.goals.push_back(QuestWith(GoalType::FloodArea, 100, "Westland South").goals.front());
+    (void)bot.Decide(quest, At({-20.0f, 5.0f}, 180.0f, 6.5f));
+    ASSERT_TRUE(bot.Target());
+    EXPECT_FALSE(bot.Growing());
+    EXPECT_EQ(*bot.Target(), (Vector2{-36.0f, -10.0f}));
+}
+
 TEST(QuestBotTest, AnAreaCrossedBelowTheCategoryIsStillWanted) {
     // Crossed Westland South while too weak: an area count at category 1
     // still wants it, once the storm is over Westland North and strong.
