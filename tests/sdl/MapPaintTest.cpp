@@ -62,7 +62,8 @@ TEST(ScanlineFillTest, ClipsToThePictureAndIgnoresFlatRings) {
 // The smooth fill's shares of each pixel: whole runs, and the pixels its
 // outline crosses with the part of them inside.
 struct Shares {
-    Shares(int w, int h) : width(w), cover(static_cast<std::size_t>(w * h), 0) {}
+    Shares(int w, int h)
+        : width(w), cover(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0) {}
     void Fill(const std::vector<std::vector<PixelPoint>>& rings) {
         ScanlineFill fill;
         const int height = static_cast<int>(cover.size()) / width;
@@ -77,7 +78,10 @@ struct Shares {
                 At(x, y) += static_cast<int>(share);
             });
     }
-    int& At(int x, int y) { return cover[static_cast<std::size_t>(y * width + x)]; }
+    int& At(int x, int y) {
+        return cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)];
+    }
     [[nodiscard]] double Area() const {
         double sum = 0.0;
         for (const int c : cover) sum += c / 256.0;
