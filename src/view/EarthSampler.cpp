@@ -23,6 +23,14 @@ using platform::sdl::SdlPtr;
 
 namespace {
 
+// A 4 x 4 ordered pattern of roundings (of 256) for the close-up blends.
+constexpr std::array<std::array<std::uint32_t, 4>, 4> kDither{{
+    {8, 136, 40, 168},
+    {200, 72, 232, 104},
+    {56, 184, 24, 152},
+    {248, 120, 216, 88},
+}};
+
 constexpr float kHalfWidth = WorldMapKit::kWorldWidth / 2.0f;
 constexpr float kHalfHeight = WorldMapKit::kWorldHeight / 2.0f;
 // The globe's girth, for the slope of a texel's heights.
@@ -430,6 +438,12 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
         }
         // The two texel rows are mixed once for the whole row, so each pixel
         // only mixes two neighbours across instead of blending four texels.
+        // Both mixes round by a small ordered pattern: close up a texel spans
+        // many pixels, and neighbours a level apart (the open ocean's depths)
+        // would otherwise meet in a hard step along the texels' midlines, a
+        // faint grid of squares.
+        const std::uint32_t* dither = kDither[static_cast<std::size_t>(y) & 3u].data();
+        const std::uint32_t rowRound = dither[(static_cast<std::size_t>(y) >> 2u) & 3u];
         const int ty0 = _rows0[static_cast<std::size_t>(y)];
         const int ty1 = std::min(ty0 + 1, ph - 1);
         const std::uint32_t fy = _fractionY[static_cast<std::size_t>(y)];
@@ -442,8 +456,8 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
         for (int texel = t0; texel <= t1; ++texel) {
             const auto i = static_cast<std::size_t>(texel - t0);
             const int t = std::min(texel, pw - 1);
-            _blendLand[i] = PixelCanvas::Mix(land0[t], land1[t], fy);
-            _blendSea[i] = PixelCanvas::Mix(sea0[t], sea1[t], fy);
+            _blendLand[i] = PixelCanvas::Mix(land0[t], land1[t], fy, rowRound);
+            _blendSea[i] = PixelCanvas::Mix(sea0[t], sea1[t], fy, rowRound);
             // The mask's coverage of 255 x 256 per texel column, 0 for land.
             _blendWater[i] =
                 m0 ? (IsWater(m0[t]) ? 255u * (256u - fy) : 0u) + (IsWater(m1[t]) ? 255u * fy : 0u)
@@ -459,6 +473,7 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
             const auto i0 = static_cast<std::size_t>(pair);
             const std::size_t i1 = i0 + 1;
             const std::uint32_t fx = _fractionX[static_cast<std::size_t>(x)];
+            const std::uint32_t round = dither[static_cast<std::size_t>(x) & 3u];
             // Close up the mask is blended like the picture, so coasts stay smooth.
             const std::uint32_t a = _blendWater[i0];
             const std::uint32_t b = _blendWater[i1];
@@ -467,12 +482,13 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
                 (a | b) == 0u ? 0u : std::min(((a * (256u - fx) + b * fx) >> 16) + 1u, 256u);
             water[x] = static_cast<std::uint16_t>(wet);
             if (wet == 0u) {
-                row[x] = PixelCanvas::Mix(_blendLand[i0], _blendLand[i1], fx);
+                row[x] = PixelCanvas::Mix(_blendLand[i0], _blendLand[i1], fx, round);
             } else if (wet >= kAllWater) {
-                row[x] = PixelCanvas::Mix(_blendSea[i0], _blendSea[i1], fx);
+                row[x] = PixelCanvas::Mix(_blendSea[i0], _blendSea[i1], fx, round);
             } else {
-                row[x] = PixelCanvas::Mix(PixelCanvas::Mix(_blendLand[i0], _blendLand[i1], fx),
-                                          PixelCanvas::Mix(_blendSea[i0], _blendSea[i1], fx), wet);
+                row[x] = PixelCanvas::Mix(
+                    PixelCanvas::Mix(_blendLand[i0], _blendLand[i1], fx, round),
+                    PixelCanvas::Mix(_blendSea[i0], _blendSea[i1], fx, round), wet, round);
             }
         }
     }

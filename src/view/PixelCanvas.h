@@ -62,12 +62,18 @@ class PixelCanvas {
     }
 
     // Two opaque ARGB values mixed by a fraction f of 256 (0 gives a, 256 b),
-    // red and blue in one step.
-    [[nodiscard]] static std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    // red and blue in one step; round (0 to 255, of 256) is added before the
+    // fraction is dropped, so that a pattern of it dithers a gradient whose
+    // ends differ by a level or two instead of stepping once.
+    [[nodiscard]] static std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f,
+                                           std::uint32_t round = 0) {
         const std::uint32_t rb =
-            (((a & 0x00FF00FFu) * (256u - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+            (((a & 0x00FF00FFu) * (256u - f) + (b & 0x00FF00FFu) * f + (round | (round << 16))) >>
+             8) &
+            0x00FF00FFu;
         const std::uint32_t g =
-            (((a & 0x0000FF00u) * (256u - f) + (b & 0x0000FF00u) * f) >> 8) & 0x0000FF00u;
+            (((a & 0x0000FF00u) * (256u - f) + (b & 0x0000FF00u) * f + (round << 8)) >> 8) &
+            0x0000FF00u;
         return 0xFF000000u | rb | g;
     }
 

@@ -136,6 +136,14 @@ TEST(PixelCanvasTest, SpansBlendByAlphaAndLinesCoverTheirPixels) {
     canvas.Line(1.5f, 5.5f, 12.5f, 5.5f, {255, 0, 0, 255});
     EXPECT_EQ((canvas.At(6, 5) >> 16) & 0xFF, 255u);
     EXPECT_EQ(canvas.At(6, 3), 0xFF000000u);
+    // A mix rounds by what it is given, so a pattern of roundings dithers a
+    // gradient between two colours a level apart instead of one hard step.
+    const std::uint32_t dark = 0xFF646464u;
+    const std::uint32_t light = 0xFF656565u;
+    EXPECT_EQ(PixelCanvas::Mix(dark, light, 128), dark);
+    EXPECT_EQ(PixelCanvas::Mix(dark, light, 128, 127), dark);
+    EXPECT_EQ(PixelCanvas::Mix(dark, light, 128, 128), light);
+    EXPECT_EQ(PixelCanvas::Mix(0xFFFFFFFFu, 0xFFFFFFFFu, 200, 255), 0xFFFFFFFFu);
     // Pixels outside are ignored, not written past the edges.
     canvas.Line(-20.0f, -3.0f, 40.0f, 30.0f, {0, 255, 0, 255});
     canvas.Blend(-1, 0, {255, 255, 255, 255}, 1.0f);
