@@ -73,10 +73,17 @@ TEST(WidgetLayoutTest, TheReferenceLayoutScalesToFitTheWindow) {
         Vec2 canvas;
     };
     const Case cases[] = {
-        {{1280, 720}, 1.0f, {1280, 720}},   {{2560, 1440}, 2.0f, {1280, 720}},
-        {{1920, 720}, 1.0f, {1920, 720}},    // wider: more map at the sides
-        {{1280, 1440}, 1.0f, {1280, 1440}},  // taller phone held upright
-        {{640, 720}, 0.5f, {1280, 1440}},
+        {{1280, 720}, 1.0f, {1280, 720}},
+        {{2560, 1440}, 2.0f, {1280, 720}},
+        {{1920, 720}, 1.0f, {1920, 720}},  // wider: more map at the sides
+        // Upright, the reference lies along the window: 1280 units down it.
+        {{1280, 1440}, 1.125f, {1280 / 1.125f, 1280}},
+        {{640, 720}, 0.5625f, {640 / 0.5625f, 1280}},
+        // Phones held upright: never narrower than the smallest canvas.
+        {{720, 1280},
+         720 / UiRoot::kSmallestCanvas.x,
+         {UiRoot::kSmallestCanvas.x, 1280 * UiRoot::kSmallestCanvas.x / 720}},
+        {{1280, 2560}, 1280 / UiRoot::kSmallestCanvas.x, {UiRoot::kSmallestCanvas.x, 1706.6666f}},
     };
     for (const auto& c : cases) {
         UiRoot root;
@@ -119,6 +126,15 @@ TEST(WidgetLayoutTest, TheInterfaceScaleGrowsEveryWidgetAndLeavesLessCanvas) {
         // The widget covers more (or fewer) window pixels by the same factor.
         EXPECT_FLOAT_EQ(root.CanvasToScreen(button.CanvasRect()).width, 100.0f * c.scale);
     }
+    // Upright, a larger interface scale has only the room the canvas keeps.
+    UiRoot upright;
+    upright.SetScreenSize({720, 1280});
+    const float fitted = upright.Scale();
+    upright.SetInterfaceScale(UiRoot::kMaxInterfaceScale);
+    EXPECT_FLOAT_EQ(upright.Scale(), fitted);
+    EXPECT_FLOAT_EQ(upright.CanvasSize().x, UiRoot::kSmallestCanvas.x);
+    upright.SetInterfaceScale(UiRoot::kMinInterfaceScale);
+    EXPECT_FLOAT_EQ(upright.Scale(), UiRoot::kMinInterfaceScale);
 }
 
 TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkToItsSize) {
@@ -136,12 +152,13 @@ TEST(WidgetLayoutTest, APanelThatFitsItsParentIsShrunkToItsSize) {
          {400, 900},
          {0, 0},
          {640 - 160, 0, 320, 720}},
-        // The canvas is 1280 × 2275.6 units there.
+        // The canvas is 853.3 × 1517 units there: the panel shrinks by 8/15.
         {"too wide in a portrait window",
          {720, 1280},
          {1600, 400},
          {0, 0},
-         {0, 1280.0f / 0.5625f / 2 - 160, 1280, 320}},
+         {0, 1280.0f * UiRoot::kSmallestCanvas.x / 720 / 2 - 400.0f * 8 / 15 / 2,
+          UiRoot::kSmallestCanvas.x, 400.0f * 8 / 15}},
         {"slid out of view: shrunk, but left where it was put",
          {1280, 720},
          {400, 900},

@@ -79,7 +79,15 @@ void UiRoot::Focus(TextField* field) {
 void UiRoot::SetScreenSize(Vec2 pixels) {
     if (pixels.x <= 0.0f || pixels.y <= 0.0f) return;
     _screen = pixels;
-    _scale = std::min(pixels.x / kReferenceSize.x, pixels.y / kReferenceSize.y) * _interfaceScale;
+    // The reference layout lies along the window, its long side on the
+    // window's long side: a phone held upright shows the HUD, the panels and
+    // their text as large as one held sideways would.
+    const float longSide = std::max(pixels.x, pixels.y);
+    const float shortSide = std::min(pixels.x, pixels.y);
+    const float fitted =
+        std::min(longSide / kReferenceSize.x, shortSide / kReferenceSize.y) * _interfaceScale;
+    // The canvas still keeps the room the layouts are made to hold on each side.
+    _scale = std::min({fitted, pixels.x / kSmallestCanvas.x, pixels.y / kSmallestCanvas.y});
     // The canvas spans the whole window, so edge-anchored widgets reach the
     // window's edges whatever its shape.
     _root->Transform().sizeDelta = pixels * (1.0f / _scale);

@@ -43,6 +43,11 @@ class UiRoot final : public input::IInputListener {
     static constexpr float kMinInterfaceScale = 0.75f;
     static constexpr float kMaxInterfaceScale = 1.5f;
     static constexpr float kInterfaceScaleStep = 0.25f;
+    // The least room the canvas keeps, in reference units: the reference
+    // size at the largest interface scale, which every layout holds. A
+    // narrow window (a phone held upright) gets no larger scale than leaves it.
+    static constexpr Vec2 kSmallestCanvas{kReferenceSize.x / kMaxInterfaceScale,
+                                          kReferenceSize.y / kMaxInterfaceScale};
 
     // Follows the window's drawable size in pixels.
     void SetScreenSize(Vec2 pixels);
@@ -53,12 +58,14 @@ class UiRoot final : public input::IInputListener {
     [[nodiscard]] float InterfaceScale() const { return _interfaceScale; }
     // The window's drawable size in pixels.
     [[nodiscard]] Vec2 ScreenSize() const { return _screen; }
-    // Pixels per reference unit: the reference layout scaled to fit, times
-    // the interface scale.
+    // Pixels per reference unit: the reference layout scaled to fit with its
+    // long side along the window's, times the interface scale, and no more
+    // than leaves the canvas its smallest size.
     [[nodiscard]] float Scale() const { return _scale; }
-    // The window's size in reference units (at the interface scale of 1, at
-    // least the reference size on one side; the other side shows more when
-    // the aspect differs, and a larger interface scale leaves less).
+    // The window's size in reference units (at the interface scale of 1 in
+    // a landscape window, at least the reference size on one side; the other
+    // side shows more when the aspect differs, and a larger interface scale
+    // or a portrait window leaves less, never under kSmallestCanvas).
     [[nodiscard]] Vec2 CanvasSize() const { return _root->Transform().sizeDelta; }
 
     // The root widget; its children are the layers.
