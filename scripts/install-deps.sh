@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  # The window reads from X11 whether the window manager shows it full screen.
+  libx11-dev
   # The sound generator (tools/sounds) writes Ogg Vorbis itself.
   libvorbis-dev
   nlohmann-json3-dev libfmt-dev libssl-dev

@@ -233,6 +233,10 @@ struct GameWindow::Session {
     // The full-screen choice last handed to the window, so that one SDL
     // refuses is not asked for again every frame.
     std::optional<bool> fullscreenAsked;
+    // Whether the window filled its screen when last looked at, and whether
+    // a window event since calls for another look.
+    std::optional<bool> fullscreenSeen;
+    bool windowChanged = true;
 };
 
 GameWindow::GameWindow(platform::Log& log, platform::Resources resources,
@@ -339,6 +343,23 @@ int GameWindow::Run(bool startGame) {
     return exitCode;
 }
 
+void GameWindow::FollowFullscreen(Session& session) {
+    if (!session.windowChanged || session.window.Window() == nullptr) return;
+    session.windowChanged = false;
+    // The window manager fills the screen with the window or gives it back
+    // on its own too (its key, a title-bar button): the setting follows what
+    // the window became, so that the settings row and F11 start from there.
+    // Only a change counts, as the window manager takes a moment to carry
+    // out what the game asked.
+    const bool seen = session.window.Fullscreen();
+    const bool changed = session.fullscreenSeen && *session.fullscreenSeen != seen;
+    session.fullscreenSeen = seen;
+    if (!changed) return;
+    auto& display = _app->Display();
+    if (display.Fullscreen() != seen) display.SetFullscreen(seen);
+    session.fullscreenAsked = seen;
+}
+
 void GameWindow::BuildView(Session& session) {
     auto& presentation = *session.presentation;
     presentation.Steering().BindWidgets(
@@ -367,8 +388,10 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
         if (event.type == SDL_QUIT && (current == nullptr || !current->HandleQuitRequest())) {
             _device.Quit();
         }
+        if (event.type == SDL_WINDOWEVENT) session.windowChanged = true;
         session.translator.Translate(event, session.input);
     }
+    FollowFullscreen(session);
     if (const auto step = FixedFrameSeconds()) {
         _fixedClock.Advance(*step);
     } else {

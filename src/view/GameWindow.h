@@ -113,6 +113,8 @@ class GameWindow {
     bool Frame(Session& session, int& exitCode);
     // Builds the presentation and renderer of a newly swapped-in game scene.
     void BuildView(Session& session);
+    // Keeps the full-screen setting in step with the window after its events.
+    void FollowFullscreen(Session& session);
 
     platform::Log& _log;
     Options _options;

@@ -7,10 +7,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/PlayerGameData.h"
 #include "platform/Log.h"
@@ -102,6 +104,73 @@ TEST_F(GameWindowTest, AWindowSizeAskedForIsTheFramesSizeAndF11IsRemembered) {
         EXPECT_EQ(window.Run(false), 0);
     }
     EXPECT_EQ(PngSize(file), (std::pair<std::uint32_t, std::uint32_t>{720, 1280}));
+    platform::Preferences preferences(dataDir.Path() / "preferences.json", log);
+    EXPECT_TRUE(ui::settings::DisplaySettings(preferences).Fullscreen());
+}
+
+// The game's one window, found as a test has no handle on it.
+SDL_Window* TheWindow() {
+    for (Uint32 id = 1; id < 1000; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+}
+
+// Fills the screen with the window or gives it back behind the game's back,
+// as the window manager's own key does, and tells the window so.
+void FullscreenBehindTheGame(bool fullscreen) {
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0), 0)
+        << SDL_GetError();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
+TEST_F(GameWindowTest, FullScreenChangedByTheWindowManagerIsWrittenBackToTheSetting) {
+    // A real window, on SDL's driver that shows nothing.
+    ASSERT_EQ(setenv("GALEWRIGHT_ALLOW_NO_DISPLAY", "1", 1), 0);
+    GameWindow::Options options;
+    options.frameSeconds = 1.0 / 30.0;
+    std::vector<bool> seen;
+    const ui::settings::DisplaySettings* display = nullptr;
+    options.beforeFrame = [&seen, &display](std::int64_t frame) {
+        switch (frame) {
+            case 3:
+                FullscreenBehindTheGame(true);
+                break;
+            case 6:
+                seen.push_back(display->Fullscreen());
+                FullscreenBehindTheGame(false);
+                break;
+            case 9:
+                seen.push_back(display->Fullscreen());
+                FullscreenBehindTheGame(true);
+                break;
+            case 12: {
+                seen.push_back(display->Fullscreen());
+                // The window's close button, asked and asked again.
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+                SDL_PushEvent(&quit);
+                break;
+            }
+            default:
+                break;
+        }
+    };
+    {
+        GameWindow window = Make(options);
+        display = &window.App().Display();
+        ASSERT_FALSE(window.Offscreen());
+        EXPECT_EQ(window.Run(false), 0);
+    }
+    unsetenv("GALEWRIGHT_ALLOW_NO_DISPLAY");
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
     platform::Preferences preferences(dataDir.Path() / "preferences.json", log);
     EXPECT_TRUE(ui::settings::DisplaySettings(preferences).Fullscreen());
 }

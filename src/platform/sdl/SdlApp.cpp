@@ -1,7 +1,10 @@
 #include "platform/sdl/SdlApp.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/Preferences.h"
@@ -9,6 +12,68 @@
 namespace galewright::platform::sdl {
 
 namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// An X11 window and its connection, behind an SDL window.
+struct X11Window {
+    Display* display;
+    ::Window window;
+};
+
+// The X11 window of an SDL window, when SDL shows it through X11.
+std::optional<X11Window> X11Of(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+// Whether the window manager shows the window full screen. SDL keeps only
+// the state it asked for itself; the window manager's own key or a title-bar
+// button changes this one alone.
+bool ShownFullscreen(const X11Window& x) {
+    const Atom state = XInternAtom(x.display, "_NET_WM_STATE", True);
+    const Atom fullscreen = XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (state == None || fullscreen == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, x.window, state, 0, 64, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) != Success) {
+        return false;
+    }
+    bool found = false;
+    // Atoms come as longs, whatever the property's format of 32 says.
+    for (unsigned long i = 0; data != nullptr && type == XA_ATOM && format == 32 && i < count;
+         ++i) {
+        Atom atom = None;
+        std::memcpy(&atom, data + i * sizeof(Atom), sizeof(Atom));
+        found = found || atom == fullscreen;
+    }
+    if (data != nullptr) XFree(data);
+    return found;
+}
+
+// Asks the window manager to show the window full screen or not.
+void AskFullscreen(const X11Window& x, bool fullscreen) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = x.window;
+    event.xclient.message_type = XInternAtom(x.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fullscreen ? 1 : 0;  // add or remove
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(x.display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // asked by the application itself
+    XSendEvent(x.display, XDefaultRootWindow(x.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x.display);
+}
+#endif
 
 // The usable area of the display the window opens on (without task bars and
 // docks), or its whole area when SDL cannot tell.
@@ -50,16 +115,35 @@ std::optional<SDL_Point> SdlApp::RememberedWindowSize(const Preferences& prefere
     return SDL_Point{static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
 }
 
-bool SdlApp::Fullscreen() const {
+bool SdlApp::AskedFullscreen() const {
     return _window && (SDL_GetWindowFlags(_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlApp::Fullscreen() const {
+    if (!_window) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Under X11 the window manager has the last word.
+    if (const auto x = X11Of(_window.get())) return ShownFullscreen(*x);
+#endif
+    return AskedFullscreen();
 }
 
 bool SdlApp::SetFullscreen(bool fullscreen) {
     if (!_window) return false;
-    // The desktop's own mode: no change of the display's resolution, and the
-    // drawable size simply becomes the screen's.
-    return SDL_SetWindowFullscreen(_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) ==
-           0;
+    if (AskedFullscreen() != fullscreen) {
+        // The desktop's own mode: no change of the display's resolution, and
+        // the drawable size simply becomes the screen's.
+        return SDL_SetWindowFullscreen(_window.get(),
+                                       fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // SDL thinks the window is as asked already, but the window manager
+    // changed it since: SDL would do nothing, so the window manager is asked.
+    if (const auto x = X11Of(_window.get()); x && ShownFullscreen(*x) != fullscreen) {
+        AskFullscreen(*x, fullscreen);
+    }
+#endif
+    return true;
 }
 
 void SdlApp::RememberWindowSize() {

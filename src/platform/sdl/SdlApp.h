@@ -80,7 +80,9 @@ class SdlApp {
     // Size of the drawable area in pixels.
     [[nodiscard]] SDL_Point OutputSize() const;
 
-    // Whether the window fills its screen; never offscreen.
+    // Whether the window fills its screen as it is shown now, whoever made it
+    // so: the game, or the window manager (its own key, a title-bar button);
+    // never offscreen.
     [[nodiscard]] bool Fullscreen() const;
     // Fills the screen with the window, or gives it back its size; nothing
     // offscreen. False when SDL refused.
@@ -108,6 +110,8 @@ class SdlApp {
 
   private:
     void StartControllers();
+    // Whether SDL was last asked to fill the screen with the window.
+    [[nodiscard]] bool AskedFullscreen() const;
 
     SdlPtr<SDL_Surface> _offscreen;
     SdlPtr<SDL_Window> _window;
