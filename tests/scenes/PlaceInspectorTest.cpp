@@ -116,6 +116,21 @@ TEST_F(PlaceInspectorTest, ATapPicksACityAnAreaOrOnTheSeaNothing) {
     EXPECT_FALSE(inspector->Panel.ActiveInHierarchy());
 }
 
+TEST_F(PlaceInspectorTest, ACardNamesItsCountryOnce) {
+    // A province named with its country, to tell it from the country Georgia.
+    const damage::PlayerArea* georgia =
+        Game().MapManager().FindArea("Georgia (United States of America)");
+    ASSERT_NE(georgia, nullptr);
+    ASSERT_FALSE(georgia->Cities().empty());
+    const damage::PlayerCity& city = *georgia->Cities().front();
+    TapWorld({city.Position().X, city.Position().Y});
+    ASSERT_EQ(inspector->Showing(), Kind::City);
+    EXPECT_EQ(Text(inspector->Where), "Georgia, United States of America");
+    EXPECT_EQ(PlaceInspector::PlaceName("Georgia", "Georgia"), "Georgia");
+    EXPECT_EQ(PlaceInspector::PlaceName("Florida (United States of America)", "Canada"),
+              "Florida (United States of America)");
+}
+
 TEST_F(PlaceInspectorTest, TheCardShowsTheModelsNumbersAsTheyChange) {
     damage::PlayerCity& city = LoneCity();
     TapWorld({city.Position().X, city.Position().Y});

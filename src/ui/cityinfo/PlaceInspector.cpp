@@ -35,6 +35,14 @@ void Set(Label& label, std::string text) {
 
 }  // namespace
 
+std::string PlaceInspector::PlaceName(const std::string& area, const std::string& country) {
+    const std::string suffix = " (" + country + ")";
+    if (area.size() > suffix.size() && area.ends_with(suffix)) {
+        return area.substr(0, area.size() - suffix.size());
+    }
+    return area;
+}
+
 PlaceInspector::Figures PlaceInspector::Of(const damage::PlayerCity& city) {
     return {city.Population(),
             Whole(city.PreparedPopulation),
@@ -137,13 +145,14 @@ void PlaceInspector::Refresh() {
         Close();
         return;
     }
+    const std::string name = PlaceName(area->Name(), area->Country());
     if (city != nullptr) {
         Set(Title, city->Name());
-        Set(Where, area->Name() == area->Country() ? area->Country()
-                                                   : area->Name() + ", " + area->Country());
+        Set(Where,
+            area->Name() == area->Country() ? area->Country() : name + ", " + area->Country());
         Show(Of(*city));
     } else {
-        Set(Title, area->Name());
+        Set(Title, name);
         Set(Where, area->AreaType() == map::PlayerAreaType::Province
                        ? "Province of " + area->Country()
                        : std::string("Country"));

@@ -55,6 +55,10 @@ class PlaceInspector {
     [[nodiscard]] static Figures Of(const damage::PlayerCity& city);
     // An area's figures: its totals since the map was loaded.
     [[nodiscard]] static Figures Of(const damage::PlayerArea& area);
+    // An area's name without the country a province's name may carry to
+    // tell it from a namesake ("Georgia (United States of America)"): the
+    // card names the country once, on its own line.
+    [[nodiscard]] static std::string PlaceName(const std::string& area, const std::string& country);
     // "part (share%)", the share of the whole rounded, "<1%" for a little.
     [[nodiscard]] static std::string WithShare(const NumberFormat& numbers, std::int64_t part,
                                                std::int64_t whole);
