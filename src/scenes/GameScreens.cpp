@@ -53,6 +53,8 @@ constexpr float kQuestPanelHeader = 56.0f;
 constexpr const char* kPauseBannerPrefab = "Prefabs/UI/PauseBanner";
 constexpr const char* kReplayLabelPrefab = "Prefabs/UI/ReplayLabel";
 constexpr const char* kLeaveDialogPrefab = "Prefabs/UI/LeaveGameDialog";
+// The leave question's message once the game is over.
+constexpr const char* kLeaveOverMessage = "Your points and skills are kept.";
 
 // How the storm died, as its model shows where it stopped.
 StormEnd::Cause CauseOfDeath(const hurricane::HurricaneManager& storm) {
@@ -246,6 +248,12 @@ void GameScreens::CreatePanels() {
         _signalBus.Fire(signals::MainMenuSignal{});
     }));
     p.panelEvents.Add(stay.Clicked().Add([this] { _parts->leaveDialog->Hide(); }));
+    // A game over is not offered to continue: the question says so, until a retry.
+    auto& message = p.leaveDialog->Panel().Bind<platform::ui::Label>("Message");
+    p.panelEvents.Add(_signalBus.Subscribe<signals::GameOverSignal>(
+        [&message] { message.SetText(kLeaveOverMessage); }));
+    p.panelEvents.Add(_signalBus.Subscribe<signals::GameResetSignal>(
+        [&message, playing = message.Text()] { message.SetText(playing); }));
     p.panelEvents.Add(_signalBus.Subscribe<signals::QuestFailedSignal>([this] { OnStormDied(); }));
 }
 

@@ -15,6 +15,7 @@
 #include "core/SceneLoadMessage.h"
 #include "hurricane/HurricaneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "scenes/GameScene.h"
 #include "scenes/MenuScene.h"
 #include "testing/FocusKeys.h"
@@ -198,6 +199,26 @@ TEST_F(GameKeysTest, TheLeaveQuestionLeavesForTheMenuWhichOffersToContinue) {
     auto* menu = dynamic_cast<MenuScene*>(director.Current());
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->ContinueButton->ActiveInHierarchy());
+}
+
+TEST_F(GameKeysTest, OnceTheGameIsOverTheLeaveQuestionOffersNoContinue) {
+    Start();
+    const auto message = [this] {
+        return dynamic_cast<platform::ui::Label&>(*Find("LeaveGameDialog").FindByName("Message"))
+            .Text();
+    };
+    EXPECT_NE(message().find("Continue"), std::string::npos);
+    KillTheStorm();
+    ASSERT_TRUE(Shown("QuestFailed"));
+    Hit(Key::Escape);
+    ASSERT_TRUE(Shown("LeaveGameDialog"));
+    EXPECT_EQ(message().find("Continue"), std::string::npos) << message();
+    // A retry plays on, and could be continued again.
+    ASSERT_TRUE(player.TabTo(ButtonIn("LeaveGameDialog", "StayButton")));
+    Hit(Key::Enter);
+    ButtonIn("QuestFailed", "ResetButton").Click();
+    RunFor(0.5);
+    EXPECT_NE(message().find("Continue"), std::string::npos);
 }
 
 // A game's end by keys: the panel it opens takes the ring, keeps it, and
