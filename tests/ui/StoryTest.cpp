@@ -196,5 +196,35 @@ TEST(StoryTrackMapTest, TheViewFitsTheTrackWithAMarginInsideTheWorld) {
     EXPECT_GE(edge.x, -200.0f);
 }
 
+TEST(StoryTrackMapTest, LandfallsThatReadAlikeAreNamedOnce) {
+    platform::ui::UiRoot root;
+    Widget& frame = root.Screen().Emplace<Widget>("Frame");
+    frame.Transform().sizeDelta = {500, 280};
+    std::vector<damage::StormSample> samples(3);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i].tick = static_cast<std::int64_t>(i) * damage::StormSeries::kTicksPerSecond;
+        samples[i].position = {-45.0f + static_cast<float>(i), 17.0f};
+    }
+    // The centre crosses the coast, back out and in again within the second,
+    // then comes ashore somewhere else.
+    const std::vector<damage::StormLandfall> landfalls{
+        {.tick = 1830, .position = {-44.5f, 17.0f}, .place = "Georgia", .country = "USA"},
+        {.tick = 1835, .position = {-44.4f, 17.0f}, .place = "Georgia", .country = "USA"},
+        {.tick = 2400, .position = {-43.2f, 17.0f}, .place = "Carolina", .country = "USA"}};
+    TrackSpec spec;
+    spec.samples = &samples;
+    spec.landfalls = &landfalls;
+    spec.bandNames = {"TD", "TS"};
+    StoryTrackMap::Build(frame, spec, NumberFormat());
+    root.Update();
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < landfalls.size(); ++i) {
+        if (const auto* label = Named<Label>(frame, "LandfallName" + std::to_string(i))) {
+            names.push_back(label->Text());
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"USA 1:01", "USA 1:20"}));
+}
+
 }  // namespace
 }  // namespace galewright::ui::summary

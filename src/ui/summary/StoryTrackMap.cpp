@@ -301,18 +301,20 @@ void StoryTrackMap::Build(Widget& frame, const TrackSpec& spec, const NumberForm
         labels.Place(fmt::format("CityName{}", i), at, city.name + "  " + figure,
                      StoryStyle::kText);
     }
-    std::size_t named = 0;
-    for (std::size_t i = 0; i < landfalls.size() && named < kNamedLandfalls; ++i) {
+    std::vector<std::string> named;
+    for (std::size_t i = 0; i < landfalls.size() && named.size() < kNamedLandfalls; ++i) {
         const Vec2 at = outer(landfalls[i].position);
         if (!marked.Contains(at)) continue;
         const auto& l = landfalls[i];
         const std::string where = l.country.empty() ? l.place : l.country;
-        if (labels.Place(fmt::format("LandfallName{}", i), at,
-                         fmt::format("{} {}", where,
-                                     StoryStyle::Clock(static_cast<double>(l.tick) /
-                                                       damage::StormSeries::kTicksPerSecond)),
-                         StoryStyle::kCaption)) {
-            ++named;
+        std::string name = fmt::format(
+            "{} {}", where,
+            StoryStyle::Clock(static_cast<double>(l.tick) / damage::StormSeries::kTicksPerSecond));
+        // A centre that wavers over the coast comes ashore again within the
+        // second: the same words twice side by side say nothing more.
+        if (std::find(named.begin(), named.end(), name) != named.end()) continue;
+        if (labels.Place(fmt::format("LandfallName{}", i), at, name, StoryStyle::kCaption)) {
+            named.push_back(std::move(name));
         }
     }
 }
