@@ -9,28 +9,21 @@
 #include <utility>
 
 #include "platform/AtomicFile.h"
+#include "platform/SqliteStatements.h"
 
 namespace galewright::platform {
 
 namespace {
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using sqlite::BindText;
+using sqlite::ColumnText;
+using sqlite::Prepare;
+using sqlite::Statement;
 
 struct ConnectionCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-// Every statement is a fixed text of this file; values only ever reach SQLite
-// through bound parameters.
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    return Statement(raw);
-}
 
 // Runs a fixed script, preparing its statements one after the other.
 bool RunScript(sqlite3* db, const char* script) {
@@ -54,20 +47,6 @@ std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql) {
     const Statement statement = Prepare(db, sql);
     if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return std::nullopt;
     return sqlite3_column_int64(statement.get(), 0);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text == nullptr
-               ? std::string()
-               : std::string(reinterpret_cast<const char*>(text),
-                             static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    // An empty view may have no data pointer, which SQLite would store as NULL.
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
-                      static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
 // Each step brings the schema from its index to the next version and runs in

@@ -7,37 +7,16 @@
 
 #include "platform/GamesDatabase.h"
 #include "platform/Random.h"
+#include "platform/SqliteStatements.h"
 
 namespace galewright::platform {
 
 namespace {
 
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// Every statement is a fixed text of this file; values only ever reach SQLite
-// through bound parameters.
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    return Statement(raw);
-}
-
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    // An empty view may have no data pointer, which SQLite would store as NULL.
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(),
-                      static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text == nullptr
-               ? std::string()
-               : std::string(reinterpret_cast<const char*>(text),
-                             static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
-}
+using sqlite::BindText;
+using sqlite::ColumnText;
+using sqlite::Prepare;
+using sqlite::Statement;
 
 }  // namespace
 
