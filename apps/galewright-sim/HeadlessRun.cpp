@@ -322,21 +322,14 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& given) {
         if (!read) throw ReplayRefused(read.Error());
         recording = std::move(read).Value();
         const auto& header = recording->header;
-        if (auto same =
-                replay::ReplayReader::CheckDataVersion(header, replay::DataVersion::Of(resources));
-            !same) {
-            throw ReplayRefused(given.replayFile.string() + ": " + same.Error());
-        }
-        const auto scenario = core::ParseGameScenario(header.scenario);
-        if (!scenario) {
-            throw ReplayRefused(given.replayFile.string() + ": damaged: no scenario '" +
-                                header.scenario + "'");
-        }
+        const auto scenario =
+            replay::ReplayReader::PlayableScenario(header, replay::DataVersion::Of(resources));
+        if (!scenario) throw ReplayRefused(given.replayFile.string() + ": " + scenario.Error());
         if (header.threadedWorkers) {
             std::cerr << "galewright-sim: " << given.replayFile.string()
                       << ": recorded with the workers on threads, so it need not replay exactly\n";
         }
-        options.scenario = *scenario;
+        options.scenario = scenario.Value();
         options.quest = header.quest;
         options.skills = header.skills;
         options.campaignSkills = false;

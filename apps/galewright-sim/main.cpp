@@ -1,7 +1,5 @@
 // galewright-sim: plays the game headless on the manual clock and prints one
 // JSON object with the outcome.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,33 +14,13 @@
 #include "platform/CommandLine.h"
 #include "platform/JsonFields.h"
 #include "platform/Resources.h"
+#include "platform/ScratchFolder.h"
 #include "scenes/GameSceneData.h"
 #include "scenes/GameStartOptions.h"
 
 using galewright::platform::CommandLine;
 
 namespace {
-
-// A scratch data folder for one run, removed at the end, so a bot never
-// touches a player's progress.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "galewright-sim-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // Whether the game scene's files can be read, and if not, why. A game scene whose
 // files cannot be read does not start: the director logs why and opens the
@@ -229,7 +207,10 @@ int main(int argc, char** argv) {
         options.start = start.Value();
     }
 
-    ScratchFolder scratch;
+    // A bot never touches a player's progress: without --data-dir the run
+    // plays in a folder of its own, removed at the end.
+    const galewright::platform::ScratchFolder scratch(std::filesystem::temp_directory_path(),
+                                                      "galewright-sim-");
     if (balance) {
         for (const char* other : {"quest", "skills", "steer", "start", "bot", "campaign-skills",
                                   "progress", "seed", "scenario", "data-dir"}) {

@@ -88,13 +88,9 @@ gw::platform::Result<gw::replay::Replay> ReadRecording(const std::string& file) 
     auto read = gw::replay::ReplayReader::ReadFile(file);
     if (!read) return gw::platform::Fail(read.Error());
     const auto current = gw::replay::DataVersion::Of(gw::platform::Resources::Locate());
-    if (auto same = gw::replay::ReplayReader::CheckDataVersion(read.Value().header, current);
-        !same) {
-        return gw::platform::Fail(file + ": " + same.Error());
-    }
-    if (!gw::core::ParseGameScenario(read.Value().header.scenario)) {
-        return gw::platform::Fail(file + ": damaged: no scenario '" + read.Value().header.scenario +
-                                  "'");
+    if (auto playable = gw::replay::ReplayReader::PlayableScenario(read.Value().header, current);
+        !playable) {
+        return gw::platform::Fail(file + ": " + playable.Error());
     }
     return read;
 }

@@ -190,6 +190,14 @@ platform::Result<void> ReplayReader::CheckDataVersion(const ReplayHeader& header
                           "; this game's is " + std::string(current) + ")");
 }
 
+platform::Result<core::GameScenario> ReplayReader::PlayableScenario(const ReplayHeader& header,
+                                                                    std::string_view current) {
+    if (auto same = CheckDataVersion(header, current); !same) return platform::Fail(same.Error());
+    const auto scenario = core::ParseGameScenario(header.scenario);
+    if (!scenario) return platform::Fail("damaged: no scenario '" + header.scenario + "'");
+    return *scenario;
+}
+
 std::int64_t Replay::Ticks() const {
     std::int64_t n = 0;
     for (const auto& r : records) n += r.kind == ReplayRecord::Kind::Tick ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/GameScenario.h"
 #include "platform/Result.h"
 #include "replay/ReplayRecord.h"
 
@@ -21,6 +22,11 @@ class ReplayReader {
     // Refuses a recording made with other game data than this game's.
     static platform::Result<void> CheckDataVersion(const ReplayHeader& header,
                                                    std::string_view current);
+    // The scenario of a recording this game can play again: one made with
+    // this game's data (its current data version) that names a scenario the
+    // game has. Every reader that plays a file asks this one question.
+    static platform::Result<core::GameScenario> PlayableScenario(const ReplayHeader& header,
+                                                                 std::string_view current);
 };
 
 }  // namespace galewright::replay

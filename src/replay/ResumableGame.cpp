@@ -3,7 +3,6 @@
 #include <system_error>
 #include <vector>
 
-#include "core/GameScenario.h"
 #include "replay/ReplayReader.h"
 
 namespace galewright::replay {
@@ -24,16 +23,13 @@ ResumeSearch FindResumableGame(const std::filesystem::path& folder, std::string_
     Replay& replay = read.Value();
     if (replay.GameOver() || replay.Ticks() == 0) return {};
     const std::string name = newest->string() + ": ";
-    if (auto same = ReplayReader::CheckDataVersion(replay.header, dataVersion); !same) {
-        return {std::nullopt, name + same.Error()};
+    if (auto playable = ReplayReader::PlayableScenario(replay.header, dataVersion); !playable) {
+        return {std::nullopt, name + playable.Error()};
     }
     if (replay.header.threadedWorkers) {
         return {std::nullopt, name +
                                   "played with the workers on threads, so it does not replay "
                                   "exactly"};
-    }
-    if (!core::ParseGameScenario(replay.header.scenario)) {
-        return {std::nullopt, name + "damaged: no scenario '" + replay.header.scenario + "'"};
     }
     return {ResumableGame{*newest, std::move(replay)}, {}};
 }

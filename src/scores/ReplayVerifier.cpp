@@ -1,9 +1,7 @@
 #include "scores/ReplayVerifier.h"
 
-#include <stdlib.h>
 #include <time.h>
 
-#include <system_error>
 #include <utility>
 
 #include "core/GameScenario.h"
@@ -15,6 +13,7 @@
 #include "platform/DataFolder.h"
 #include "platform/IDevice.h"
 #include "platform/Log.h"
+#include "platform/ScratchFolder.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayReader.h"
 #include "scenes/AppServices.h"
@@ -32,27 +31,6 @@ double ThreadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
-
-// A folder of its own for one game, removed afterwards.
-class ScratchFolder {
-  public:
-    explicit ScratchFolder(const std::filesystem::path& under) {
-        std::error_code ec;
-        std::filesystem::create_directories(under, ec);
-        std::string pattern = (under / "verify-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
-
-  private:
-    std::filesystem::path _path;
-};
 
 // How many frames pass between two looks at the CPU clock.
 constexpr int kFramesPerBudgetCheck = 64;
@@ -75,11 +53,11 @@ std::string ReplayVerifier::BoardOf(std::string_view scenario) {
 
 Verdict ReplayVerifier::Check(const replay::Replay& replay) const {
     const auto& header = replay.header;
-    if (auto same = replay::ReplayReader::CheckDataVersion(header, _dataVersion); !same) {
-        return Verdict::Refused(Refusal::DataVersion, same.Error());
-    }
-    if (!core::ParseGameScenario(header.scenario)) {
-        return Verdict::Refused(Refusal::Damaged, "no scenario '" + header.scenario + "'");
+    if (auto playable = replay::ReplayReader::PlayableScenario(header, _dataVersion); !playable) {
+        // Other game data has a reason code of its own; anything else is damage.
+        return Verdict::Refused(
+            header.dataVersion != _dataVersion ? Refusal::DataVersion : Refusal::Damaged,
+            playable.Error());
     }
     if (BoardOf(header.scenario).empty() || header.quest) {
         return Verdict::Refused(Refusal::NotFreePlay, "a quest game (" + header.scenario +
@@ -108,7 +86,7 @@ Verdict ReplayVerifier::Verify(std::string_view bytes) const {
 
 Verdict ReplayVerifier::Play(const replay::Replay& replay, const std::string& board) const {
     const double startedAt = ThreadCpuSeconds();
-    const ScratchFolder folder(_scratch);
+    const platform::ScratchFolder folder(_scratch, "verify-");
     if (folder.Path().empty()) return Verdict::Refused(Refusal::Failed, "no scratch folder");
 
     platform::Log log;

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/SqliteStatements.h"
 #include "scores/BoardRanks.h"
 #include "scores/PlayerToken.h"
 #include "scores/ScoreQueries.h"
@@ -15,6 +16,8 @@
 namespace galewright::scores {
 
 namespace {
+
+namespace sqlite = platform::sqlite;
 
 // How long a statement waits for another process holding the file.
 constexpr int kBusyTimeoutMs = 10000;
@@ -55,18 +58,14 @@ CREATE INDEX best_order ON best (board, score DESC, posted_at, submission_id);
 )sql",
 };
 
-struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-// One prepared statement of a fixed text, with its values bound in order.
+// One prepared statement of a fixed text, with its values bound in order; a
+// failure throws, so a store call never goes on with half its rows.
 class Statement {
   public:
     template <typename... Values>
-    Statement(sqlite3* db, const char* sql, const Values&... values) : _db(db) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) Throw("prepare");
-        _statement.reset(raw);
+    Statement(sqlite3* db, const char* sql, const Values&... values)
+        : _db(db), _statement(sqlite::Prepare(db, sql)) {
+        if (!_statement) Throw("prepare");
         int index = 0;
         (Bind(++index, values), ...);
     }
@@ -82,18 +81,11 @@ class Statement {
         return sqlite3_column_int64(_statement.get(), column);
     }
     [[nodiscard]] std::string Text(int column) const {
-        const unsigned char* text = sqlite3_column_text(_statement.get(), column);
-        if (text == nullptr) return {};
-        return {reinterpret_cast<const char*>(text),
-                static_cast<std::size_t>(sqlite3_column_bytes(_statement.get(), column))};
+        return sqlite::ColumnText(_statement.get(), column);
     }
 
   private:
-    void Bind(int index, std::string_view text) {
-        // An empty view may have no data pointer, which SQLite would store as NULL.
-        sqlite3_bind_text(_statement.get(), index, text.empty() ? "" : text.data(),
-                          static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
+    void Bind(int index, std::string_view text) { sqlite::BindText(_statement.get(), index, text); }
     void Bind(int index, const std::string& text) { Bind(index, std::string_view(text)); }
     void Bind(int index, std::int64_t value) { sqlite3_bind_int64(_statement.get(), index, value); }
     void Bind(int index, int value) { sqlite3_bind_int64(_statement.get(), index, value); }
@@ -102,7 +94,7 @@ class Statement {
     }
 
     sqlite3* _db;
-    std::unique_ptr<sqlite3_stmt, Finalizer> _statement;
+    sqlite::Statement _statement;
 };
 
 void Exec(sqlite3* db, const char* script) {

@@ -149,6 +149,24 @@ TEST(ReplayFile, RefusesOtherGameData) {
     EXPECT_NE(other.Error().find(h.dataVersion), std::string::npos) << other.Error();
 }
 
+// What every reader that plays a file again checks: this game's data, and a
+// scenario the game has (a name it does not know is damage).
+TEST(ReplayFile, PlaysOnlyThisGamesDataAndItsScenarios) {
+    auto h = Header();
+    const auto playable = ReplayReader::PlayableScenario(h, h.dataVersion);
+    ASSERT_TRUE(playable) << playable.Error();
+    EXPECT_EQ(playable.Value(), core::GameScenario::Realistic);
+
+    const auto other = ReplayReader::PlayableScenario(h, "fedcba9876543210");
+    ASSERT_FALSE(other);
+    EXPECT_NE(other.Error().find("other game data"), std::string::npos) << other.Error();
+
+    h.scenario = "Atlantis";
+    const auto unknown = ReplayReader::PlayableScenario(h, h.dataVersion);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.Error(), "damaged: no scenario 'Atlantis'");
+}
+
 TEST(DataVersion, ChangesWithTheSkillsButNotWithTheSounds) {
     testing::TempDir dir;
     const auto write = [&](const std::string& name, const std::string& text) {
