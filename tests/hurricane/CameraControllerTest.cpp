@@ -203,6 +203,23 @@ TEST_F(CameraTest, TwoFingersZoomAroundTheirMiddleAndThreeNeitherDragNorPinch) {
     }
 }
 
+// A browser names no touch screen until the first finger lands on it: the
+// fingers that come after still drag and pinch the map.
+TEST_F(CameraTest, FingersPinchOnADeviceThatReportedNoTouchScreenWhenTheWindowOpened) {
+    using namespace platform::input;
+    PointerTracker tracker;
+    tracker.SetScreenHeight(720.0f);
+    tracker.SetTouchSupported(false);
+    tracker.OnPointer({PointerPhase::Down, 1, 850.0f, 360.0f, 0, true});
+    tracker.OnPointer({PointerPhase::Down, 2, 950.0f, 360.0f, 0, true});
+    tracker.EndFrame();
+    tracker.OnPointer({PointerPhase::Move, 1, 750.0f, 360.0f, 0, true});
+    tracker.OnPointer({PointerPhase::Move, 2, 1050.0f, 360.0f, 0, true});
+    camera.SetOrthographicSize(9.0f);
+    controller.Frame(0.1f, tracker.Frame());
+    EXPECT_NEAR(camera.OrthographicSize(), 3.0f, 1e-4f);
+}
+
 TEST_F(CameraTest, ResetReturnsToTheStartPlacement) {
     PointerFrame wheel;
     wheel.wheelScroll = 2.0f;

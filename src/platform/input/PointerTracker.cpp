@@ -20,6 +20,9 @@ bool PointerTracker::OnPointer(const PointerEvent& event) {
         if (event.button == 0 && event.phase == PointerPhase::Up) _frame.leftButtonHeld = false;
         return false;
     }
+    // A finger proves a touch screen: a browser reports one only once it is
+    // first touched, long after the window opened and asked.
+    _frame.touchSupported = true;
     switch (event.phase) {
         case PointerPhase::Down:
             if (!_fingers.contains(event.pointer)) _order.push_back(event.pointer);

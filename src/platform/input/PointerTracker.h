@@ -17,7 +17,8 @@ class PointerTracker final : public IInputListener {
   public:
     // The window's height in pixels, to turn rows into y-up positions.
     void SetScreenHeight(float pixels) { _screenHeight = pixels; }
-    // Whether the device has a touch screen.
+    // Whether the device has a touch screen, as far as the window knows when
+    // it opens; the first finger that reaches the tracker says so too.
     void SetTouchSupported(bool supported) { _frame.touchSupported = supported; }
 
     bool OnPointer(const PointerEvent& event) override;
