@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/PrefabLoader.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
@@ -136,6 +137,12 @@ TEST(PrefabLoaderTest, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
         {R"({"type": "GridLayout", "name": "A", "cellSize": [10, 10],
              "columns": 18446744073709551615})",
          "X.json: at /columns: expected a whole number from 0 to 1000"},
+        {R"({"type": "Rect", "name": "A", "portrait": {"rect": {"rotation": 90}}})",
+         "X.json: at /portrait/rect/rotation: expected no \"rotation\" in a portrait rect"},
+        {R"({"type": "Rect", "name": "A", "portrait": {"fontSize": 30}})",
+         "X.json: at /portrait/fontSize: expected no \"fontSize\" in a portrait arrangement"},
+        {R"({"type": "VerticalLayout", "name": "A", "portrait": {"layout": "Round"}})",
+         "X.json: at /portrait/layout: expected one of Grid, Horizontal, Vertical"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
@@ -148,6 +155,61 @@ TEST(PrefabLoaderTest, ErrorsNameTheFileThePlaceAndWhatWasExpected) {
         }
         EXPECT_TRUE(root.Screen().Children().empty());
     }
+}
+
+// A page names what differs in a window taller than wide; the root turns it
+// there and back as the window is resized, and what is added to a turned page
+// comes turned.
+TEST(PrefabLoaderTest, APortraitArrangementIsSwappedInAndOutAsTheWindowTurns) {
+    constexpr const char* kPage = R"({
+      "type": "Rect", "name": "Page", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+      "children": [
+        {"type": "Label", "name": "Title", "fontSize": 40, "align": "Left",
+         "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                  "position": [90, -50], "size": [600, 100]},
+         "portrait": {"rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1]},
+                      "fontSize": 64, "align": "Center"}},
+        {"type": "HorizontalLayout", "name": "Row", "spacing": [10, 0],
+         "portrait": {"layout": "Grid", "columns": 2, "cellSize": [300, 200]}},
+        {"type": "ScrollView", "name": "List", "vertical": false, "portrait": {"vertical": true}}
+      ]})";
+    UiRoot root;
+    const auto page = PrefabLoader::InstantiateText("Page", kPage, root.Screen());
+    auto& title = page.Bind<Label>("Title");
+    auto& row = page.Bind<LayoutGroup>("Row");
+    auto& list = page.Bind<ScrollView>("List");
+    const auto landscape = [&] {
+        EXPECT_EQ(title.CanvasRect(), (Rect{90, 720 - 50 - 100, 600, 100}));
+        EXPECT_EQ(title.FontSize(), 40.0f);
+        EXPECT_EQ(title.horizontalAlign, HorizontalAlign::Left);
+        EXPECT_EQ(row.kind, LayoutGroup::Kind::Horizontal);
+        EXPECT_EQ(row.spacing, (Vec2{10, 0}));
+        EXPECT_FALSE(list.vertical);
+    };
+    root.Update();
+    landscape();
+
+    root.SetScreenSize({720, 1280});
+    root.Update();
+    const Vec2 canvas = root.CanvasSize();
+    // The position and size it did not name are the landscape ones.
+    const Rect turned = title.CanvasRect();
+    EXPECT_NEAR(turned.x, canvas.x / 2 - 300 + 90, 0.01f);
+    EXPECT_NEAR(turned.y, canvas.y - 150, 0.01f);
+    EXPECT_NEAR(turned.width, 600, 0.01f);
+    EXPECT_EQ(title.FontSize(), 64.0f);
+    EXPECT_EQ(title.horizontalAlign, HorizontalAlign::Center);
+    EXPECT_EQ(row.kind, LayoutGroup::Kind::Grid);
+    EXPECT_EQ(row.columns, 2);
+    EXPECT_EQ(row.spacing, (Vec2{10, 0}));
+    EXPECT_TRUE(list.vertical);
+    const auto later = PrefabLoader::InstantiateText("Page", kPage, page.Root());
+    EXPECT_EQ(later.Bind<Label>("Title").FontSize(), 64.0f);
+
+    root.SetScreenSize({1280, 720});
+    root.Update();
+    landscape();
+    EXPECT_EQ(later.Bind<Label>("Title").FontSize(), 40.0f);
 }
 
 // A damaged file can nest far deeper than the stack that builds, draws and

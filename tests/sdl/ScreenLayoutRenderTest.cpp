@@ -162,6 +162,24 @@ class ScreenLayoutRenderTest : public ::testing::TestWithParam<Window>,
         }
     }
 
+    // In a window taller than wide every text of a menu page shows at least
+    // a thirty-sixth of the window's width high: 20 pixels on a 720-pixel
+    // phone, 11 CSS pixels on the narrowest phones a browser reports.
+    void ExpectLegible(const std::string& screen, const Widget& top) {
+        if (!root.Portrait()) return;
+        const float least = root.ScreenSize().x / 36.0f;
+        top.Visit([&](Widget& widget) {
+            const auto* label = dynamic_cast<const ui::Label*>(&widget);
+            if (!label || label->Text().empty() || !label->ActiveInHierarchy() ||
+                label->InheritedGroupAlpha() == 0.0f) {
+                return;
+            }
+            const float pixels = label->FontSize() * root.Scale() * label->Placed().frame.scale;
+            EXPECT_GE(pixels, least) << screen << ": " << label->PathName() << " \""
+                                     << label->Text() << "\" is drawn " << pixels << " pixels high";
+        });
+    }
+
     platform::Log log;
     SdlPtr<SDL_Surface> surface;
     SdlPtr<SDL_Renderer> renderer;
@@ -177,6 +195,20 @@ TEST_P(ScreenLayoutRenderTest, EveryMenuScreenFitsTheWindowWithoutOverlaps) {
     auto& menu = *scene.Controller();
     RunFor(0.5);
     Look("main", {menu.menuRect});
+    ExpectLegible("main", *menu.menuRect);
+    // Upright, the main page's buttons run across the window; turned on its
+    // side, the window shows the page as it is laid out for a wide screen.
+    const auto playWidth = [&] {
+        root.Update();
+        return scene.PlayButton->CanvasRect().width * root.Scale() / root.ScreenSize().x;
+    };
+    const Window& window = GetParam();
+    const bool upright = window.height > window.width;
+    EXPECT_EQ(playWidth() > 0.7f, upright);
+    root.SetScreenSize({static_cast<float>(window.height), static_cast<float>(window.width)});
+    EXPECT_EQ(playWidth() > 0.7f, !upright);
+    root.SetScreenSize({static_cast<float>(window.width), static_cast<float>(window.height)});
+    EXPECT_EQ(playWidth() > 0.7f, upright);
 
     menu.ShowQuitDialog();
     Look("quit", {&menu.quitDialog});
@@ -195,10 +227,12 @@ TEST_P(ScreenLayoutRenderTest, EveryMenuScreenFitsTheWindowWithoutOverlaps) {
     menu.QuestMode();
     RunFor(1.0);
     Look("scenarios", {menu.scenarioRect});
+    ExpectLegible("scenarios", *menu.scenarioRect);
     dynamic_cast<ui::Button&>(*menu.ScenarioUI()->Panel().Root().FindByName("RealisticButton"))
         .Click();
     RunFor(1.0);
     Look("quests", {menu.realisticQuestRect});
+    ExpectLegible("quests", *menu.realisticQuestRect);
 }
 
 TEST_P(ScreenLayoutRenderTest, TheHudAndEveryPanelOfAGameFitTheWindowWithoutOverlaps) {
@@ -245,7 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Window{"4x3", 1024, 768, 1.0f}, Window{"21x9", 2560, 1080, 1.0f},
                       Window{"portrait", 720, 1280, 1.0f}, Window{"16x9-75", 1280, 720, 0.75f},
                       Window{"16x9-150", 1280, 720, 1.5f}, Window{"4x3-150", 1024, 768, 1.5f},
-                      Window{"portrait-150", 720, 1280, 1.5f}),
+                      Window{"portrait-150", 720, 1280, 1.5f},
+                      Window{"portrait-1080", 1080, 1920, 1.0f},
+                      // A phone's size in CSS pixels, as a browser gives it.
+                      Window{"phone", 390, 844, 1.0f}),
     [](const ::testing::TestParamInfo<Window>& window) {
         std::string name = window.param.name;
         std::replace(name.begin(), name.end(), '-', '_');

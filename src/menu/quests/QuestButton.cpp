@@ -27,8 +27,44 @@ QuestButton::QuestButton(platform::ui::PrefabInstance button)
       Completed(button.Bind<Widget>("Completed")),
       Locked(button.Bind<Widget>("Locked")),
       LockedHint(button.Bind<Label>("LockedHint")),
+      _fit(std::make_shared<TextFit>()),
       _instance(std::move(button)),
-      _button(_instance.Bind<Button>(_instance.Root().Name())) {}
+      _button(_instance.Bind<Button>(_instance.Root().Name())) {
+    _fit->goalList = &GoalList;
+    _fit->rewardSkills = &RewardSkillsText;
+    // The goals' start in the other arrangement, read by turning the list
+    // alone for a moment (it has no lines under it yet).
+    const bool portrait = GoalList.Portrait();
+    _fit->goalTop[portrait ? 1 : 0] = GoalList.Transform().anchoredPosition.y;
+    GoalList.SetPortrait(!portrait);
+    _fit->goalTop[portrait ? 0 : 1] = GoalList.Transform().anchoredPosition.y;
+    GoalList.SetPortrait(portrait);
+    _instance.Root().AddPortraitSwap([fit = _fit] { fit->Apply(); });
+}
+
+void QuestButton::TextFit::Apply() const {
+    // Each line is as tall as its wrapped text; the list stacks them.
+    const float width = std::max(1.0f, goalList->Size().x * 0.85f);
+    for (std::size_t i = 0; i < goals.size() && i < goalList->Children().size(); ++i) {
+        Widget& item = *goalList->Children()[i];
+        const auto* line = dynamic_cast<const Label*>(item.Child(0));
+        if (!line) continue;
+        const int lines = ui::TextExtent::Lines(goals[i], width, line->FontSize());
+        item.SetHeightKeepingAnchors(static_cast<float>(lines) * line->FontSize() * 1.3f);
+    }
+    float top = goalTop[goalList->Portrait() ? 1 : 0];
+    // The goals start below the skills' line (one or two lines of it) when
+    // they lie under it rather than beside it.
+    const std::string& skills = rewardSkills->Text();
+    const bool beside =
+        goalList->CanvasRect().x >= rewardSkills->CanvasRect().x + rewardSkills->CanvasRect().width;
+    if (!skills.empty() && !beside) {
+        const int lines =
+            ui::TextExtent::Lines(skills, rewardSkills->Size().x, rewardSkills->FontSize());
+        top -= static_cast<float>(lines) * rewardSkills->FontSize() * 1.3f + 4.0f;
+    }
+    goalList->Transform().anchoredPosition.y = top;
+}
 
 void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression::Quest> quest,
                        platform::SignalBus& signalBus,
@@ -72,25 +108,16 @@ void QuestButton::Init(core::GameScenario scenario, std::shared_ptr<progression:
     for (const auto& goal : Quest->goals) {
         Label& line = goalItemFactory(GoalList);
         line.SetText(std::string(kGoalPrefix) + goal.name);
-        // Each line is as tall as its wrapped text; the list stacks them.
-        const float width = std::max(1.0f, GoalList.Size().x * 0.85f);
-        const int lines = ui::TextExtent::Lines(goal.name, width, line.FontSize());
-        if (Widget* item = line.Parent(); item && item != &GoalList) {
-            item->SetHeightKeepingAnchors(static_cast<float>(lines) * line.FontSize() * 1.3f);
-        }
+        _fit->goals.push_back(goal.name);
     }
+    _fit->Apply();
 }
 
 void QuestButton::ShowRewardSkills(const std::vector<std::string>& skillNames) {
     std::string text;
     for (const std::string& name : skillNames) text += (text.empty() ? "+ " : ", ") + name;
     RewardSkillsText.SetText(text);
-    if (text.empty()) return;
-    // The goals start below the skills' line (one or two lines of it).
-    const int lines =
-        ui::TextExtent::Lines(text, RewardSkillsText.Size().x, RewardSkillsText.FontSize());
-    GoalList.Transform().anchoredPosition.y -=
-        static_cast<float>(lines) * RewardSkillsText.FontSize() * 1.3f + 4.0f;
+    _fit->Apply();
 }
 
 bool QuestButton::Unlocked() const {

@@ -78,6 +78,21 @@ class QuestButton {
     platform::ui::Label& LockedHint;
 
   private:
+    // Fits the goal lines to the text they wrap to and keeps the goals
+    // below the reward's skills when both share a column. It holds only the
+    // button's own widgets, so it outlives nothing it points at; it runs
+    // again whenever the window turns, since the wrap changes with it.
+    struct TextFit {
+        platform::ui::Widget* goalList = nullptr;
+        platform::ui::Label* rewardSkills = nullptr;
+        // Where the goals start with no skills above them: on a wide screen
+        // and upright.
+        float goalTop[2] = {0.0f, 0.0f};
+        std::vector<std::string> goals;
+        void Apply() const;
+    };
+
+    std::shared_ptr<TextFit> _fit;
     platform::ui::PrefabInstance _instance;
     platform::ui::Button& _button;
     const progression::PlayerDataManager* _playerData = nullptr;

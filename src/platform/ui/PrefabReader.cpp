@@ -62,6 +62,8 @@ class ObjectReader {
     [[nodiscard]] std::string PointerOf(std::string_view key) const {
         return _pointer + "/" + std::string(key);
     }
+    // Whether the object has the key (without using it).
+    [[nodiscard]] bool Has(std::string_view key) const { return _object.contains(key); }
     [[nodiscard]] const json* Get(std::string_view key) {
         _used.insert(std::string(key));
         const auto it = _object.find(key);
@@ -203,6 +205,7 @@ class TreeBuilder {
         widget->SetName(r.RequireString("name"));
         ReadCommon(r, *widget);
         ReadProperties(r, *widget);
+        ReadPortrait(r, *widget);
         const json* children = r.Get("children");
         r.RejectUnknown("a " + type);
         if (children) {
@@ -272,6 +275,97 @@ class TreeBuilder {
                 "a rect (anchorMin, anchorMax, pivot, position, size, scale, rotation, fit, "
                 "minSize)");
         }
+    }
+
+    // A value the portrait arrangement replaces, when the object names it:
+    // read over a copy of the landscape one and swapped in as the window turns.
+    template <typename T, typename Read>
+    static void Swapped(ObjectReader& r, std::string_view key, Widget& w, T& field, Read read) {
+        if (!r.Has(key)) return;
+        T other = field;
+        read(r, key, other);
+        w.AddPortraitSwap([&field, other]() mutable { std::swap(field, other); });
+    }
+
+    // The "portrait" member: what changes in a window taller than wide. It
+    // names only what differs; everything else keeps the landscape value.
+    static void ReadPortrait(ObjectReader& r, Widget& w) {
+        const json* portrait = r.Get("portrait");
+        if (!portrait) return;
+        ObjectReader pr(r.File(), *portrait, r.PointerOf("portrait"));
+        const auto pair = [](ObjectReader& o, std::string_view key, Vec2& v) {
+            o.Pair(key, v);
+        };
+        const auto flag = [](ObjectReader& o, std::string_view key, bool& v) {
+            o.Bool(key, v);
+        };
+        if (const json* rect = pr.Get("rect")) {
+            ObjectReader rr(r.File(), *rect, pr.PointerOf("rect"));
+            auto& t = w.Transform();
+            Swapped(rr, "anchorMin", w, t.anchorMin, pair);
+            Swapped(rr, "anchorMax", w, t.anchorMax, pair);
+            Swapped(rr, "pivot", w, t.pivot, pair);
+            Swapped(rr, "position", w, t.anchoredPosition, pair);
+            Swapped(rr, "size", w, t.sizeDelta, pair);
+            Swapped(rr, "scale", w, t.localScale,
+                    [](ObjectReader& o, std::string_view key, float& v) {
+                        o.Number(key, v, 0.0f, 100.0f);
+                    });
+            Swapped(rr, "fit", w, t.fitInParent, flag);
+            Swapped(rr, "minSize", w, t.minSize, pair);
+            rr.RejectUnknown(
+                "a portrait rect (anchorMin, anchorMax, pivot, position, size, scale, fit, "
+                "minSize)");
+        }
+        std::string_view what = "a portrait arrangement (rect)";
+        if (auto* label = dynamic_cast<Label*>(&w)) {
+            what = "a label's portrait arrangement (rect, fontSize, align)";
+            if (pr.Has("fontSize")) {
+                float size = label->FontSize();
+                pr.Number("fontSize", size, 1.0f, 1000.0f);
+                label->AddPortraitSwap([label, size]() mutable {
+                    const float shown = label->FontSize();
+                    label->SetFontSize(size);
+                    size = shown;
+                });
+            }
+            Swapped(pr, "align", w, label->horizontalAlign,
+                    [](ObjectReader& o, std::string_view key, HorizontalAlign& v) {
+                        o.Choice(key, v,
+                                 std::map<std::string, HorizontalAlign>{
+                                     {"Left", HorizontalAlign::Left},
+                                     {"Center", HorizontalAlign::Center},
+                                     {"Right", HorizontalAlign::Right}});
+                    });
+        } else if (auto* layout = dynamic_cast<LayoutGroup*>(&w)) {
+            what =
+                "a layout's portrait arrangement (rect, layout, spacing, cellSize, columns, "
+                "expandCross, fitContent)";
+            Swapped(pr, "layout", w, layout->kind,
+                    [](ObjectReader& o, std::string_view key, LayoutGroup::Kind& v) {
+                        o.Choice(key, v,
+                                 std::map<std::string, LayoutGroup::Kind>{
+                                     {"Horizontal", LayoutGroup::Kind::Horizontal},
+                                     {"Vertical", LayoutGroup::Kind::Vertical},
+                                     {"Grid", LayoutGroup::Kind::Grid}});
+                    });
+            Swapped(pr, "spacing", w, layout->spacing, pair);
+            Swapped(pr, "cellSize", w, layout->cellSize, pair);
+            Swapped(
+                pr, "columns", w, layout->columns,
+                [](ObjectReader& o, std::string_view key, int& v) { o.Integer(key, v, 0, 1000); });
+            Swapped(pr, "expandCross", w, layout->expandCross, flag);
+            Swapped(pr, "fitContent", w, layout->fitContent, flag);
+        } else if (auto* image = dynamic_cast<Image*>(&w)) {
+            what = "an image's portrait arrangement (rect, color)";
+            Swapped(pr, "color", w, image->color,
+                    [](ObjectReader& o, std::string_view key, Color& v) { o.Colour(key, v); });
+        } else if (auto* scroll = dynamic_cast<ScrollView*>(&w)) {
+            what = "a scroll view's portrait arrangement (rect, horizontal, vertical)";
+            Swapped(pr, "horizontal", w, scroll->horizontal, flag);
+            Swapped(pr, "vertical", w, scroll->vertical, flag);
+        }
+        pr.RejectUnknown(what);
     }
 
     void ReadImage(ObjectReader& r, Image& image) {

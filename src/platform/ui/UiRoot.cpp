@@ -21,7 +21,10 @@ Widget& AddLayer(Widget& root, std::string name) {
 
 ScrollView* EnclosingScrollView(const Widget& widget) {
     for (Widget* w = widget.Parent(); w; w = w->Parent()) {
-        if (auto* view = dynamic_cast<ScrollView*>(w)) return view;
+        // A view that scrolls neither way (a list laid out to fit, as on a
+        // wide screen) leaves the press to the button.
+        auto* view = dynamic_cast<ScrollView*>(w);
+        if (view && (view->horizontal || view->vertical)) return view;
     }
     return nullptr;
 }
@@ -157,6 +160,8 @@ void UiRoot::Update() {
     std::erase_if(_pressed, [](const auto& entry) { return entry.second.widget->Destroyed(); });
     _navigator.ForgetDestroyed();
     _root->RemoveDestroyed();
+    // A window turned on its side since the last frame turns the pages too.
+    _root->SetPortrait(Portrait());
     _root->Layout();
     _root->Visit([](Widget& w) { w.Layout(); });
     _navigator.Refresh();

@@ -58,6 +58,9 @@ class UiRoot final : public input::IInputListener {
     [[nodiscard]] float InterfaceScale() const { return _interfaceScale; }
     // The window's drawable size in pixels.
     [[nodiscard]] Vec2 ScreenSize() const { return _screen; }
+    // Whether the window is taller than wide, so that pages with an
+    // arrangement for it (a phone held upright) use that one.
+    [[nodiscard]] bool Portrait() const { return _screen.y > _screen.x; }
     // Pixels per reference unit: the reference layout scaled to fit with its
     // long side along the window's, times the interface scale, and no more
     // than leaves the canvas its smallest size.

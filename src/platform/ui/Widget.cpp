@@ -170,6 +170,7 @@ Widget* Widget::Child(std::size_t index) const {
 
 void Widget::Adopt(std::unique_ptr<Widget> child) {
     child->_parent = this;
+    child->SetPortrait(_portrait);
     _children.push_back(std::move(child));
 }
 
@@ -264,6 +265,22 @@ void Widget::StartRoutine(RoutineRunner& runner, RoutineRunner::Routine routine)
         return false;
     });
     _routines.push_back({std::move(running), std::move(handle)});
+}
+
+void Widget::AddPortraitSwap(std::function<void()> swap) {
+    if (_portrait) swap();
+    _portraitSwaps.push_back(std::move(swap));
+}
+
+void Widget::SetPortrait(bool portrait) {
+    // A subtree is always turned the way its parent is, so a widget already
+    // turned needs no walk below it: the frame's check costs one comparison.
+    if (_portrait == portrait) return;
+    _portrait = portrait;
+    // Children first: a change that measures what lies under the widget
+    // (the lines its texts wrap to) sees them turned already.
+    for (const auto& child : _children) child->SetPortrait(portrait);
+    for (const auto& swap : _portraitSwaps) swap();
 }
 
 void Widget::Visit(const std::function<void(Widget&)>& fn) const {

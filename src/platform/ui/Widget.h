@@ -212,6 +212,18 @@ class Widget {
     // Calls a function on every live descendant, parents before children.
     void Visit(const std::function<void(Widget&)>& fn) const;
 
+    // Something the widget changes in a window taller than wide (its own
+    // placement, its text size): called on every turn, after the widgets
+    // under it turned, it swaps the value in use with the one kept, so the
+    // same call turns it to portrait and back (or fits it anew). Given to a
+    // widget already in portrait, it runs at once.
+    void AddPortraitSwap(std::function<void()> swap);
+    // Turns the widget and everything under it to the arrangement for a
+    // window taller than wide, or back; a widget added later follows its parent.
+    void SetPortrait(bool portrait);
+    // Whether the portrait arrangement is in use.
+    [[nodiscard]] bool Portrait() const { return _portrait; }
+
     // Whether a pointer landing on this widget stops there (images and
     // buttons do; bare rectangles and labels let it through).
     [[nodiscard]] virtual bool RaycastTarget() const { return false; }
@@ -252,10 +264,12 @@ class Widget {
     bool _destroyed = false;
     bool _groupInteractable = true;
     bool _focusable = true;
+    bool _portrait = false;
     float _alpha = 1.0f;
     float _groupAlpha = 1.0f;
     Widget* _parent = nullptr;
     std::vector<std::unique_ptr<Widget>> _children;
+    std::vector<std::function<void()>> _portraitSwaps;
     struct HostedRoutine {
         std::shared_ptr<bool> running;
         Subscription handle;
