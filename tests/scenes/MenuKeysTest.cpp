@@ -142,7 +142,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    }}),
     [](const ::testing::TestParamInfo<MainPageCase>& test) { return test.param.name; });
 
-TEST_F(MenuKeysTest, KeysAloneGoFromPlayThroughAScenarioToAQuestsGameAndBackUpThePages) {
+// The pages read the same way on a wide screen and on a phone held upright,
+// where the quest browser's buttons stand in one row under the quests.
+struct WindowCase {
+    const char* name;
+    float width;
+    float height;
+    Names questPage;
+};
+
+void PrintTo(const WindowCase& window, std::ostream* out) {
+    *out << window.name;
+}
+
+class MenuPagesKeysTest : public ::testing::TestWithParam<WindowCase>, public MenuKeys {};
+
+TEST_P(MenuPagesKeysTest, KeysAloneGoFromPlayThroughAScenarioToAQuestsGameAndBackUpThePages) {
+    root.SetScreenSize({GetParam().width, GetParam().height});
     auto& menu = OpenMenu();
     auto& c = Controller();
     int loads = 0;
@@ -160,7 +176,7 @@ TEST_F(MenuKeysTest, KeysAloneGoFromPlayThroughAScenarioToAQuestsGameAndBackUpTh
         {"scenarios", [](menu::MainMenuController& m) { return m.scenarioRect; }, "RealisticButton",
          Names{"RealisticButton", "GlobalWarmingButton", "BackButton"}},
         {"quests", [](menu::MainMenuController& m) { return m.realisticQuestRect; }, nullptr,
-         Names{"QuestButton", "RightButton", "BackButton", "UpgradesButton"}},
+         GetParam().questPage},
     };
     Hit(Key::Enter);
     ASSERT_EQ(player.Focused(), menu.PlayButton);
@@ -210,6 +226,17 @@ TEST_F(MenuKeysTest, KeysAloneGoFromPlayThroughAScenarioToAQuestsGameAndBackUpTh
     ASSERT_TRUE(director.ApplyPendingLoad());
     EXPECT_EQ(director.Current()->Name(), core::kGameSceneName);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuPagesKeysTest,
+                         ::testing::Values(WindowCase{"wide", 1280, 720,
+                                                      Names{"QuestButton", "RightButton",
+                                                            "BackButton", "UpgradesButton"}},
+                                           WindowCase{"upright", 720, 1280,
+                                                      Names{"QuestButton", "BackButton",
+                                                            "RightButton", "UpgradesButton"}}),
+                         [](const ::testing::TestParamInfo<WindowCase>& test) {
+                             return test.param.name;
+                         });
 
 TEST_F(MenuKeysTest, EachPanelOverTheMainPageTakesTheRingKeepsItAndClosesByKeys) {
     auto& menu = OpenMenu();

@@ -21,10 +21,7 @@ Widget& AddLayer(Widget& root, std::string name) {
 
 ScrollView* EnclosingScrollView(const Widget& widget) {
     for (Widget* w = widget.Parent(); w; w = w->Parent()) {
-        // A view that scrolls neither way (a list laid out to fit, as on a
-        // wide screen) leaves the press to the button.
-        auto* view = dynamic_cast<ScrollView*>(w);
-        if (view && (view->horizontal || view->vertical)) return view;
+        if (auto* view = dynamic_cast<ScrollView*>(w)) return view;
     }
     return nullptr;
 }
