@@ -188,9 +188,8 @@ struct GameFrames {
         presentation->Frame({}, keys);
         ui.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
         ui.Update();
-        SDL_SetRenderDrawColor(renderer.get(), 8, 22, 44, 255);
-        SDL_RenderClear(renderer.get());
-        // As the window draws on the software renderer: onto its pixels.
+        // As the window draws a game: no clear under the map, which covers
+        // the window, and on the software renderer onto its pixels.
         gameRenderer->Draw({kWidth, kHeight}, static_cast<float>(kFrameSeconds), surface.get());
         uiRenderer->Draw(ui, surface.get());
         SDL_RenderFlush(renderer.get());

@@ -38,10 +38,10 @@ class GameRenderer {
                  std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr);
 
     // Draws the frame into the renderer's target (the window's size in
-    // pixels). Given the pixels a software renderer draws into (its surface),
-    // the storm and the clouds are laid straight onto them (MemorySprite):
-    // SDL's software renderer blends a scaled copy at 10-15 ns a pixel, and
-    // the storm at close zoom covers the whole window.
+    // pixels), every pixel of it, so that the frame needs no clear. Given the pixels a software
+    // renderer draws into (its surface), the storm and the clouds are laid straight onto them
+    // (MemorySprite): SDL's software renderer blends a scaled copy at 10-15 ns a pixel, and the
+    // storm at close zoom covers the whole window.
     void Draw(SDL_Point outputSize, float dt, SDL_Surface* pixels = nullptr);
 
     // The map layer, for its figures.

@@ -441,9 +441,13 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     session.pointers.EndFrame();
     _ui.SetScreenSize({static_cast<float>(size.x), static_cast<float>(size.y)});
     _ui.Update();
-    SDL_SetRenderDrawColor(renderer, 8, 22, 44, 255);
-    SDL_RenderClear(renderer);
     _drewGame = session.renderer != nullptr;
+    // A game's map covers every pixel of the window; the menus' screens
+    // need a ground under them.
+    if (!_drewGame) {
+        SDL_SetRenderDrawColor(renderer, 8, 22, 44, 255);
+        SDL_RenderClear(renderer);
+    }
     // On the software renderer the game's own loops draw onto its pixels.
     SDL_Surface* pixels = session.window.SoftwarePixels();
     if (session.renderer) session.renderer->Draw(size, Clock().DeltaTime(), pixels);

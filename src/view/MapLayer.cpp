@@ -108,12 +108,28 @@ void MapLayer::Draw(const platform::ui::OrthographicCamera& camera, float dt, SD
     _text.EndFrame();
 }
 
+void MapLayer::FillSpace() {
+    const auto space = MapPalette::kSpace;
+    SDL_SetRenderDrawColor(_renderer, space.r, space.g, space.b, 255);
+    SDL_RenderFillRect(_renderer, nullptr);
+}
+
 void MapLayer::DrawCache(const platform::ui::OrthographicCamera& camera) {
-    if (!_cache) return;
+    if (!_cache) {
+        FillSpace();
+        return;
+    }
     if (SameZoom(camera)) {
         const auto topLeft = camera.WorldToScreen({_cacheView.x0, _cacheView.yTop});
         const SDL_FRect dst{std::round(topLeft.x), std::round(topLeft.y),
                             static_cast<float>(_cacheWidth), static_cast<float>(_cacheHeight)};
+        // Whole pixels either way: the layer covers the view or leaves some
+        // of it (a zoom back to the layer's while it is drawn anew elsewhere).
+        const auto viewport = camera.Viewport();
+        if (dst.x > 0.0f || dst.y > 0.0f || dst.x + dst.w < viewport.x ||
+            dst.y + dst.h < viewport.y) {
+            FillSpace();
+        }
         SDL_RenderCopyF(_renderer, _cache.get(), nullptr, &dst);
         return;
     }
@@ -126,9 +142,7 @@ void MapLayer::DrawCache(const platform::ui::OrthographicCamera& camera) {
     if (!CacheCovers(camera)) {
         // Zoomed out past the layer's margin: space around it until the new
         // layer is ready.
-        const auto space = MapPalette::kSpace;
-        SDL_SetRenderDrawColor(_renderer, space.r, space.g, space.b, 255);
-        SDL_RenderFillRect(_renderer, nullptr);
+        FillSpace();
     }
     if (shown.width <= 0.0f || shown.height <= 0.0f) return;
     // The part in view, to the nearest whole pixel of the layer, onto exactly

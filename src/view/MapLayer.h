@@ -65,9 +65,11 @@ class MapLayer {
              std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr);
 
     // Draws the map as the camera sees it; dt (seconds) drives the label fade.
-    // Given the pixels a software renderer draws into (its surface), the
-    // labels are laid straight onto them (PixelBlend) in the colours SDL's
-    // tinted copy gives, at a fraction of its cost.
+    // Every pixel of the view is drawn, space where the layer does not reach,
+    // so nothing needs clearing under it. Given the pixels a software
+    // renderer draws into (its surface), the labels are laid straight onto
+    // them (PixelBlend) in the colours SDL's tinted copy gives, at a fraction
+    // of its cost.
     void Draw(const platform::ui::OrthographicCamera& camera, float dt,
               SDL_Surface* pixels = nullptr);
 
@@ -106,8 +108,11 @@ class MapLayer {
     // While the view zooms, the cached layer may be scaled instead of drawn
     // anew, as long as it is not scaled too far and fills the view.
     [[nodiscard]] bool StretchServes(const platform::ui::OrthographicCamera& camera) const;
-    // Copies the cached layer to where the camera sees it, scaled at another zoom.
+    // Copies the cached layer to where the camera sees it, scaled at another
+    // zoom, on space where it leaves part of the view.
     void DrawCache(const platform::ui::OrthographicCamera& camera);
+    // Fills the whole view with the colour of space.
+    void FillSpace();
     // The world the cached layer spans around the camera, its corner on a pixel of it.
     [[nodiscard]] static MapView ViewFor(const platform::ui::OrthographicCamera& camera, int width,
                                          int height);

@@ -375,6 +375,63 @@ TEST(MapLabelsTest, LabelsOnThePixelsAreTheRenderersOwn) {
     EXPECT_GT(labels, 20) << "few labels in view";
 }
 
+// The map draws every pixel of the view, so that a frame needs no clear under
+// it: over what the last frame left, it is the map drawn over a cleared
+// window, also where the layer leaves part of the view (a zoom back to the
+// layer's own while it is drawn anew at another, the camera gone on meanwhile)
+// and where the view has zoomed out past it.
+TEST(MapCoverTest, TheMapCoversEveryPixelOfTheView) {
+    constexpr int kW = 480;
+    constexpr int kH = 270;
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources resources(testing::AssetsFolder());
+    platform::WorldMapKit map;
+    map.LoadDefaultWorld(resources);
+    platform::sdl::FontCache fonts(log, resources);
+    struct Window {
+        SdlPtr<SDL_Surface> surface = Picture(kW, kH);
+        SdlPtr<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
+    };
+    Window cleared;
+    Window stale;
+    MapLayer clearedLayer(cleared.renderer.get(), resources, log, fonts, map, {});
+    MapLayer staleLayer(stale.renderer.get(), resources, log, fonts, map, {});
+    platform::ui::OrthographicCamera camera;
+    camera.SetViewport({kW, kH});
+    struct Step {
+        float size;
+        platform::ui::Vec2 at;
+    };
+    // A second apart, so that every zoom settles and is drawn anew at once.
+    const Step steps[] = {
+        {6.0f, {-85.0f, 28.0f}},  {6.0f, {-84.0f, 28.5f}}, {12.0f, {-84.0f, 28.5f}},
+        {6.0f, {-70.0f, 20.0f}},  {6.0f, {-70.0f, 20.0f}}, {6.0f, {-70.0f, 20.0f}},
+        {14.0f, {-70.0f, 20.0f}}, {6.0f, {-70.0f, 20.0f}},
+    };
+    const SDL_Color ground{8, 22, 44, 255};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        camera.SetOrthographicSize(steps[i].size);
+        camera.SetPosition(steps[i].at);
+        SDL_SetRenderDrawColor(cleared.renderer.get(), ground.r, ground.g, ground.b, 255);
+        SDL_RenderClear(cleared.renderer.get());
+        // What a frame before might have left.
+        SDL_FillRect(stale.surface.get(), nullptr, 0xFFFF00FFu);
+        clearedLayer.Draw(camera, 1.0f, cleared.surface.get());
+        staleLayer.Draw(camera, 1.0f, stale.surface.get());
+        SDL_RenderFlush(cleared.renderer.get());
+        SDL_RenderFlush(stale.renderer.get());
+        for (int y = 0; y < kH; ++y) {
+            const auto* a =
+                static_cast<const Uint8*>(cleared.surface->pixels) + y * cleared.surface->pitch;
+            const auto* b =
+                static_cast<const Uint8*>(stale.surface->pixels) + y * stale.surface->pitch;
+            ASSERT_EQ(std::memcmp(a, b, static_cast<std::size_t>(kW) * 4), 0)
+                << "row " << y << " of step " << i;
+        }
+    }
+}
+
 // A game in play drawn both ways, at a wide view with clouds about and close
 // in with the storm over the whole window, the HUD's screens on top (their
 // rectangles and text onto the pixels too).
