@@ -9,7 +9,22 @@
 namespace galewright::services {
 
 LeaderboardButton::LeaderboardButton(platform::ui::Button& button, platform::ui::Label& label)
-    : _button(button), _label(label), _fontSize(label.FontSize()), _wrap(label.wrap) {}
+    : _button(button), _label(label), _size(std::make_shared<Size>()), _wrap(label.wrap) {
+    // The size in the other arrangement, read by turning the label alone for
+    // a moment.
+    const bool portrait = label.Portrait();
+    _size->signedIn[portrait ? 1 : 0] = label.FontSize();
+    label.SetPortrait(!portrait);
+    _size->signedIn[portrait ? 0 : 1] = label.FontSize();
+    label.SetPortrait(portrait);
+    label.AddPortraitSwap([&label, size = _size] { size->Apply(label); });
+}
+
+void LeaderboardButton::Size::Apply(platform::ui::Label& label) const {
+    // The longer line goes smaller, over two lines, to stay on the button.
+    const float full = signedIn[label.Portrait() ? 1 : 0];
+    label.SetFontSize(signedOut ? full * kSignedOutScale : full);
+}
 
 std::string LeaderboardButton::SignedOutText(const SocialManager& social) {
     return "High Scores (not signed into " + social.ServiceName() + ")";
@@ -28,8 +43,8 @@ void LeaderboardButton::Refresh() {
     _button.SetInteractable(signedIn);
     _label.SetText(signedIn ? std::string(kSignedInText)
                             : (_social ? SignedOutText(*_social) : std::string()));
-    // The longer line goes smaller, over two lines, to stay on the button.
-    _label.SetFontSize(signedIn ? _fontSize : _fontSize * kSignedOutScale);
+    _size->signedOut = !signedIn;
+    _size->Apply(_label);
     _label.wrap = signedIn ? _wrap : true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/Subscription.h"
@@ -41,8 +42,17 @@ class LeaderboardButton {
     // The signed-out label's size against the prefab's.
     static constexpr float kSignedOutScale = 0.6f;
 
+    // The label's size signed in, on a wide screen and upright, and whether
+    // it shows the smaller signed-out line; kept apart from the button so
+    // that the label's turn with the window can size it on its own.
+    struct Size {
+        float signedIn[2] = {0.0f, 0.0f};
+        bool signedOut = false;
+        void Apply(platform::ui::Label& label) const;
+    };
+
     const SocialManager* _social = nullptr;
-    float _fontSize;
+    std::shared_ptr<Size> _size;
     bool _wrap;
     platform::SubscriptionSet _subscriptions;
 };

@@ -200,6 +200,12 @@ TEST_P(ScreenLayoutRenderTest, EveryMenuScreenFitsTheWindowWithoutOverlaps) {
     // side, the window shows the page as it is laid out for a wide screen.
     const auto playWidth = [&] {
         root.Update();
+        // The signed-out high scores line stays smaller than the other
+        // buttons' whichever way the window turned.
+        const auto size = [](const Widget& button) {
+            return dynamic_cast<const ui::Label&>(*button.Child(0)).FontSize();
+        };
+        EXPECT_LT(size(*scene.HighScoresButton), size(*scene.PlayButton));
         return scene.PlayButton->CanvasRect().width * root.Scale() / root.ScreenSize().x;
     };
     const Window& window = GetParam();
@@ -212,6 +218,7 @@ TEST_P(ScreenLayoutRenderTest, EveryMenuScreenFitsTheWindowWithoutOverlaps) {
 
     menu.ShowQuitDialog();
     Look("quit", {&menu.quitDialog});
+    ExpectLegible("quit", menu.quitDialog);
     menu.CancelQuit();
 
     scene.UpgradesButton->Click();
