@@ -3,10 +3,13 @@
 
 Serves the built page from 127.0.0.1, opens it in Chromium at 1280x720,
 names the player, taps its way to the first quest and checks that the game
-is on screen; then reloads the page and checks that the save came back from
-the browser's storage (no name asked for again, the interrupted quest offered
-to continue). Prints the download size, the time to the first frame and the
-frame times it saw.
+is on screen and that two fingers spreading on the map zoom it; then reloads
+the page and checks that the save came back from the browser's storage (no
+name asked for again, the interrupted quest offered to continue), and turns
+the window into a phone held upright, whose main page stands in one column.
+Sound follows the browser's own rule: the page's audio waits for the first
+touch and plays from it on. Prints the download size, the time to the first
+frame and the frame times it saw.
 
     tests/web/browser_test.py BUILD_WEB_BIN [--shots DIR]
 
@@ -37,6 +40,15 @@ MAIN_CONTINUE = (400, 300)
 NAME_TITLE_BAR = (925, 240)
 REALISTIC = (360, 270)
 FIRST_QUEST = (186, 400)
+# Two fingers on open sea between the HUD's corners, spread apart to zoom in.
+PINCH_FROM = ((590, 420), (690, 420))
+PINCH_TO = ((390, 420), (890, 420))
+# A phone held upright, in CSS pixels at its pixel density.
+PHONE = (390, 844, 3)
+# Upright, the main page's Continue button spans the window at this share of
+# its height (the column's buttons stand 76 layout units tall, 12 apart, over
+# a margin of 84 at the bottom of an 853-unit-wide canvas).
+PHONE_CONTINUE_ROW = 0.648
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -55,7 +67,7 @@ def browser(profile):
     options = webdriver.ChromeOptions()
     for flag in ("--headless=new", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+                 "--disable-sync", "--enable-unsafe-swiftshader",
                  f"--window-size={WIDTH},{HEIGHT}", f"--user-data-dir={profile}"):
         options.add_argument(flag)
     if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -102,6 +114,29 @@ class Page:
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
                                     {"type": "touchEnd", "touchPoints": []})
         time.sleep(0.8)
+
+    def pinch(self, start, end, steps=12):
+        """Two fingers down at start, moved together to end, then lifted."""
+        def points(pair):
+            return [{"x": x, "y": y, "id": i + 1} for i, (x, y) in enumerate(pair)]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": points(start)})
+        for step in range(1, steps + 1):
+            t = step / steps
+            pair = [(a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+                    for a, b in zip(start, end)]
+            time.sleep(0.04)
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                        {"type": "touchMove", "touchPoints": points(pair)})
+        time.sleep(0.1)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchEnd", "touchPoints": []})
+
+    def audio_state(self):
+        """The state of the page's audio context, or None when it has none."""
+        return self.driver.execute_script(
+            "const sdl = typeof Module !== 'undefined' && Module.SDL2;"
+            "return sdl && sdl.audioContext ? sdl.audioContext.state : null;")
 
     def type_text(self, text):
         for ch in text:
@@ -153,6 +188,16 @@ def share(image, test, step=8):
     return hits / max(total, 1)
 
 
+def changed(a, b, step=8, threshold=60):
+    """The share of sampled pixels that differ clearly between two pictures."""
+    hits = total = 0
+    for y in range(0, min(a.height, b.height), step):
+        for x in range(0, min(a.width, b.width), step):
+            total += 1
+            hits += sum(abs(p - q) for p, q in zip(a.getpixel((x, y)), b.getpixel((x, y)))) > threshold
+    return hits / max(total, 1)
+
+
 def near(color, wanted, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(color, wanted))
 
@@ -191,11 +236,19 @@ def main():
             "const done = arguments[arguments.length - 1]; requestAnimationFrame(() => done());")
         first_frame = time.monotonic() - started
         time.sleep(2.0)
+        # Browsers keep a page's sound waiting until the player first
+        # touches it; the game's mixer opens all the same.
+        if page.audio_state() != "suspended":
+            fail(f"the page's audio is {page.audio_state()} before the first touch", page)
         menu = page.shot(os.path.join(shots, "1-name.png"))
         # A new player is asked for a name, on a teal-headed dialog.
         if not near(menu.getpixel(NAME_TITLE_BAR), (0x18, 0x6c, 0x78), 50):
             fail(f"no name dialog on the first visit (pixel {menu.getpixel(NAME_TITLE_BAR)})", page)
         page.tap(NAME_FIELD)
+        if page.audio_state() != "running":
+            fail(f"the page's audio is {page.audio_state()} after the first touch", page)
+        if any("no sound device" in line for line in page.lines):
+            fail("the game's mixer did not open", page)
         page.type_text("Tester")
         page.tap(NAME_PLAY)
         page.shot(os.path.join(shots, "2-main.png"))
@@ -214,6 +267,19 @@ def main():
         if sea < 0.35 or land < 0.03:
             fail(f"the game's map is not on screen (sea {sea:.2f}, land {land:.2f})", page)
         frames = page.frame_times()
+        # Two fingers spreading zoom the map in: much of the picture changes
+        # (coasts grow off the screen, the storm grows), where the same wait
+        # without them changes little.
+        before = page.shot()
+        time.sleep(1.0)
+        still = page.shot()
+        page.pinch(PINCH_FROM, PINCH_TO)
+        time.sleep(0.5)
+        zoomed = page.shot(os.path.join(shots, "4-pinched.png"))
+        drift, zoom = changed(before, still), changed(still, zoomed)
+        if zoom < 0.15 or zoom < 3 * drift:
+            fail(f"a pinch did not zoom the map ({zoom:.2f} of the picture changed, "
+                 f"{drift:.2f} without it)", page)
 
         # The save and the interrupted game come back after a reload.
         time.sleep(2.5)
@@ -228,6 +294,19 @@ def main():
         if not near(again.getpixel(MAIN_CONTINUE), (0xE0, 0x84, 0x3C), 60):
             fail("no Continue after the reload: the interrupted quest was not kept "
                  f"(pixel {again.getpixel(MAIN_CONTINUE)})", page)
+        # A phone held upright: the main page stands in one column, its
+        # buttons across the window.
+        width, height, density = PHONE
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": density, "mobile": True})
+        time.sleep(2.0)
+        phone = page.shot(os.path.join(shots, "6-phone.png"))
+        row = int(phone.height * PHONE_CONTINUE_ROW)
+        for share_x in (0.1, 0.9):
+            pixel = phone.getpixel((int(phone.width * share_x), row))
+            if not near(pixel, (0xE0, 0x84, 0x3C), 60):
+                fail(f"upright, the Continue button does not span the window (pixel {pixel} "
+                     f"at {share_x:.0%} across)", page)
         print("browser test: passed" + (f" (pictures in {shots})" if args.shots else ""))
         if not args.shots:
             shutil.rmtree(shots, ignore_errors=True)

@@ -23,6 +23,19 @@ var Module = (function () {
   window.addEventListener("resize", fitCanvas);
   fitCanvas();
 
+  // A browser lets a page's sound start only from the player's gesture, and
+  // a finger's gesture is its lifting: the resume the audio library asks for
+  // once, when a finger first comes down, is refused on a phone. Every
+  // gesture asks again until the sound runs.
+  function resumeSound() {
+    const sdl = typeof Module !== "undefined" && Module.SDL2;
+    const context = sdl && sdl.audioContext;
+    if (context && context.state === "suspended") context.resume();
+  }
+  ["touchend", "mousedown", "keydown", "pointerup"].forEach(function (type) {
+    document.addEventListener(type, resumeSound, true);
+  });
+
   let saving = false;
   function persist() {
     if (saving || typeof FS === "undefined" || !Module.calledRun) return;
