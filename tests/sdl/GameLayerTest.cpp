@@ -254,9 +254,9 @@ TEST(MemorySpriteTest, TheSmoothCopyIsItsArithmeticPixelByPixel) {
 }
 
 // The kept copy at a size draws every pixel as the smooth copy does: the
-// disc scaled down and up, plain, tinted and faded, at odd and even columns,
-// cut by the window's edges and by a clip, and again once it is kept, with
-// more sizes in between than are kept at once.
+// disc scaled down and up, plain, tinted and faded, one size in two tints, at
+// odd and even columns, cut by the window's edges and by a clip, and again
+// once it is kept, with more sizes in between than are kept at once.
 TEST(MemorySpriteTest, AKeptScaledCopyDrawsEveryPixelAsTheSmoothCopyDoes) {
     constexpr int kW = 200;
     constexpr int kH = 120;
@@ -277,6 +277,7 @@ TEST(MemorySpriteTest, AKeptScaledCopyDrawsEveryPixelAsTheSmoothCopyDoes) {
         {{3.0f, 50.0f, 127.0f, 60.0f}, {255, 255, 255, 255}, true},
         {{20.0f, 5.0f, 150.0f, 110.0f}, {255, 64, 0, 255}, false},
         {{70.0f, 61.0f, 24.0f, 31.0f}, {242, 181, 68, 85}, false},
+        {{120.0f, 70.0f, 24.0f, 24.0f}, {11, 28, 46, 255}, false},
     };
     const SDL_Rect clip{50, 25, 63, 41};
     int drawn = 0;

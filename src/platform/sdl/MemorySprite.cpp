@@ -118,6 +118,61 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* upper, const std::uint32_
     }
 }
 
+// Premultiplied pixels laid over a row's: BlendRow's last step alone, for
+// pixels already mixed and tinted. Four at a time, then one.
+GALEWRIGHT_WIDE_ROWS
+void OverRow(std::uint32_t* out, const std::uint32_t* in, std::size_t n) {
+    using Bytes4 = std::uint8_t __attribute__((vector_size(16)));
+    using Lanes4 = std::uint16_t __attribute__((vector_size(32)));
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Bytes4 a;
+        Bytes4 below;
+        std::memcpy(&a, in + i, sizeof a);
+        std::memcpy(&below, out + i, sizeof below);
+        const Lanes4 p = __builtin_convertvector(a, Lanes4);
+        const Lanes4 alpha =
+            __builtin_shufflevector(p, p, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        const Lanes4 t = __builtin_convertvector(below, Lanes4) * (255 - alpha) + 128;
+        const Bytes4 result = __builtin_convertvector(p + ((t + (t >> 8)) >> 8), Bytes4);
+        std::memcpy(out + i, &result, sizeof result);
+    }
+    for (; i < n; ++i) {
+        if (in[i] != 0) out[i] = PixelBlend::Over(in[i], out[i]);
+    }
+}
+
+// One row of texels mixed across into a row of a copy: each pixel's two
+// texels (a pair of columns) by the weight of the second, given in each of
+// the pixel's four lanes. Four pixels at a time, then one, in the very
+// arithmetic of Lerp.
+GALEWRIGHT_WIDE_ROWS
+void MixRow(std::uint32_t* out, const std::uint32_t* texels, const std::int32_t* columns,
+            const std::uint16_t* weights, std::size_t n) {
+    using Bytes4 = std::uint8_t __attribute__((vector_size(16)));
+    using Lanes4 = std::uint16_t __attribute__((vector_size(32)));
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::int32_t* c = columns + 2 * i;
+        const std::uint32_t first[4] = {texels[c[0]], texels[c[2]], texels[c[4]], texels[c[6]]};
+        const std::uint32_t second[4] = {texels[c[1]], texels[c[3]], texels[c[5]], texels[c[7]]};
+        Bytes4 a;
+        Bytes4 b;
+        Lanes4 f;
+        std::memcpy(&a, first, sizeof a);
+        std::memcpy(&b, second, sizeof b);
+        std::memcpy(&f, weights + 4 * i, sizeof f);
+        const Lanes4 g = 256 - f;
+        const Lanes4 p =
+            (__builtin_convertvector(a, Lanes4) * g + __builtin_convertvector(b, Lanes4) * f) >> 8;
+        const Bytes4 mixed = __builtin_convertvector(p, Bytes4);
+        std::memcpy(out + i, &mixed, sizeof mixed);
+    }
+    for (; i < n; ++i) {
+        out[i] = Lerp(texels[columns[2 * i]], texels[columns[2 * i + 1]], weights[4 * i]);
+    }
+}
+
 std::uint32_t* Row(SDL_Surface& target, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
                                             static_cast<std::ptrdiff_t>(y) * target.pitch);
@@ -201,10 +256,10 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
     const auto n = static_cast<std::size_t>(x1 - x0);
     // Each column's two texels and the weight of the second, worked out once.
     _columns.resize(2 * n);
-    _weights.resize(n);
+    _weights.resize(4 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        _weights[i] = Sample(x0 + static_cast<int>(i) - at.x, at.w, src.x, src.w, &_columns[2 * i],
-                             &_columns[2 * i + 1]);
+        SetWeight(i, Sample(x0 + static_cast<int>(i) - at.x, at.w, src.x, src.w, &_columns[2 * i],
+                            &_columns[2 * i + 1]));
     }
     // The texel rows mixed across, each made once while the rows below use it.
     _upper.resize(n);
@@ -212,11 +267,10 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
     int upperRow = -1;
     int lowerRow = -1;
     const auto makeRow = [this, n](int texelRow, std::vector<std::uint32_t>& out) {
-        const std::uint32_t* texels =
-            _pixels.data() + static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(_width);
-        for (std::size_t i = 0; i < n; ++i) {
-            out[i] = Lerp(texels[_columns[2 * i]], texels[_columns[2 * i + 1]], _weights[i]);
-        }
+        MixRow(
+            out.data(),
+            _pixels.data() + static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(_width),
+            _columns.data(), _weights.data(), n);
     };
     for (int y = y0; y < y1; ++y) {
         int r0 = 0;
@@ -240,10 +294,18 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
     }
 }
 
-const MemorySprite::Scaled& MemorySprite::ScaledTo(int width, int height) const {
+void MemorySprite::SetWeight(std::size_t column, std::uint32_t weight) const {
+    std::fill_n(_weights.begin() + static_cast<std::ptrdiff_t>(4 * column), 4,
+                static_cast<std::uint16_t>(weight));
+}
+
+const MemorySprite::Scaled& MemorySprite::ScaledTo(int width, int height, SDL_Color tint) const {
     ++_draws;
+    const auto same = [tint](SDL_Color c) {
+        return c.r == tint.r && c.g == tint.g && c.b == tint.b && c.a == tint.a;
+    };
     for (Scaled& kept : _kept) {
-        if (kept.width == width && kept.height == height) {
+        if (kept.width == width && kept.height == height && same(kept.tint)) {
             kept.lastUsed = _draws;
             return kept;
         }
@@ -256,26 +318,33 @@ const MemorySprite::Scaled& MemorySprite::ScaledTo(int width, int height) const 
               });
     scaled.width = width;
     scaled.height = height;
+    scaled.tint = tint;
     scaled.lastUsed = _draws;
     const auto w = static_cast<std::size_t>(width);
     scaled.pixels.resize(w * static_cast<std::size_t>(height));
+    scaled.rows.assign(static_cast<std::size_t>(height), {});
     // The very mix DrawSmooth makes: each row of texels mixed across, then
-    // two rows mixed down.
+    // two rows mixed down, then the tint as BlendRow lays it.
     _columns.resize(2 * w);
-    _weights.resize(w);
+    _weights.resize(4 * w);
     for (std::size_t i = 0; i < w; ++i) {
-        _weights[i] =
-            Sample(static_cast<int>(i), width, 0, _width, &_columns[2 * i], &_columns[2 * i + 1]);
+        SetWeight(i, Sample(static_cast<int>(i), width, 0, _width, &_columns[2 * i],
+                            &_columns[2 * i + 1]));
     }
     _upper.resize(w);
     _lower.resize(w);
     const auto makeRow = [this, w](int texelRow, std::vector<std::uint32_t>& out) {
-        const std::uint32_t* texels =
-            _pixels.data() + static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(_width);
-        for (std::size_t i = 0; i < w; ++i) {
-            out[i] = Lerp(texels[_columns[2 * i]], texels[_columns[2 * i + 1]], _weights[i]);
-        }
+        MixRow(
+            out.data(),
+            _pixels.data() + static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(_width),
+            _columns.data(), _weights.data(), w);
     };
+    const std::uint8_t alpha = tint.a;
+    const auto byAlpha = [alpha](Uint8 c) {
+        return static_cast<std::uint16_t>((c * alpha + 127) / 255);
+    };
+    const bool untinted = alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const Lanes factor = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r), alpha, 0, 0, 0, 0};
     for (int y = 0; y < height; ++y) {
         int r0 = 0;
         int r1 = 0;
@@ -283,7 +352,20 @@ const MemorySprite::Scaled& MemorySprite::ScaledTo(int width, int height) const 
         makeRow(r0, _upper);
         makeRow(r1, _lower);
         std::uint32_t* out = scaled.pixels.data() + static_cast<std::size_t>(y) * w;
-        for (std::size_t i = 0; i < w; ++i) out[i] = Lerp(_upper[i], _lower[i], f);
+        Scaled::Span& span = scaled.rows[static_cast<std::size_t>(y)];
+        span = {width, 0};
+        for (std::size_t i = 0; i < w; ++i) {
+            std::uint32_t p = Lerp(_upper[i], _lower[i], f);
+            if (!untinted) {
+                const Lanes t = Load2(p) * factor + 128;
+                p = Lane0((t + (t >> 8)) >> 8);
+            }
+            out[i] = p;
+            if (p != 0) {
+                span.first = std::min(span.first, static_cast<int>(i));
+                span.end = static_cast<int>(i) + 1;
+            }
+        }
     }
     return scaled;
 }
@@ -305,22 +387,18 @@ void MemorySprite::DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color
     const int y0 = std::max({at.y, 0, bounds.y});
     const int y1 = std::min({at.y + at.h, target.h, bounds.y + bounds.h});
     if (x1 <= x0 || y1 <= y0) return;
-    const std::uint8_t alpha = tint.a;
-    const auto byAlpha = [alpha](Uint8 c) {
-        return static_cast<std::uint16_t>((c * alpha + 127) / 255);
-    };
-    const bool untinted = alpha == 255 && tint.r == 255 && tint.g == 255 && tint.b == 255;
-    const std::array<std::uint16_t, 4> factors = {byAlpha(tint.b), byAlpha(tint.g), byAlpha(tint.r),
-                                                  alpha};
-    const Scaled& scaled = ScaledTo(at.w, at.h);
-    const auto n = static_cast<std::size_t>(x1 - x0);
+    const Scaled& scaled = ScaledTo(at.w, at.h, tint);
     for (int y = y0; y < y1; ++y) {
+        // A pixel that shows nothing leaves the one below as it is.
+        const Scaled::Span span = scaled.rows[static_cast<std::size_t>(y - at.y)];
+        const int from = std::max(x0, at.x + span.first);
+        const int to = std::min(x1, at.x + span.end);
+        if (to <= from) continue;
         const std::uint32_t* in =
             scaled.pixels.data() +
             static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(at.w) +
-            static_cast<std::size_t>(x0 - at.x);
-        // The kept row mixed with itself: the pixels it holds.
-        BlendRow(Row(target, y) + x0, in, in, n, 0, untinted ? nullptr : factors.data());
+            static_cast<std::size_t>(from - at.x);
+        OverRow(Row(target, y) + from, in, static_cast<std::size_t>(to - from));
     }
 }
 

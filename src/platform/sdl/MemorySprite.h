@@ -31,33 +31,48 @@ class MemorySprite {
                     SDL_Color tint = {255, 255, 255, 255}, const SDL_Rect* source = nullptr,
                     const SDL_Rect* clip = nullptr) const;
     // Lays the whole sprite as DrawSmooth does, pixel for pixel the same,
-    // from a copy scaled to dst's whole-pixel size once and kept for the next
-    // draws at that size: the HUD lays one small icon at one size hundreds of
-    // times a frame. A size over kLargestKept pixels is drawn by DrawSmooth.
+    // from a copy scaled to dst's whole-pixel size and tinted once, and kept
+    // for the next draws at that size and tint: the HUD lays one small icon
+    // at one size in one colour hundreds of times a frame. Each row of the
+    // copy is laid only between its first and last pixel that shows. A size
+    // over kLargestKept pixels is drawn by DrawSmooth.
     void DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color tint = {255, 255, 255, 255},
                   const SDL_Rect* clip = nullptr) const;
 
-    // The most pixels a kept scaled copy holds, and how many sizes are kept.
+    // The most pixels a kept scaled copy holds, and how many copies (sizes
+    // and tints) are kept.
     static constexpr int kLargestKept = 128 * 128;
-    static constexpr std::size_t kKeptSizes = 8;
+    static constexpr std::size_t kKeptSizes = 16;
 
   private:
-    // The sprite scaled to a size, its texels mixed as DrawSmooth mixes them.
+    // The sprite scaled to a size, its texels mixed as DrawSmooth mixes them,
+    // and tinted as DrawSmooth tints them; each row's pixels that show lie
+    // in [first, end).
     struct Scaled {
+        struct Span {
+            int first = 0;
+            int end = 0;
+        };
         int width = 0;
         int height = 0;
+        SDL_Color tint{255, 255, 255, 255};
         std::uint64_t lastUsed = 0;
         std::vector<std::uint32_t> pixels;
+        std::vector<Span> rows;
     };
-    // The kept copy at a size, made when there is none.
-    const Scaled& ScaledTo(int width, int height) const;
+    // The kept copy at a size and tint, made when there is none.
+    const Scaled& ScaledTo(int width, int height, SDL_Color tint) const;
+    // Sets a column's weight in the scratch row.
+    void SetWeight(std::size_t column, std::uint32_t weight) const;
 
     int _width = 0;
     int _height = 0;
     std::vector<std::uint32_t> _pixels;
     // Scratch rows of the smooth copy, kept so that a frame allocates nothing.
     mutable std::vector<std::int32_t> _columns;
-    mutable std::vector<std::uint32_t> _weights;
+    // Each column's weight of its second texel (0..256), once for each of
+    // its pixel's four channels.
+    mutable std::vector<std::uint16_t> _weights;
     mutable std::vector<std::uint32_t> _upper;
     mutable std::vector<std::uint32_t> _lower;
     // The scaled copies, the least lately drawn given up for a new size.
