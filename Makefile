@@ -89,7 +89,8 @@ scores-server: build
 
 # The game for browsers: build/web/bin holds the page, the .wasm, the .js and
 # the packed assets, for any static web server (README: "In a browser").
-# web-test plays it in headless Chromium. Debian's Selenium is a package of
+# web-test plays it in headless Chromium (the headless runner plays the
+# campaign whose save opens free play there). Debian's Selenium is a package of
 # the system's Python, whatever python3 comes first on the PATH.
 DEBIAN_PYTHON ?= /usr/bin/python3
 .PHONY: web web-test
@@ -97,8 +98,8 @@ web:
 	@scripts/install-deps.sh --web
 	@JOBS=$(JOBS) scripts/build-web.sh
 
-web-test: web
-	$(DEBIAN_PYTHON) tests/web/browser_test.py build/web/bin
+web-test: web build
+	$(DEBIAN_PYTHON) tests/web/browser_test.py build/web/bin --sim build/default/bin/galewright-sim
 
 # Rebuilds assets/Maps from the pinned geography packages (not needed to build or test).
 regen-maps:

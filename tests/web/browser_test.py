@@ -7,20 +7,26 @@ is on screen and that two fingers spreading on the map zoom it; then reloads
 the page and checks that the save came back from the browser's storage (no
 name asked for again, the interrupted quest offered to continue), and turns
 the window into a phone held upright, whose main page stands in one column.
+Given the headless runner (--sim), it also plays the campaign there, puts
+that save into the page's storage and starts free play from the scenarios
+page.
 Sound follows the browser's own rule: the page's audio waits for the first
 touch and plays from it on. Prints the download size, the time to the first
 frame and the frame times it saw.
 
-    tests/web/browser_test.py BUILD_WEB_BIN [--shots DIR]
+    tests/web/browser_test.py BUILD_WEB_BIN [--shots DIR] [--sim GALEWRIGHT_SIM]
 
 Needs Debian's chromium, chromium-driver, python3-selenium and python3-pil.
 """
 import argparse
+import base64
 import functools
 import http.server
 import io
+import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -36,10 +42,16 @@ NAME_FIELD = (640, 379)
 NAME_PLAY = (640, 473)
 MAIN_PLAY = (266, 287)
 MAIN_CONTINUE = (400, 300)
+# Play, one button lower while Continue stands above it.
+MAIN_PLAY_UNDER_CONTINUE = (266, 349)
 # A spot of the name dialog's title bar with no letters on it.
 NAME_TITLE_BAR = (925, 240)
 REALISTIC = (360, 270)
+REALISTIC_FREE_PLAY = (360, 465)
 FIRST_QUEST = (186, 400)
+# The realistic campaign's quests, and where the game keeps its save inside the page.
+CAMPAIGN = range(1, 26)
+DATA_FOLDER = "/home/web_user/.local/share/galewright"
 # Two fingers on open sea between the HUD's corners, spread apart to zoom in.
 PINCH_FROM = ((590, 420), (690, 420))
 PINCH_TO = ((390, 420), (890, 420))
@@ -188,6 +200,31 @@ def share(image, test, step=8):
     return hits / max(total, 1)
 
 
+def play_campaign(sim, folder):
+    """A save with every realistic quest completed, played by the headless
+    runner's bot (a few seeds for the quests it misses on the first)."""
+    save = os.path.join(folder, "progress.sav")
+    for quest in CAMPAIGN:
+        for seed in range(1, 6):
+            run = subprocess.run(
+                [sim, "--quest", str(quest), "--bot", "--campaign-skills", "--seed", str(seed),
+                 "--ticks", "18000", "--progress", save, "--data-dir", folder],
+                check=True, capture_output=True, text=True)
+            if json.loads(run.stdout)["quest"]["result"]["outcome"] == "completed":
+                break
+        else:
+            fail(f"the runner's bot did not complete quest {quest}")
+    with open(save, "rb") as f:
+        return f.read()
+
+
+def map_on_screen(picture):
+    """The map: sea and land fill most of the screen, where the menu is a dark page."""
+    sea = share(picture, lambda r, g, b: b > 90 and b > r + 30)
+    land = share(picture, lambda r, g, b: g > 110 and g > b - 10 and r < 200)
+    return sea >= 0.35 and land >= 0.03, f"sea {sea:.2f}, land {land:.2f}"
+
+
 def changed(a, b, step=8, threshold=60):
     """The share of sampled pixels that differ clearly between two pictures."""
     hits = total = 0
@@ -213,6 +250,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--shots", default=None)
+    parser.add_argument("--sim", default=None)
     args = parser.parse_args()
     folder = os.path.abspath(args.folder)
     for name in ("index.html", "galewright.js", "galewright.wasm", "galewright.data"):
@@ -260,12 +298,9 @@ def main():
             fail("the first quest did not start", page)
         time.sleep(4.0)
         game = page.shot(os.path.join(shots, "4-quest1.png"))
-        # The map: sea and land fill most of the screen, where the menu is a
-        # dark page.
-        sea = share(game, lambda r, g, b: b > 90 and b > r + 30)
-        land = share(game, lambda r, g, b: g > 110 and g > b - 10 and r < 200)
-        if sea < 0.35 or land < 0.03:
-            fail(f"the game's map is not on screen (sea {sea:.2f}, land {land:.2f})", page)
+        shown, seen = map_on_screen(game)
+        if not shown:
+            fail(f"the game's map is not on screen ({seen})", page)
         frames = page.frame_times()
         # Two fingers spreading zoom the map in: much of the picture changes
         # (coasts grow off the screen, the storm grows), where the same wait
@@ -307,6 +342,39 @@ def main():
             if not near(pixel, (0xE0, 0x84, 0x3C), 60):
                 fail(f"upright, the Continue button does not span the window (pixel {pixel} "
                      f"at {share_x:.0%} across)", page)
+        if args.sim:
+            # Free play opens once the campaign is done: the runner's save of
+            # it goes into the page's storage, and the page starts again.
+            scratch = tempfile.mkdtemp(prefix="galewright-campaign-")
+            try:
+                save = play_campaign(args.sim, scratch)
+            finally:
+                shutil.rmtree(scratch, ignore_errors=True)
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": False})
+            error = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));
+                FS.writeFile(arguments[1] + "/progress.sav", bytes);
+                FS.syncfs(false, e => done(e ? String(e) : null));""",
+                base64.b64encode(save).decode(), DATA_FOLDER)
+            if error:
+                fail(f"the campaign's save did not reach the page's storage: {error}", page)
+            page.lines.clear()
+            driver.refresh()
+            if not page.wait_for_line("renderer:", 90):
+                fail("the game did not start again with the campaign done", page)
+            time.sleep(3.0)
+            page.tap(MAIN_PLAY_UNDER_CONTINUE)
+            page.shot(os.path.join(shots, "7-scenarios.png"))
+            # Only an open free play starts a game: a locked one takes no tap.
+            page.tap(REALISTIC_FREE_PLAY)
+            if not page.wait_for_line("time to load data", 60):
+                fail("free play did not start after the campaign", page)
+            time.sleep(4.0)
+            shown, seen = map_on_screen(page.shot(os.path.join(shots, "8-free-play.png")))
+            if not shown:
+                fail(f"free play's map is not on screen ({seen})", page)
         print("browser test: passed" + (f" (pictures in {shots})" if args.shots else ""))
         if not args.shots:
             shutil.rmtree(shots, ignore_errors=True)
