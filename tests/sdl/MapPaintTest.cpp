@@ -167,8 +167,8 @@ TEST(EarthSamplerTest, TheWholeEarthIsPaintedAsItWasColouredOnOneThread) {
                        platform::WorldMapKit::kWorldWidth, platform::WorldMapKit::kWorldHeight,
                        static_cast<float>(kWidth) / platform::WorldMapKit::kWorldWidth};
     const std::pair<const char*, std::uint64_t> worlds[] = {
-        {"Maps/Realistic/EarthScenic", 15691168221552021359ull},
-        {"Maps/GlobalWarming/EarthScenic", 3723005499847875772ull}};
+        {"Maps/Realistic/EarthScenic", 5036703068882354543ull},
+        {"Maps/GlobalWarming/EarthScenic", 2631749502021499580ull}};
     for (const auto& [path, expected] : worlds) {
         earth.Paint(canvas, view, path);
         ASSERT_TRUE(earth.HasWaterMask()) << path;

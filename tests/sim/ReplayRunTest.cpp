@@ -27,9 +27,11 @@ class ReplayRunTest : public ::testing::Test {
         return options;
     }
 
-    // A quest the bot completes with damage on the way, recorded.
+    // A quest the bot completes with damage on the way (on seed 2 it
+    // makes landfall on the Virgin Islands within the ticks played), recorded.
     nlohmann::ordered_json Record() const {
         HeadlessOptions options;
+        options.seed = 2;
         options.quest = 3;
         options.bot = true;
         options.campaignSkills = true;

@@ -32,9 +32,11 @@ class ResumeTest : public ::testing::Test {
   protected:
     ~ResumeTest() override { core::PlayerGameData::ResetForNewRun(); }
 
-    // A quest the bot completes with damage on the way, played without a break.
+    // A quest the bot completes with damage on the way (on seed 2 it
+    // makes landfall on the Virgin Islands within the ticks played), played without a break.
     [[nodiscard]] replay::Replay RecordWhole() const {
         HeadlessOptions options;
+        options.seed = 2;
         options.quest = 3;
         options.bot = true;
         options.campaignSkills = true;

@@ -51,6 +51,13 @@ namespace {
 // closest zoom, countries (drawn filled) need less.
 constexpr double kProvinceTolerance = 0.03;
 constexpr double kCountryTolerance = 0.05;
+// The finest tolerances a small island is simplified by: about a pixel at the
+// closest zoom for provinces, and at the zoom where countries are drawn.
+constexpr double kProvinceFinest = 0.0015;
+constexpr double kCountryFinest = 0.01;
+// Provinces thinner than this (the districts of a small island, a few
+// kilometres across) keep their outlines whole, so their borders meet.
+constexpr double kProvinceKeptWhole = 0.05;
 // Cities: every city of this size, and in the storm's home basin (the Gulf of
 // Mexico, the Caribbean, Central America and the south-east of the United
 // States) every town of the smaller size.
@@ -231,10 +238,6 @@ std::vector<CountryInfo> LoadCountryInfo(const fs::path& base) {
     }
     DBFClose(dbf);
     return out;
-}
-
-Geometry Simplify(const GEOSGeometry* g, double tolerance) {
-    return Take(GEOSTopologyPreserveSimplify(g, tolerance), "simplify");
 }
 
 struct City {
@@ -460,7 +463,8 @@ int main(int argc, char** argv) try {
         GEOSGeomGetX(point.get(), &x);
         GEOSGeomGetY(point.get(), &y);
         region.center = DegreesToMap(x, y);
-        countrySimple.push_back(Simplify(united.get(), kCountryTolerance));
+        countrySimple.push_back(
+            SimplifyKeepingIslands(united.get(), kCountryTolerance, kCountryFinest, 0.0));
         real.countries.push_back(std::move(region));
         countryExact.push_back(std::move(united));
 
@@ -485,7 +489,8 @@ int main(int argc, char** argv) try {
     std::cout << "countries: " << real.countries.size() << '\n';
 
     for (auto& p : provinces) {
-        p.simple = Simplify(p.exact.get(), kProvinceTolerance);
+        p.simple = SimplifyKeepingIslands(p.exact.get(), kProvinceTolerance, kProvinceFinest,
+                                          kProvinceKeptWhole);
         MapRegion region;
         region.id = p.id;
         region.name = p.name;
@@ -640,7 +645,7 @@ int main(int argc, char** argv) try {
     const Geometry sea = GroundBelow(relief, kSeaRise, nearLand);
     World warm;
     warm.attributes = real.attributes;
-    const auto cut = [&](const GEOSGeometry* g, double tolerance) {
+    const auto cut = [&](const GEOSGeometry* g, double tolerance, double finest, double whole) {
         // Simplified and widened borders can touch themselves; repair first.
         Geometry valid;
         if (GEOSisValid(g) != 1) {
@@ -648,17 +653,20 @@ int main(int argc, char** argv) try {
             g = valid.get();
         }
         Geometry dry = Take(GEOSDifference(g, sea.get()), "difference");
-        return Simplify(dry.get(), tolerance);
+        return SimplifyKeepingIslands(dry.get(), tolerance, finest, whole);
     };
     for (std::size_t c = 0; c < countryNames.size(); ++c) {
         MapRegion region = real.countries[c];
-        FillRegion(region, *cut(countrySimple[c].get(), kCountryTolerance), true, triangulation);
+        FillRegion(region, *cut(countrySimple[c].get(), kCountryTolerance, kCountryFinest, 0.0),
+                   true, triangulation);
         warm.countries.push_back(std::move(region));
     }
     for (std::size_t i = 0; i < provinces.size(); ++i) {
         MapRegion region = real.provinces[i];
-        FillRegion(region, *cut(provinces[i].simple.get(), kProvinceTolerance), true,
-                   triangulation);
+        FillRegion(region,
+                   *cut(provinces[i].simple.get(), kProvinceTolerance, kProvinceFinest,
+                        kProvinceKeptWhole),
+                   true, triangulation);
         warm.provinces.push_back(std::move(region));
     }
     std::vector<City> warmCities;
