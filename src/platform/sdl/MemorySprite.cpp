@@ -220,8 +220,21 @@ MemorySprite::MemorySprite(const SDL_Surface& surface, SDL_Color tint)
             const std::uint32_t r = Multiply(Multiply(red(p), a), tint.r);
             const std::uint32_t g = Multiply(Multiply(green(p), a), tint.g);
             const std::uint32_t b = Multiply(Multiply(blue(p), a), tint.b);
+            const std::uint32_t texel = (a << 24) | (r << 16) | (g << 8) | b;
             _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
-                    static_cast<std::size_t>(x)] = (a << 24) | (r << 16) | (g << 8) | b;
+                    static_cast<std::size_t>(x)] = texel;
+        }
+    }
+    // Where each row of texels shows anything: a storm's corners show nothing.
+    _rows.assign(static_cast<std::size_t>(_height), {_width, 0});
+    for (int y = 0; y < _height; ++y) {
+        const std::uint32_t* row =
+            _pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(_width);
+        Span& span = _rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < _width; ++x) {
+            if (row[x] == 0) continue;
+            span.first = std::min(span.first, x);
+            span.end = x + 1;
         }
     }
 }
@@ -289,8 +302,19 @@ void MemorySprite::DrawSmooth(SDL_Surface& target, const SDL_FRect& dst, SDL_Col
             makeRow(r1, _lower);
             lowerRow = r1;
         }
-        BlendRow(Row(target, y) + x0, _upper.data(), _lower.data(), n, f,
-                 alpha == 255 && plain ? nullptr : factors.data());
+        // Pixels whose texels all lie outside both rows' spans show nothing
+        // and leave the ones below as they are; the columns only grow.
+        const int first = std::min(_rows[static_cast<std::size_t>(r0)].first,
+                                   _rows[static_cast<std::size_t>(r1)].first);
+        const int end = std::max(_rows[static_cast<std::size_t>(r0)].end,
+                                 _rows[static_cast<std::size_t>(r1)].end);
+        std::size_t from = 0;
+        while (from < n && _columns[2 * from + 1] < first) ++from;
+        std::size_t to = n;
+        while (to > from && _columns[2 * (to - 1)] >= end) --to;
+        if (to <= from) continue;
+        BlendRow(Row(target, y) + x0 + from, _upper.data() + from, _lower.data() + from, to - from,
+                 f, alpha == 255 && plain ? nullptr : factors.data());
     }
 }
 
@@ -352,7 +376,7 @@ const MemorySprite::Scaled& MemorySprite::ScaledTo(int width, int height, SDL_Co
         makeRow(r0, _upper);
         makeRow(r1, _lower);
         std::uint32_t* out = scaled.pixels.data() + static_cast<std::size_t>(y) * w;
-        Scaled::Span& span = scaled.rows[static_cast<std::size_t>(y)];
+        Span& span = scaled.rows[static_cast<std::size_t>(y)];
         span = {width, 0};
         for (std::size_t i = 0; i < w; ++i) {
             std::uint32_t p = Lerp(_upper[i], _lower[i], f);
@@ -390,7 +414,7 @@ void MemorySprite::DrawKept(SDL_Surface& target, const SDL_FRect& dst, SDL_Color
     const Scaled& scaled = ScaledTo(at.w, at.h, tint);
     for (int y = y0; y < y1; ++y) {
         // A pixel that shows nothing leaves the one below as it is.
-        const Scaled::Span span = scaled.rows[static_cast<std::size_t>(y - at.y)];
+        const Span span = scaled.rows[static_cast<std::size_t>(y - at.y)];
         const int from = std::max(x0, at.x + span.first);
         const int to = std::min(x1, at.x + span.end);
         if (to <= from) continue;

@@ -45,14 +45,14 @@ class MemorySprite {
     static constexpr std::size_t kKeptSizes = 16;
 
   private:
+    // The pixels of a row that show anything lie in [first, end).
+    struct Span {
+        int first = 0;
+        int end = 0;
+    };
     // The sprite scaled to a size, its texels mixed as DrawSmooth mixes them,
-    // and tinted as DrawSmooth tints them; each row's pixels that show lie
-    // in [first, end).
+    // and tinted as DrawSmooth tints them, with each row's span.
     struct Scaled {
-        struct Span {
-            int first = 0;
-            int end = 0;
-        };
         int width = 0;
         int height = 0;
         SDL_Color tint{255, 255, 255, 255};
@@ -68,6 +68,8 @@ class MemorySprite {
     int _width = 0;
     int _height = 0;
     std::vector<std::uint32_t> _pixels;
+    // Each texel row's span.
+    std::vector<Span> _rows;
     // Scratch rows of the smooth copy, kept so that a frame allocates nothing.
     mutable std::vector<std::int32_t> _columns;
     // Each column's weight of its second texel (0..256), once for each of
