@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/sdl/PixelLanes.h"
 
@@ -44,6 +45,35 @@ std::uint32_t CutPremultiplied(std::uint32_t r, std::uint32_t g, std::uint32_t b
     return a << 24 | (r * a / 255u) << 16 | (g * a / 255u) << 8 | (b * a / 255u);
 }
 
+// Where the processor has AVX2 the row loop is built for it as well and
+// chosen when the program starts: four pixels to an instruction, not two.
+#if defined(__x86_64__) && defined(__linux__)
+#define GALEWRIGHT_WIDE_FILL __attribute__((target_clones("avx2", "default")))
+#else
+#define GALEWRIGHT_WIDE_FILL
+#endif
+
+// A premultiplied colour laid over n pixels that keep keep/255 of
+// themselves: four at a time, then one, each as Cut divides.
+GALEWRIGHT_WIDE_FILL
+void FillRow(std::uint32_t* out, int n, std::uint32_t color, std::uint16_t keep) {
+    using Bytes4 = std::uint8_t __attribute__((vector_size(16)));
+    using Lanes4 = std::uint16_t __attribute__((vector_size(32)));
+    const std::array<std::uint32_t, 4> four{color, color, color, color};
+    Bytes4 packed;
+    std::memcpy(&packed, four.data(), sizeof packed);
+    const Lanes4 colors = __builtin_convertvector(packed, Lanes4);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Bytes4 below;
+        std::memcpy(&below, out + i, sizeof below);
+        const Lanes4 t = __builtin_convertvector(below, Lanes4) * keep;
+        const Bytes4 result = __builtin_convertvector(colors + ((t + 1 + (t >> 8)) >> 8), Bytes4);
+        std::memcpy(out + i, &result, sizeof result);
+    }
+    for (; i < n; ++i) out[i] = color + Cut(out[i], keep);
+}
+
 }  // namespace
 
 bool PixelBlend::Drawable(const SDL_Surface* surface) {
@@ -67,8 +97,6 @@ void PixelBlend::FillRect(SDL_Surface& target, const SDL_Rect& rect, SDL_Color s
     if (r.w == 0 || r.h == 0 || straight.a == 0) return;
     const std::uint32_t color = CutPremultiplied(straight.r, straight.g, straight.b, straight.a);
     const std::uint32_t uncovered = 255u - straight.a;
-    // Two pixels at a time in 16-bit lanes, each as Cut divides.
-    const lanes::Lanes colors = lanes::Load(std::array<std::uint32_t, 2>{color, color}.data());
     const auto keep = static_cast<std::uint16_t>(uncovered);
     for (int y = r.y; y < r.y + r.h; ++y) {
         std::uint32_t* out = Row(target, y) + r.x;
@@ -76,11 +104,7 @@ void PixelBlend::FillRect(SDL_Surface& target, const SDL_Rect& rect, SDL_Color s
             std::fill(out, out + r.w, color);
             continue;
         }
-        int i = 0;
-        for (; i + 2 <= r.w; i += 2) {
-            lanes::Store(out + i, colors + lanes::Div255(lanes::Load(out + i) * keep));
-        }
-        for (; i < r.w; ++i) out[i] = color + Cut(out[i], uncovered);
+        FillRow(out, r.w, color, keep);
     }
 }
 
