@@ -1,6 +1,8 @@
 #include "replay/GameRecorder.h"
 
+#include "core/GameScenario.h"
 #include "core/signals/GameSignals.h"
+#include "core/signals/QuestSignals.h"
 #include "core/signals/SkillSignals.h"
 #include "platform/IPointerButton.h"
 #include "platform/SignalBus.h"
@@ -34,6 +36,14 @@ GameRecorder::GameRecorder(Sources sources, std::unique_ptr<std::ostream> out,
     _subscriptions.Add(bus.Subscribe<GameResetSignal>(input(ReplayInput::Retry)));
     // A game over cannot be continued; one that is not can.
     _subscriptions.Add(bus.Subscribe<GameOverSignal>([this] { Add(ReplayRecord::Over()); }));
+    // A free-play storm that dies ends its game too: the report opens and
+    // stays, its score may be posted, yet no game over is signalled, since
+    // the clock runs on. Continuing it would only bring back a dead storm
+    // and a second post of the same game.
+    const auto scenario = core::ParseGameScenario(header.scenario);
+    if (scenario && core::IsFreePlay(*scenario)) {
+        _subscriptions.Add(bus.Subscribe<QuestFailedSignal>([this] { Add(ReplayRecord::Over()); }));
+    }
     // A purchase and a quest's reward both end in one of these; what matters
     // is which skills the storm owns afterwards.
     _subscriptions.Add(bus.Subscribe<PurchaseSkillSignal>([this] { NoteSkills(); }));

@@ -8,6 +8,7 @@
 #include "core/SceneLoadMessage.h"
 #include "damage/StormSeries.h"
 #include "hurricane/HurricaneController.h"
+#include "hurricane/HurricaneManager.h"
 #include "hurricane/TurningManager.h"
 #include "platform/ui/Button.h"
 #include "scenes/GamePresentation.h"
@@ -99,6 +100,27 @@ TEST_F(MenuContinueTest, AContinuedGameDrawsTheTrailAndStoryOfTheGameBeforeTheBr
         EXPECT_EQ(again[i].position, story[i].position);
         EXPECT_EQ(again[i].strength, story[i].strength);
         EXPECT_EQ(again[i].deaths, story[i].deaths);
+    }
+}
+
+// A free-play game ends when its storm dies, though its clock runs on: the
+// report is up and its score may be posted, so it is no game to continue.
+// One whose storm lives on is.
+TEST_F(MenuContinueTest, AFreePlayGameIsOfferedUntilItsStormDies) {
+    for (const bool dies : {false, true}) {
+        SCOPED_TRACE(dies ? "the storm died" : "the storm lives");
+        core::PlayerGameData::GameScenario = core::GameScenario::RealisticFreeplay;
+        auto& game = StartGame();
+        Frame();
+        // Far out on cold water, where a new storm cannot live.
+        if (dies) game.HurricaneManager().position.Store({-20.0f, -30.0f});
+        for (int i = 0; i < 300 && !game.HurricaneManager().Dead(); ++i) Frame();
+        ASSERT_EQ(game.HurricaneManager().Dead(), dies);
+        director.LoadSceneAsync(core::kMenuSceneName);
+        ASSERT_TRUE(director.ApplyPendingLoad());
+        EXPECT_EQ(dynamic_cast<MenuScene&>(*director.Current()).ContinueButton->ActiveSelf(),
+                  !dies);
+        clock.AdvanceUtc(2.0);
     }
 }
 
