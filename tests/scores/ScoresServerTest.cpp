@@ -4,8 +4,13 @@
 // and a flood from one token are refused while other players go on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <latch>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ServerHarness.h"
 #include "TestReplays.h"
@@ -231,6 +236,51 @@ TEST_P(ScoresServerTest, AFullVerifierQueueAnswersBusy) {
     // Tried again once the verifier is free, it goes through.
     EXPECT_EQ(server.Submit(ana, "second", freePlay)->status, 201);
     EXPECT_EQ(store->SubmissionCount(), 2);
+}
+
+// Players posting at once, each request on a connection of its own: the HTTP
+// threads, the rate limits, the verifier pool and the store share the load,
+// and every score lands once. This is where the server's threads meet, so it
+// is the test ThreadSanitizer watches them in.
+TEST_P(ScoresServerTest, PlayersPostingAtOnceAllLandOnceOnTheBoard) {
+    constexpr int kPlayers = 4;
+    constexpr int kPosts = 3;
+    // No game is played: each verification scores one more than the last.
+    std::atomic<int> verified = 0;
+    ServerHarness server(*store, {}, 2, kPlayers * kPosts, [&verified](const std::string&) {
+        Verdict verdict;
+        verdict.board = "realistic_freeplay";
+        verdict.score = ++verified;
+        return verdict;
+    });
+    std::latch start(kPlayers);
+    std::vector<std::thread> players;
+    players.reserve(kPlayers);
+    for (int p = 0; p < kPlayers; ++p) {
+        players.emplace_back([&, p] {
+            start.arrive_and_wait();
+            const std::string token = server.Register("Player" + std::to_string(p));
+            for (int i = 0; i < kPosts; ++i) {
+                const auto posted = server.Submit(token, "k" + std::to_string(i), freePlay);
+                EXPECT_TRUE(posted && posted->status == 201) << (posted ? posted->body : "");
+                const auto top = server.Client()->Get(std::string(kBoard) + "/top");
+                EXPECT_TRUE(top && top->status == 200);
+            }
+        });
+    }
+    for (std::thread& player : players) player.join();
+
+    EXPECT_EQ(store->SubmissionCount(), kPlayers * kPosts);
+    const json board = ServerHarness::Body(server.Client()->Get(std::string(kBoard) + "/top"));
+    ASSERT_EQ(board["entries"].size(), std::size_t{kPlayers}) << board.dump();
+    std::set<std::string> names;
+    for (int rank = 1; rank <= kPlayers; ++rank) {
+        const json& entry = board["entries"][rank - 1];
+        EXPECT_EQ(entry["rank"], rank);
+        names.insert(entry["name"].get<std::string>());
+    }
+    EXPECT_EQ(board["entries"][0]["score"], kPlayers * kPosts);
+    EXPECT_EQ(names.size(), std::size_t{kPlayers});
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ScoresServerTest, ::testing::Values("sqlite", "postgresql"));
