@@ -98,6 +98,26 @@ void BM_MapRedrawFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapRedrawFrame)->Unit(benchmark::kMillisecond);
 
+// The same at the closest zoom, over the islands east of the Caribbean with
+// open ocean round them, where the earth is blended from texels spanning
+// many pixels: every frame pans past the layer's margin and draws it anew.
+void BM_MapRedrawCloseUpFrame(benchmark::State& state) {
+    Fixture f;
+    f.camera.SetPosition({-67.8f, 15.4f});
+    f.camera.SetOrthographicSize(1.0f);
+    galewright::view::MapLayer layer(f.renderer.get(), f.resources, f.log, f.fonts, f.map, {});
+    layer.Draw(f.camera, 0.016f);
+    float dx = 8.0f;
+    for (auto _ : state) {
+        f.camera.SetPosition(f.camera.Position() + gw::ui::Vec2{dx, 0.0f});
+        dx = -dx;
+        layer.Draw(f.camera, 0.016f);
+        SDL_RenderFlush(f.renderer.get());
+    }
+    state.counters["redraws"] = static_cast<double>(layer.CacheRenders());
+}
+BENCHMARK(BM_MapRedrawCloseUpFrame)->Unit(benchmark::kMillisecond);
+
 // A wheel notch in or out (by the camera's ratio) at a view size of the
 // argument / 10, then frames at 60 a second until the layer at the new zoom
 // is in place. Each iteration is one notch, timed as its slowest frame; the

@@ -31,6 +31,37 @@ constexpr std::array<std::array<std::uint32_t, 4>, 4> kDither{{
     {248, 120, 216, 88},
 }};
 
+// The cubic B-spline's weights (of 4096) of the four texels round a point a
+// fraction f past the first of the middle two.
+std::array<std::uint32_t, 4> SplineWeights(float f) {
+    const float g = 1.0f - f;
+    const auto of = [](float w) {
+        return static_cast<std::uint32_t>(std::lround(w * 4096.0f));
+    };
+    const std::uint32_t a0 = of(g * g * g / 6.0f);
+    const std::uint32_t a1 = of((3.0f * f * f * f - 6.0f * f * f + 4.0f) / 6.0f);
+    const std::uint32_t a3 = of(f * f * f / 6.0f);
+    return {a0, a1, 4096u - a0 - a1 - a3, a3};
+}
+
+// A knot's channel c (of three, at a 256th of a level) at a 65536th of a
+// level, and how much it changes a pixel towards the next knot's, just after
+// it, over pixels pixels.
+inline std::int32_t KnotStart(const std::uint32_t* knot, std::size_t c) {
+    return static_cast<std::int32_t>(knot[c] << 8u);
+}
+inline std::int32_t KnotStep(const std::uint32_t* knot, std::size_t c, int pixels) {
+    return (static_cast<std::int32_t>(knot[3 + c]) - static_cast<std::int32_t>(knot[c])) * 256 /
+           pixels;
+}
+// A pixel's colour from its three channels at a 65536th of a level, rounded by round.
+inline std::uint32_t KnotPixel(const std::int32_t* channels, std::uint32_t round) {
+    const auto level = [&](std::size_t c) {
+        return (static_cast<std::uint32_t>(channels[c]) + (round << 8u)) >> 16u;
+    };
+    return 0xFF000000u | (level(0) << 16u) | (level(1) << 8u) | level(2);
+}
+
 constexpr float kHalfWidth = WorldMapKit::kWorldWidth / 2.0f;
 constexpr float kHalfHeight = WorldMapKit::kWorldHeight / 2.0f;
 // The globe's girth, for the slope of a texel's heights.
@@ -332,6 +363,18 @@ std::uint32_t EarthSampler::Sample(const std::vector<std::uint32_t>& picture, in
         return picture[static_cast<std::size_t>(_rows[row]) * width +
                        static_cast<std::size_t>(_columns[column])];
     }
+    if (_spline) {
+        // As the paint has it, from the row's knots.
+        const std::uint32_t* knots =
+            (&picture == _land ? _knotLand : _knotSea).data() + row * _knots.size() * 3;
+        const std::uint32_t* knot = knots + _knotOf[column];
+        const auto past = static_cast<std::int32_t>(_knotShare[column]);
+        std::array<std::int32_t, 3> channels{};
+        for (std::size_t c = 0; c < 3; ++c) {
+            channels[c] = KnotStart(knot, c) + past * KnotStep(knot, c, _knotPixels);
+        }
+        return KnotPixel(channels.data(), kDither[row & 3u][column & 3u]);
+    }
     const auto x0 = static_cast<std::size_t>(_columns0[column]);
     const auto x1 = std::min(x0 + 1, width - 1);
     const auto y0 = static_cast<std::size_t>(_rows0[row]);
@@ -342,6 +385,133 @@ std::uint32_t EarthSampler::Sample(const std::vector<std::uint32_t>& picture, in
     const std::uint32_t b =
         PixelCanvas::Mix(picture[y0 * width + x1], picture[y1 * width + x1], fy);
     return PixelCanvas::Mix(a, b, _fractionX[column]);
+}
+
+void EarthSampler::PlaceKnots(const MapView& view, int x0, int x1, float texelsPerUnitX) {
+    const float texelPixels = view.ppu / texelsPerUnitX;
+    const int step = std::clamp(static_cast<int>(texelPixels / 4.0f), 2, 16);
+    _knotPixels = step;
+    const auto splineAt = [&](int x) {
+        const float wx = view.x0 + (static_cast<float>(x) + 0.5f) / view.ppu;
+        return (wx + kHalfWidth) * texelsPerUnitX - 0.5f;
+    };
+    // One knot more past the clip, so that every pixel has one on each side.
+    const int count = (x1 > x0 ? (x1 - 1 - x0) / step + 1 : 1) + 1;
+    _knots.resize(static_cast<std::size_t>(count));
+    _splineFirst = static_cast<int>(std::floor(splineAt(x0))) - 1;
+    for (int k = 0; k < count; ++k) {
+        const float su = splineAt(x0 + k * step);
+        const float whole = std::floor(su);
+        auto& knot = _knots[static_cast<std::size_t>(k)];
+        knot.first = static_cast<std::size_t>(static_cast<int>(whole) - 1 - _splineFirst);
+        knot.weights = SplineWeights(su - whole);
+    }
+    _splineTexels = _knots.back().first + 4;
+    for (int x = x0; x < x1; ++x) {
+        _knotOf[static_cast<std::size_t>(x)] = 3 * ((x - x0) / step);
+        _knotShare[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>((x - x0) % step);
+    }
+}
+
+void EarthSampler::KnotColour(const std::uint32_t* texels, std::size_t knot,
+                              std::uint32_t* out) const {
+    const Knot& k = _knots[knot];
+    const std::uint32_t* t = texels + 3 * k.first;
+    for (std::size_t c = 0; c < 3; ++c) {
+        out[c] = (t[c] * k.weights[0] + t[3 + c] * k.weights[1] + t[6 + c] * k.weights[2] +
+                  t[9 + c] * k.weights[3]) >>
+                 12u;
+    }
+}
+
+void EarthSampler::SplineRow(int y) {
+    const auto row = static_cast<std::size_t>(y);
+    const auto& wy = _weightsY[row];
+    const int ph = _pictureHeight;
+    const int pw = _pictureWidth;
+    const auto pictureWidth = static_cast<std::size_t>(pw);
+    std::array<std::size_t, 4> rows{};
+    for (std::size_t j = 0; j < 4; ++j) {
+        rows[j] =
+            static_cast<std::size_t>(std::clamp(_rows0[row] - 1 + static_cast<int>(j), 0, ph - 1)) *
+            pictureWidth;
+    }
+    std::uint32_t* land = _splineLand.data();
+    std::uint32_t* sea = _splineSea.data();
+    for (std::size_t i = 0; i < _splineTexels; ++i) {
+        const auto t =
+            static_cast<std::size_t>(std::clamp(_splineFirst + static_cast<int>(i), 0, pw - 1));
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint32_t shift = 16u - 8u * static_cast<std::uint32_t>(c);
+            std::uint32_t l = 0;
+            std::uint32_t s = 0;
+            for (std::size_t j = 0; j < 4; ++j) {
+                l += (((*_land)[rows[j] + t] >> shift) & 0xFFu) * wy[j];
+                s += (((*_sea)[rows[j] + t] >> shift) & 0xFFu) * wy[j];
+            }
+            // Kept at a 256th of a level, so that the blend across has room.
+            land[3 * i + c] = l >> 4u;
+            sea[3 * i + c] = s >> 4u;
+        }
+    }
+    for (std::size_t k = 0; k < _knots.size(); ++k) {
+        KnotColour(land, k, &_knotLand[(row * _knots.size() + k) * 3]);
+        KnotColour(sea, k, &_knotSea[(row * _knots.size() + k) * 3]);
+    }
+}
+
+void EarthSampler::SplinePixels(std::uint32_t* row, std::uint16_t* water, int x0, int x1,
+                                const std::uint32_t* knotLand, const std::uint32_t* knotSea,
+                                const std::uint32_t* dither, std::uint32_t space) const {
+    // Between knots the colours step by a fixed amount a pixel (at a 65536th
+    // of a level), from each knot towards the next.
+    const int pixels = _knotPixels;
+    const int* pairs = _pairs.data();
+    const std::uint32_t* fractions = _fractionX.data();
+    const std::uint32_t* blendWater = _blendWater.data();
+    for (int x = x0; x < x1; knotLand += 3, knotSea += 3) {
+        std::int32_t lr = KnotStart(knotLand, 0);
+        std::int32_t lg = KnotStart(knotLand, 1);
+        std::int32_t lb = KnotStart(knotLand, 2);
+        std::int32_t sr = KnotStart(knotSea, 0);
+        std::int32_t sg = KnotStart(knotSea, 1);
+        std::int32_t sb = KnotStart(knotSea, 2);
+        const std::int32_t dlr = KnotStep(knotLand, 0, pixels);
+        const std::int32_t dlg = KnotStep(knotLand, 1, pixels);
+        const std::int32_t dlb = KnotStep(knotLand, 2, pixels);
+        const std::int32_t dsr = KnotStep(knotSea, 0, pixels);
+        const std::int32_t dsg = KnotStep(knotSea, 1, pixels);
+        const std::int32_t dsb = KnotStep(knotSea, 2, pixels);
+        const int end = std::min(x + pixels, x1);
+        for (; x < end; ++x, lr += dlr, lg += dlg, lb += dlb, sr += dsr, sg += dsg, sb += dsb) {
+            const int pair = pairs[x];
+            if (pair < 0) {
+                row[x] = space;
+                water[x] = kAllWater;
+                continue;
+            }
+            const std::uint32_t fx = fractions[x];
+            const std::uint32_t a = blendWater[pair];
+            const std::uint32_t b = blendWater[pair + 1];
+            const std::uint32_t wet =
+                (a | b) == 0u ? 0u : std::min(((a * (256u - fx) + b * fx) >> 16) + 1u, 256u);
+            water[x] = static_cast<std::uint16_t>(wet);
+            const std::uint32_t round = dither[static_cast<std::uint32_t>(x) & 3u];
+            const std::uint32_t r8 = round << 8u;
+            const auto pack = [r8](std::int32_t r, std::int32_t g, std::int32_t b2) {
+                return 0xFF000000u | (((static_cast<std::uint32_t>(r) + r8) >> 16u) << 16u) |
+                       (((static_cast<std::uint32_t>(g) + r8) >> 16u) << 8u) |
+                       ((static_cast<std::uint32_t>(b2) + r8) >> 16u);
+            };
+            if (wet == 0u) {
+                row[x] = pack(lr, lg, lb);
+            } else if (wet >= kAllWater) {
+                row[x] = pack(sr, sg, sb);
+            } else {
+                row[x] = PixelCanvas::Mix(pack(lr, lg, lb), pack(sr, sg, sb), wet, round);
+            }
+        }
+    }
 }
 
 void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::string& texturePath) {
@@ -357,6 +527,9 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
     _rows0.assign(height, 0);
     _fractionX.assign(width, 0);
     _fractionY.assign(height, 0);
+    _weightsY.assign(height, {});
+    _knotOf.assign(width, 0);
+    _knotShare.assign(width, 0);
     _water.resize(width * height, kAllWater);
     _width = width;
     const int x0 = canvas.ClipX0();
@@ -377,6 +550,7 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
     // Wherever a texel spans more than a pixel, texels are blended, so
     // neither the relief nor the sea floor turns to blocks.
     _smooth = view.ppu > texelsPerUnitX;
+    _spline = view.ppu >= texelsPerUnitX * kSplineTexelPixels;
     // The texel under each column's and each row's pixel centre, and the
     // pair of texels that a blend mixes.
     for (std::size_t x = 0; x < width; ++x) {
@@ -395,6 +569,7 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
         _rows[y] = ty >= 0 && ty < ph ? ty : -1;
         const float sv = v - 0.5f;
         _fractionY[y] = static_cast<std::uint32_t>((sv - std::floor(sv)) * 256.0f);
+        _weightsY[y] = SplineWeights(sv - std::floor(sv));
         _rows0[y] = std::clamp(static_cast<int>(std::floor(sv)), 0, ph - 1);
     }
     // The texels a row of the clip reads, and for each pixel of the clip
@@ -416,6 +591,13 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
     _blendLand.resize(static_cast<std::size_t>(t1 - t0) + 1);
     _blendSea.resize(static_cast<std::size_t>(t1 - t0) + 1);
     _blendWater.resize(static_cast<std::size_t>(t1 - t0) + 1);
+    if (_spline) {
+        PlaceKnots(view, x0, x1, texelsPerUnitX);
+        _splineLand.resize(_splineTexels * 3);
+        _splineSea.resize(_splineTexels * 3);
+        _knotLand.resize(height * _knots.size() * 3);
+        _knotSea.resize(height * _knots.size() * 3);
+    }
     for (int y = canvas.ClipY0(); y < canvas.ClipY1(); ++y) {
         std::uint32_t* row = canvas.Row(y);
         std::uint16_t* water = MutableWaterRow(y);
@@ -453,15 +635,25 @@ void EarthSampler::Paint(PixelCanvas& canvas, const MapView& view, const std::st
         const std::uint32_t* sea1 = pictureRow(*_sea, ty1);
         const std::uint32_t* m0 = data ? SurfaceRow(*data, ty0) : nullptr;
         const std::uint32_t* m1 = data ? SurfaceRow(*data, ty1) : nullptr;
+        if (_spline) SplineRow(y);
+        const std::size_t knotRow = static_cast<std::size_t>(y) * _knots.size() * 3;
+        const std::uint32_t* knotLand = _spline ? _knotLand.data() + knotRow : nullptr;
+        const std::uint32_t* knotSea = _spline ? _knotSea.data() + knotRow : nullptr;
         for (int texel = t0; texel <= t1; ++texel) {
             const auto i = static_cast<std::size_t>(texel - t0);
             const int t = std::min(texel, pw - 1);
-            _blendLand[i] = PixelCanvas::Mix(land0[t], land1[t], fy, rowRound);
-            _blendSea[i] = PixelCanvas::Mix(sea0[t], sea1[t], fy, rowRound);
+            if (!_spline) {
+                _blendLand[i] = PixelCanvas::Mix(land0[t], land1[t], fy, rowRound);
+                _blendSea[i] = PixelCanvas::Mix(sea0[t], sea1[t], fy, rowRound);
+            }
             // The mask's coverage of 255 x 256 per texel column, 0 for land.
             _blendWater[i] =
                 m0 ? (IsWater(m0[t]) ? 255u * (256u - fy) : 0u) + (IsWater(m1[t]) ? 255u * fy : 0u)
                    : kFullCoverage;
+        }
+        if (_spline) {
+            SplinePixels(row, water, x0, x1, knotLand, knotSea, dither, space);
+            continue;
         }
         for (int x = x0; x < x1; ++x) {
             const int pair = _pairs[static_cast<std::size_t>(x)];

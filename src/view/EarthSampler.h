@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -119,6 +120,56 @@ class EarthSampler {
     // The texel under each canvas column's and row's centre (-1 off the picture).
     std::vector<int> _columns;
     std::vector<int> _rows;
+    // Where a texel spans many pixels, the colours are blended from four
+    // texels each way by a cubic B-spline, whose slope has no kinks at the
+    // texels' midlines as a bilinear blend's has (they show as a faint grid of
+    // squares on a smooth sea floor): the spline is worked out at knots a few
+    // pixels apart along each row and the pixels between take their straight
+    // blend, which no eye tells from the curve.
+    struct Knot {
+        // The first of its four texels among the row's blended texels.
+        std::size_t first = 0;
+        // Their weights, of kWeightOne.
+        std::array<std::uint32_t, 4> weights{};
+    };
+    // Works out the knots of the clip's columns for a view.
+    void PlaceKnots(const MapView& view, int x0, int x1, float texelsPerUnitX);
+    // Blends the four texel rows of canvas row y into _splineLand and
+    // _splineSea, and from them the row's knots' colours into _knotLand and _knotSea.
+    void SplineRow(int y);
+    // Paints the clip's pixels [x0, x1) of a row close up from the row's
+    // knots' colours, with the water under them.
+    void SplinePixels(std::uint32_t* row, std::uint16_t* water, int x0, int x1,
+                      const std::uint32_t* knotLand, const std::uint32_t* knotSea,
+                      const std::uint32_t* dither, std::uint32_t space) const;
+    // A knot's three channels (at a 256th of a level) from a row's blended texels.
+    void KnotColour(const std::uint32_t* texels, std::size_t knot, std::uint32_t* out) const;
+
+    static constexpr std::uint32_t kWeightOne = 4096u;
+    // The spline is used from texels this many pixels wide.
+    static constexpr float kSplineTexelPixels = 16.0f;
+    // Whether the last paint used the spline.
+    bool _spline = false;
+    std::vector<Knot> _knots;
+    // The pixels from one knot to the next; each canvas column's knot before
+    // it (as the offset of its channels in a row of knots' colours), and the
+    // pixels it lies past that knot.
+    int _knotPixels = 2;
+    std::vector<int> _knotOf;
+    std::vector<std::uint32_t> _knotShare;
+    // The texel of the first of the rows' blended texels, and how many each row has.
+    int _splineFirst = 0;
+    std::size_t _splineTexels = 0;
+    // The four texel rows of a canvas row blended: land and sea, three
+    // channels of each texel at a 256th of a level.
+    std::vector<std::uint32_t> _splineLand;
+    std::vector<std::uint32_t> _splineSea;
+    // The weights of each canvas row's four texel rows, of kWeightOne.
+    std::vector<std::array<std::uint32_t, 4>> _weightsY;
+    // Each canvas row's knots' colours, three channels each at a 256th of a
+    // level, which the paint and the colours asked for by pixel blend between.
+    std::vector<std::uint32_t> _knotLand;
+    std::vector<std::uint32_t> _knotSea;
     // The first texel of each column's and row's bilinear pair, and the
     // weight of the second (of 256); used close up, where texels are blended.
     std::vector<int> _columns0;

@@ -1,10 +1,13 @@
 // The map layer's CPU painting: even-odd fills with holes, smooth-edged
 // fills and smooth lines.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +15,10 @@
 #include "core/GameScenario.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "platform/sdl/SdlApp.h"
+#include "platform/worldmap/ReliefCode.h"
 #include "platform/worldmap/WorldMapKit.h"
+#include "testing/TestSupport.h"
 #include "view/EarthPictures.h"
 #include "view/EarthSampler.h"
 #include "view/PixelCanvas.h"
@@ -20,6 +26,31 @@
 
 namespace galewright::view {
 namespace {
+
+// Writes a small earth of 16 x 8 texels under Maps/Test of a folder: the
+// relief picture's byte of each texel column, and a water mask that is sea or
+// land everywhere. Returns its resource path.
+std::string WriteEarth(const std::filesystem::path& assets,
+                       const std::function<std::uint8_t(int)>& relief, bool sea) {
+    constexpr int kTexels = 16;
+    const auto folder = assets / "Maps" / "Test";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, std::uint32_t alpha, const auto& grey) {
+        platform::sdl::SdlPtr<SDL_Surface> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, kTexels, kTexels / 2, 32, SDL_PIXELFORMAT_ARGB8888));
+        for (int y = 0; y < kTexels / 2; ++y) {
+            for (int x = 0; x < kTexels; ++x) {
+                const std::uint32_t v = grey(x);
+                static_cast<std::uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] =
+                    (alpha << 24) | (v << 16) | (v << 8) | v;
+            }
+        }
+        EXPECT_EQ(IMG_SavePNG(surface.get(), (folder / name).c_str()), 0) << name;
+    };
+    write("EarthScenic.png", 255, [&](int x) { return static_cast<std::uint32_t>(relief(x)); });
+    write("EarthData.png", sea ? 0u : 255u, [](int) { return 0u; });
+    return "Maps/Test/EarthScenic";
+}
 
 TEST(ScanlineFillTest, FillsBetweenCrossingsAndLeavesHolesOpen) {
     // A 10x10 square with a 4x4 hole, pixel edges on whole units.
@@ -198,6 +229,57 @@ TEST(EarthSamplerTest, TheWholeEarthIsPaintedAsItWasColouredOnOneThread) {
         for (const auto& [colour, count] : islandColours) commonest = std::max(commonest, count);
         EXPECT_LT(commonest, islandPixels / 3) << path;
     }
+}
+
+// A small earth of open sea, deep in the west and shallow in the east, seen
+// so close that a texel spans 256 pixels: the sea's colour changes across
+// the texels' midlines without a kink in its slope, which a bilinear blend
+// has there and which shows as a faint grid of squares.
+TEST(EarthSamplerTest, CloseUpTheSeaFloorsColourBendsSmoothlyAcrossTexels) {
+    galewright::testing::TempDir assets;
+    // Depths rising in steps from 5,000 m to 500 m across the middle.
+    const std::string path = WriteEarth(
+        assets.Path(),
+        [](int x) {
+            const double metres = 5000.0 - 4500.0 * std::clamp(x - 5, 0, 5) / 5.0;
+            return platform::ReliefCode::Encode(-metres);
+        },
+        true);
+    platform::Log log;
+    log.SetEchoToStderr(false);
+    const platform::Resources local(assets.Path());
+    EarthSampler earth(local, log);
+    constexpr int kPixelsPerTexel = 256;
+    constexpr int kWidth = 8 * kPixelsPerTexel;
+    PixelCanvas canvas;
+    canvas.Reset(kWidth, 4, {0, 0, 0, 255});
+    constexpr float kTexelUnits = platform::WorldMapKit::kWorldWidth / 16.0f;
+    const MapView view{-4.0f * kTexelUnits, 1.0f, 8.0f * kTexelUnits, 4.0f / kPixelsPerTexel,
+                       kPixelsPerTexel / kTexelUnits};
+    earth.Paint(canvas, view, path);
+    ASSERT_TRUE(earth.HasWaterMask());
+    // The blue of a row in blocks of 32 pixels (whole periods of the
+    // rounding pattern), their slopes, and how much each slope differs from
+    // the one before.
+    std::vector<double> blocks;
+    for (int x0 = 0; x0 < kWidth; x0 += 32) {
+        double sum = 0.0;
+        for (int x = x0; x < x0 + 32; ++x) sum += static_cast<double>(canvas.At(x, 2) & 0xFFu);
+        blocks.push_back(sum / 32.0);
+    }
+    double steepest = 0.0;
+    double sharpestBend = 0.0;
+    for (std::size_t i = 1; i + 1 < blocks.size(); ++i) {
+        const double before = blocks[i] - blocks[i - 1];
+        const double after = blocks[i + 1] - blocks[i];
+        steepest = std::max(steepest, std::abs(after));
+        sharpestBend = std::max(sharpestBend, std::abs(after - before));
+    }
+    // The shallows are lighter, and the colour gets there in a curve.
+    EXPECT_GT(blocks.back() - blocks.front(), 20.0);
+    EXPECT_LT(sharpestBend, 0.25 * steepest);
+    // The land and sea asked for by pixel are the ones painted.
+    for (int x = 0; x < kWidth; x += 97) EXPECT_EQ(earth.SeaAt(x, 2), canvas.At(x, 2)) << x;
 }
 
 TEST(EarthSamplerTest, TheMapLayersOfAWindowShareOneDecodingOfEachEarth) {
