@@ -73,9 +73,16 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
       _file(std::move(storage.file),
             {storage.password, storage.iterations, storage.readOnly || storage.watching}),
       _canSave(!storage.password.empty()),
-      _readOnly(storage.readOnly) {
-    Load();
-    if (storage.watching) _canSave = false;
+      _readOnly(storage.readOnly),
+      _watching(storage.watching) {
+    if (BeginLoad()) {
+        if (storage.readInBackground) {
+            // Nothing else touches the file until the load is settled.
+            _pendingLoad = std::async(std::launch::async, [this] { return _file.Load(); });
+        } else {
+            ReadLoaded(_file.Load());
+        }
+    }
     _purchaseSubscription =
         _signalBus.Subscribe<signals::PurchaseSkillSignal>([this](const auto& signal) {
             if (PurchaseSkill(signal.Skill)) {
@@ -85,6 +92,11 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
     _realisticQuests = quests.LoadScenario(core::GameScenario::Realistic);
     _globalWarmingQuests = quests.LoadScenario(core::GameScenario::GlobalWarming);
     _skills = SkillCatalogue::Load(quests.Resources());
+    if (!_pendingLoad.valid()) AfterLoad();
+}
+
+void PlayerDataManager::AfterLoad() {
+    if (_watching) _canSave = false;
     // Saves from before a quest gave these skills get their points back at once.
     if (std::string refund = RefundGrantedPurchases(); !refund.empty()) {
         Save();
@@ -92,7 +104,16 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
     }
 }
 
-void PlayerDataManager::Load() {
+void PlayerDataManager::Settle() const {
+    if (!_pendingLoad.valid()) return;
+    // Main thread only, as every call: the first one that needs the progress
+    // finishes its load, which a const call may do too.
+    auto& self = const_cast<PlayerDataManager&>(*this);
+    self.ReadLoaded(self._pendingLoad.get());
+    self.AfterLoad();
+}
+
+bool PlayerDataManager::BeginLoad() {
     if (!_canSave) {
         // Without the password the file cannot be read, and trying would only
         // mark a good file as damaged.
@@ -100,7 +121,7 @@ void PlayerDataManager::Load() {
                "The save settings are broken, so progress cannot be loaded or saved in this "
                "game. The save file " +
                    File().string() + " is left as it is.");
-        return;
+        return false;
     }
     if (_readOnly) {
         _canSave = false;
@@ -109,7 +130,10 @@ void PlayerDataManager::Load() {
                "reads it: nothing you do in this game is saved. Carry on in the other game to "
                "keep your progress.");
     }
-    const platform::SaveGameFile::LoadResult result = _file.Load();
+    return true;
+}
+
+void PlayerDataManager::ReadLoaded(const platform::SaveGameFile::LoadResult& result) {
     const std::string keptAs = result.movedTo.empty() ? std::string()
                                                       : " The unreadable file was kept as " +
                                                             result.movedTo.string() + ".";
@@ -189,6 +213,7 @@ void PlayerDataManager::SetNoticeHandler(std::function<void(const SaveNotice&)> 
 }
 
 bool PlayerDataManager::HasSkill(const BaseSkill* skill) const {
+    Settle();
     if (!skill) return false;
     if (std::find(_saveData.PurchasedSkills.begin(), _saveData.PurchasedSkills.end(),
                   skill->AssetName) != _saveData.PurchasedSkills.end()) {
@@ -199,6 +224,7 @@ bool PlayerDataManager::HasSkill(const BaseSkill* skill) const {
 }
 
 bool PlayerDataManager::CanPurchaseSkill(const BaseSkill* skill) const {
+    Settle();
     return skill && _saveData.SkillPoints >= skill->cost && !HasSkill(skill) &&
            RewardingQuest(skill->AssetName) == nullptr;
 }
@@ -221,6 +247,7 @@ const Quest* PlayerDataManager::RewardingQuest(std::string_view assetName) const
 }
 
 std::vector<std::string> PlayerDataManager::GrantedSkills() const {
+    Settle();
     std::vector<std::string> granted;
     for (const std::int32_t id : _saveData.CompletedQuests) {
         for (const auto* quests : {&_realisticQuests, &_globalWarmingQuests}) {
@@ -273,6 +300,7 @@ bool PlayerDataManager::PurchaseSkill(const BaseSkill* skill) {
 }
 
 void PlayerDataManager::IncreaseSkillPoints(std::int32_t points) {
+    Settle();
     _saveData.SkillPoints = AddPoints(_saveData.SkillPoints, points);
     Save();
     _signalBus.Fire(signals::SkillPointChangeSignal{_saveData.SkillPoints});
@@ -293,6 +321,7 @@ void PlayerDataManager::CompleteQuest(const Quest& quest) {
 }
 
 bool PlayerDataManager::QuestCompleted(std::int32_t questId) const {
+    Settle();
     return std::find(_saveData.CompletedQuests.begin(), _saveData.CompletedQuests.end(), questId) !=
            _saveData.CompletedQuests.end();
 }
@@ -311,6 +340,7 @@ bool PlayerDataManager::CompletedAllQuests(core::GameScenario scenario) const {
 }
 
 bool PlayerDataManager::Save() {
+    Settle();
     if (!_canSave) return false;
     _file.Set(PlayerDataSaveGameName, _saveData.ToJson());
     if (const auto saved = _file.Save(); !saved) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -77,9 +78,15 @@ class PlayerDataManager final : public ISkillProgress {
         // A recording is watched: the progress is read and shown, but what
         // the recorded game earns is never saved (and nobody is told so).
         bool watching = false;
+        // The file is read (its key derived, most of a launch's work on the
+        // main thread) on a thread of its own while the game starts; the
+        // progress is settled, with the notices of its loading, at the
+        // first call that reads or changes it.
+        bool readInBackground = false;
     };
 
-    // Loads the stored record (or starts with the defaults), subscribes to
+    // Loads the stored record (or starts with the defaults; see
+    // Storage::readInBackground), subscribes to
     // PurchaseSkillSignal and loads the quest lists and the skills' prices.
     // Loading writes nothing, unless it pays back skills that completed
     // quests now give. Throws platform::DataLoadError when a quest or skill
@@ -90,11 +97,18 @@ class PlayerDataManager final : public ISkillProgress {
     PlayerDataManager& operator=(const PlayerDataManager&) = delete;
 
     // The loaded record; the manager owns it for the whole run.
-    [[nodiscard]] const PlayerData& SaveData() const { return _saveData; }
+    [[nodiscard]] const PlayerData& SaveData() const {
+        Settle();
+        return _saveData;
+    }
     // Points in hand.
-    [[nodiscard]] std::int32_t SkillPoints() const override { return _saveData.SkillPoints; }
+    [[nodiscard]] std::int32_t SkillPoints() const override {
+        Settle();
+        return _saveData.SkillPoints;
+    }
     // Asset names of the bought skills, in purchase order (the record's own list).
     [[nodiscard]] std::span<const std::string> PurchasedSkills() const override {
+        Settle();
         return _saveData.PurchasedSkills;
     }
 
@@ -134,7 +148,10 @@ class PlayerDataManager final : public ISkillProgress {
     // when the file could not be written (the player has been told).
     bool Save();
     // False when nothing is saved in this game (the player has been told why).
-    [[nodiscard]] bool Saves() const { return _canSave; }
+    [[nodiscard]] bool Saves() const {
+        Settle();
+        return _canSave;
+    }
 
     // Receives the id of each newly completed quest; replays the latest (0 at
     // first) to each new subscriber.
@@ -147,7 +164,10 @@ class PlayerDataManager final : public ISkillProgress {
     // to the log only.
     void SetNoticeHandler(std::function<void(const SaveNotice&)> handler);
     // Every notice given so far, oldest first.
-    [[nodiscard]] const std::vector<SaveNotice>& Notices() const { return _notices; }
+    [[nodiscard]] const std::vector<SaveNotice>& Notices() const {
+        Settle();
+        return _notices;
+    }
 
     // The quests counted by CompletedAllQuests.
     [[nodiscard]] const std::vector<std::shared_ptr<Quest>>& RealisticQuests() const {
@@ -160,7 +180,18 @@ class PlayerDataManager final : public ISkillProgress {
     [[nodiscard]] const std::filesystem::path& File() const { return _file.File(); }
 
   private:
-    void Load();
+    // Tells what keeps the file from being read or written; false when it
+    // is not to be read at all.
+    bool BeginLoad();
+    // Takes in what the file's load found.
+    void ReadLoaded(const platform::SaveGameFile::LoadResult& result);
+    // What follows the load once the quests and skills are in: a watched
+    // recording saves nothing, and skills that completed quests now give are
+    // paid back.
+    void AfterLoad();
+    // Finishes a load begun in the background, waiting for it; the progress
+    // is the same as if it had been loaded in the constructor.
+    void Settle() const;
     // Tells of a save file that holds a newer version's progress, and stops
     // saving; version is the newer record's, empty when unknown.
     void KeepNewerSave(const std::string& version);
@@ -177,8 +208,12 @@ class PlayerDataManager final : public ISkillProgress {
     SkillCatalogue _skills;
     platform::ObservableValue<std::int32_t> _questCompletedEvent{0};
     platform::SaveGameFile _file;
+    // The file's load on its own thread, until settled; after _file, so that
+    // it is waited for before the file goes.
+    std::future<platform::SaveGameFile::LoadResult> _pendingLoad;
     bool _canSave;
     bool _readOnly;
+    bool _watching;
     // The player hears once in a run that backups are not being kept.
     bool _backupProblemTold = false;
     PlayerData _saveData;

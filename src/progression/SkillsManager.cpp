@@ -22,7 +22,14 @@ SkillsManager::SkillsManager(services::IFeatureLogger& logger, platform::SignalB
         signalBus.Subscribe<signals::SkillPointChangeSignal>([this] { GenerateSkillAggregate(); }));
     _subscriptions.Add(
         signalBus.Subscribe<signals::PurchaseSkillSignal>([this] { GenerateSkillAggregate(); }));
-    GenerateSkillAggregate();
+}
+
+const PlayerSkillAggregate& SkillsManager::SkillsAggregate() const {
+    if (!_built.load(std::memory_order_acquire)) {
+        // Main thread only, as the signals' rebuilds: a const call may build.
+        const_cast<SkillsManager&>(*this).GenerateSkillAggregate();
+    }
+    return _skillsAggregate;
 }
 
 void SkillsManager::GenerateSkillAggregate() {
@@ -45,6 +52,7 @@ void SkillsManager::GenerateSkillAggregate() {
     const std::int64_t ability = total(_catalogue.abilities);
     _logger.Trace(fmt::format("TotalPoints {} Capacity {} Strength {} Ability {}",
                               capacity + strength + ability, capacity, strength, ability));
+    if (!_built.load(std::memory_order_relaxed)) _built.store(true, std::memory_order_release);
 }
 
 std::int32_t SkillsManager::NumberOfUpgradesCanBePurchased() const {

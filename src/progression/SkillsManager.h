@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,15 +26,18 @@ class ISkillProgress;
 // aggregate's fields may be read from any thread.
 class SkillsManager {
   public:
-    // Takes the loaded catalogue, subscribes to the point and purchase
-    // signals and builds the aggregate once.
+    // Takes the loaded catalogue and subscribes to the point and purchase
+    // signals. The aggregate is built at the first call that asks for it, so
+    // a progress still being read at launch is not waited for here.
     SkillsManager(services::IFeatureLogger& logger, platform::SignalBus& signalBus,
                   const ISkillProgress& playerDataManager, SkillCatalogue catalogue);
     SkillsManager(const SkillsManager&) = delete;
     SkillsManager& operator=(const SkillsManager&) = delete;
 
     // The one aggregate; never replaced, so consumers may keep the reference.
-    [[nodiscard]] const PlayerSkillAggregate& SkillsAggregate() const { return _skillsAggregate; }
+    // The first call (on the main thread, before any other thread reads it)
+    // builds it.
+    [[nodiscard]] const PlayerSkillAggregate& SkillsAggregate() const;
     // Unowned skills whose cost the points in hand cover (prerequisites aside).
     [[nodiscard]] std::int32_t NumberOfUpgradesCanBePurchased() const;
     // Every skill: the abilities, then the strength skills, then the capacity
@@ -52,6 +56,8 @@ class SkillsManager {
     SkillCatalogue _catalogue;
     std::vector<const BaseSkill*> _allUpgrades;
     PlayerSkillAggregate _skillsAggregate;
+    // Set once, by the first build: the other threads only ever read it.
+    std::atomic<bool> _built{false};
     platform::SubscriptionSet _subscriptions;
 };
 

@@ -84,6 +84,9 @@ AppServices::AppServices(Platform platform)
     storage.readOnly = _anotherGameRunning;
     // Watching a recording earns nothing: its quest completed is not the player's.
     storage.watching = _replay != nullptr;
+    // The save key's derivation would hold up the launch: the file is read
+    // beside the window's opening and the game's loading.
+    storage.readInBackground = true;
     auto password = progression::SavePassword::Load(_resources);
     if (password) {
         storage.password = std::move(password).Value();

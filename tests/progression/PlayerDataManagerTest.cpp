@@ -39,7 +39,7 @@ void WriteQuest(const std::filesystem::path& root, const std::string& path, int 
 class AppRun {
   public:
     AppRun(const std::filesystem::path& root, const std::string& password = kPassword,
-           bool readOnly = false)
+           bool readOnly = false, bool inBackground = false)
         : logger(log, "Galewright", services::FeatureLoggingLevel::Warning),
           capture(log),
           resources(root / "assets"),
@@ -47,7 +47,8 @@ class AppRun {
         signals::DeclareAllSignals(bus);
         manager = std::make_unique<PlayerDataManager>(
             logger, bus, quests,
-            PlayerDataManager::Storage{root / "progress.sav", password, 1000, readOnly});
+            PlayerDataManager::Storage{root / "progress.sav", password, 1000, readOnly, false,
+                                       inBackground});
     }
 
     platform::Log log;
@@ -226,6 +227,39 @@ TEST_F(PlayerDataManagerTest, RestartLoadsTheRecordLastSavedWithBothListsInOrder
                              PlayerDataManager::PlayerDataSaveGameName}) {
         EXPECT_EQ(bytes->find(text), std::string::npos) << text;
     }
+}
+
+TEST_F(PlayerDataManagerTest, ProgressReadInTheBackgroundIsSettledAtItsFirstUse) {
+    // A returning player's progress, as the launch reads it: the same record
+    // at the first call, and a change saved as in any game.
+    SaveSomeProgress();
+    {
+        AppRun run(Root(), kPassword, false, true);
+        EXPECT_EQ(run.manager->SkillPoints(), 2);
+        EXPECT_TRUE(run.manager->QuestCompleted(3));
+        EXPECT_TRUE(run.manager->HasSkill(&skill));
+        EXPECT_TRUE(run.manager->Notices().empty());
+        run.manager->IncreaseSkillPoints(1);
+    }
+    EXPECT_EQ(AppRun(Root()).manager->SkillPoints(), 3);
+
+    // A damaged file with a good backup: the notice of the recovery, and
+    // the damaged file set aside, as when it is read in the constructor; a
+    // handler set before the first use hears it.
+    const std::string damaged = "not a save file at all";
+    ASSERT_TRUE(platform::WriteFileAtomically(File(), damaged));
+    AppRun run(Root(), kPassword, false, true);
+    std::vector<std::string> heard;
+    run.manager->SetNoticeHandler([&heard](const SaveNotice& n) { heard.push_back(n.message); });
+    EXPECT_EQ(run.manager->SaveData().SkillPoints, 2);
+    ASSERT_EQ(run.manager->Notices().size(), 1u);
+    EXPECT_EQ(run.manager->Notices()[0].message.rfind("Your saved progress could not be read (", 0),
+              0u);
+    EXPECT_NE(run.manager->Notices()[0].message.find("the progress of the save before it"),
+              std::string::npos);
+    EXPECT_EQ(heard, std::vector<std::string>{run.manager->Notices()[0].message});
+    EXPECT_EQ(KeptAside().size(), 1u);
+    EXPECT_TRUE(run.manager->Saves());
 }
 
 TEST_F(PlayerDataManagerTest, RecordWithMissingOrUnknownPropertiesLoadsAndKeepsThem) {
