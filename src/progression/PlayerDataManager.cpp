@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/signals/SkillSignals.h"
+#include "platform/Concurrency.h"
 #include "platform/SignalBus.h"
 #include "progression/BaseSkill.h"
 #include "progression/QuestLibrary.h"
@@ -77,8 +78,9 @@ PlayerDataManager::PlayerDataManager(services::IFeatureLogger& logger,
       _watching(storage.watching) {
     if (BeginLoad()) {
         if (storage.readInBackground) {
-            // Nothing else touches the file until the load is settled.
-            _pendingLoad = std::async(std::launch::async, [this] { return _file.Load(); });
+            // Nothing else touches the file until the load is settled. A
+            // page without threads reads it at that first use instead.
+            _pendingLoad = std::async(platform::kOwnThread, [this] { return _file.Load(); });
         } else {
             ReadLoaded(_file.Load());
         }
