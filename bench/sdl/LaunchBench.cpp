@@ -7,7 +7,8 @@
 // returning player's save file, as on every launch but a player's first; the
 // clock stops once the first frame is shown, so the game's closing (its
 // scene, its threads and its window taken down) is not counted.
-// Beside it, the storm's frames as the first frame of a game makes them.
+// Beside it, the storm's frames as a window makes them, beside its opening,
+// and as a game's renderer then takes them.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -24,9 +26,11 @@
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+#include "scenes/GamePresentation.h"
 #include "scenes/GameStartOptions.h"
 #include "view/GameWindow.h"
 #include "view/ProceduralArt.h"
+#include "view/StormPictures.h"
 
 namespace gw = galewright::platform;
 namespace core = galewright::core;
@@ -100,15 +104,24 @@ BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 namespace {
 
-// The storm's frames as a game's view makes them, on the software renderer.
+// The storm's frames as a window makes them (StormPictures: the shape, then
+// every frame on a thread of its own) until all are in hand, and the
+// textures a game's renderer makes of them, on the software renderer.
 void BM_StormFrames(benchmark::State& state) {
     galewright::platform::sdl::SdlPtr<SDL_Surface> surface(
         SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
     galewright::platform::sdl::SdlPtr<SDL_Renderer> renderer(
         SDL_CreateSoftwareRenderer(surface.get()));
+    constexpr int kFrames = galewright::scenes::GamePresentation::kHurricaneFrames;
     for (auto _ : state) {
-        auto frames = galewright::view::ProceduralArt::StormFrames(renderer.get(), 12);
-        benchmark::DoNotOptimize(frames.data());
+        galewright::view::StormPictures storm(kFrames);
+        std::vector<galewright::platform::sdl::SdlPtr<SDL_Texture>> textures;
+        textures.reserve(kFrames);
+        for (int f = 0; f < kFrames; ++f) {
+            textures.push_back(
+                galewright::view::ProceduralArt::ToTexture(renderer.get(), storm.Get(f).picture));
+        }
+        benchmark::DoNotOptimize(textures.data());
     }
 }
 BENCHMARK(BM_StormFrames)->Unit(benchmark::kMillisecond);

@@ -18,16 +18,26 @@ namespace galewright::view {
 GameRenderer::GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources,
                            platform::Log& log, platform::sdl::FontCache& fonts,
                            scenes::GamePresentation& presentation,
-                           std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures)
+                           std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures,
+                           StormPictures* stormPictures)
     : _renderer(renderer),
       _presentation(presentation),
       _map(renderer, resources, log, fonts, presentation.Scene().WorldMap(), std::move(warmWater),
            earthPictures) {
-    // The same pictures twice: as the renderer's textures, and in memory.
-    const auto frames = ProceduralArt::StormFramePictures(presentation.HurricaneAni().FrameCount());
-    for (const auto& picture : frames) {
-        _stormFrames.push_back(ProceduralArt::ToTexture(renderer, picture));
-        _stormSprites.emplace_back(*picture);
+    // The same pictures twice: as the renderer's textures, and in memory;
+    // the window's, painted while the game loaded, when it has them.
+    const int frameCount = presentation.HurricaneAni().FrameCount();
+    if (stormPictures != nullptr && stormPictures->FrameCount() == frameCount) {
+        for (int f = 0; f < frameCount; ++f) {
+            const StormPictures::Frame& frame = stormPictures->Get(f);
+            _stormFrames.push_back(ProceduralArt::ToTexture(renderer, frame.picture));
+            _stormSprites.push_back(frame.sprite);
+        }
+    } else {
+        for (const auto& picture : ProceduralArt::StormFramePictures(frameCount)) {
+            _stormFrames.push_back(ProceduralArt::ToTexture(renderer, picture));
+            _stormSprites.emplace_back(*picture);
+        }
     }
     const auto tint = MapPalette::kCloud;
     for (int variant = 0; variant < 2; ++variant) {

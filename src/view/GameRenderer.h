@@ -13,6 +13,7 @@
 #include "platform/sdl/SdlApp.h"
 #include "view/GeometryBatch.h"
 #include "view/MapLayer.h"
+#include "view/StormPictures.h"
 
 namespace galewright::scenes {
 class GamePresentation;
@@ -32,10 +33,12 @@ class GameRenderer {
     static constexpr float kCloudWorldSizePerTemperature = 0.3f;
 
     // Drawing for the presentation's scene; the warm-water outline is in
-    // world units; the earth's pictures come from the window's when given.
+    // world units; the earth's pictures and the storm's frames come from the
+    // window's when given.
     GameRenderer(SDL_Renderer* renderer, const platform::Resources& resources, platform::Log& log,
                  platform::sdl::FontCache& fonts, scenes::GamePresentation& presentation,
-                 std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr);
+                 std::vector<platform::Vector2> warmWater, EarthPictures* earthPictures = nullptr,
+                 StormPictures* stormPictures = nullptr);
 
     // Draws the frame into the renderer's target (the window's size in
     // pixels), every pixel of it, so that the frame needs no clear. Given the pixels a software

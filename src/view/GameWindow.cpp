@@ -42,6 +42,7 @@
 #include "view/EarthPictures.h"
 #include "view/GameRenderer.h"
 #include "view/ProceduralArt.h"
+#include "view/StormPictures.h"
 
 namespace galewright::view {
 
@@ -154,9 +155,28 @@ std::unique_ptr<platform::IAudio> MakeAudio(bool offscreen, scenes::AppServices&
 
 // The textures with the interface's sprites drawn in code added.
 platform::sdl::TextureCache& WithInterfaceSprites(SDL_Renderer* renderer,
-                                                  platform::sdl::TextureCache& textures) {
-    ProceduralArt::AddInterfaceSprites(renderer, textures);
+                                                  platform::sdl::TextureCache& textures,
+                                                  StormPictures& storm) {
+    ProceduralArt::AddInterfaceSprites(renderer, textures, &storm);
     return textures;
+}
+
+// The pictures a window's session makes beside its opening, which take
+// longer than the window does and need nothing of it: the storm's frames
+// always, and the earth of a game asked for at launch.
+struct EarlyPictures {
+    std::unique_ptr<StormPictures> storm;
+    std::unique_ptr<EarthPictures> earth;
+};
+
+EarlyPictures StartPictures(const platform::Resources& resources, bool startGame) {
+    EarlyPictures pictures{
+        std::make_unique<StormPictures>(scenes::GamePresentation::kHurricaneFrames),
+        std::make_unique<EarthPictures>(resources)};
+    if (startGame) {
+        pictures.earth->Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
+    }
+    return pictures;
 }
 
 // Frame-time figures of a benchmark run, in milliseconds.
@@ -182,7 +202,8 @@ void PrintBenchmark(std::ostream& out, std::vector<double> frameMs, const MapLay
 
 // Everything that lives while the window is open, in the order it is built.
 struct GameWindow::Session {
-    Session(GameWindow& owner, bool offscreen)
+    // The pictures started before the window are taken over once it is open.
+    Session(GameWindow& owner, bool offscreen, EarlyPictures early)
         : window("Galewright", owner._options.windowSize ? owner._options.windowSize->first : 1280,
                  owner._options.windowSize ? owner._options.windowSize->second : 720,
                  ChooseOutput(offscreen),
@@ -190,13 +211,15 @@ struct GameWindow::Session {
           audio(MakeAudio(offscreen, *owner._app, owner._log, owner._resources)),
           fonts(owner._log, owner._resources),
           textures(window.Renderer(), owner._log, owner._resources),
-          uiRenderer(window.Renderer(), fonts, WithInterfaceSprites(window.Renderer(), textures)),
+          uiRenderer(window.Renderer(), fonts,
+                     WithInterfaceSprites(window.Renderer(), textures, *early.storm)),
           turnButtons(owner._prefabs.Instantiate("Prefabs/UI/TurnButtons", owner._ui.Screen())),
           warmWater(scenes::SceneLayout::Load(owner._resources).waterZone),
           translator(window.Window()),
           director(*owner._app),
           appKeys(*owner._app, director),
-          earth(owner._resources) {
+          storm(std::move(early.storm)),
+          earth(std::move(early.earth)) {
         // Widgets see input first, so a finger on a button never drags the map.
         pointers.SetTouchSupported(SDL_GetNumTouchDevices() > 0);
         input.Add(owner._ui);
@@ -221,8 +244,10 @@ struct GameWindow::Session {
     AppKeys appKeys;
     platform::input::PointerTracker pointers;
     platform::input::InputRouter input;
-    // The earth's pictures of every game of the window, decoded once each.
-    EarthPictures earth;
+    // The storm's frames and the earth's pictures of every game of the
+    // window, made once each; after the window, so that they go first.
+    std::unique_ptr<StormPictures> storm;
+    std::unique_ptr<EarthPictures> earth;
     // The game as drawn: the presentation of the running game scene and its
     // renderer, rebuilt whenever the director swaps in a new game scene.
     scenes::GameScene* scene = nullptr;
@@ -279,18 +304,12 @@ bool GameWindow::Offscreen() const {
     return _options.benchFrames.has_value() || !_options.screenshot.empty();
 }
 
-void GameWindow::Start(Session& session, bool startGame, std::future<scenes::GameSceneData> files,
-                       bool offscreen) {
+void GameWindow::Start(Session& session, std::future<scenes::GameSceneData> files, bool offscreen) {
     _log.Info(std::string("renderer: ") + (session.window.Software() ? "software" : "accelerated"));
     // In the window the game's files load behind the menu's loading bar;
     // offscreen runs (and a browser's one thread) load at once, so their
     // frames repeat.
     session.director.SetBackgroundLoading(!offscreen && platform::kHasThreads);
-    // The earth's pictures take longer to decode than the game's files take
-    // to read: they start as soon as the window is open, beside the load.
-    if (startGame) {
-        session.earth.Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
-    }
     if (files.valid()) {
         session.director.LoadGameScene(std::move(files));
     } else {
@@ -320,8 +339,8 @@ int GameWindow::Run(bool startGame) {
             Session* session;
             int exitCode = 0;
         };
-        static Loop loop{this, new Session(*this, false)};
-        Start(*loop.session, startGame, std::move(files), false);
+        static Loop loop{this, new Session(*this, false, StartPictures(_resources, startGame))};
+        Start(*loop.session, std::move(files), false);
         emscripten_set_main_loop_arg(
             [](void* arg) {
                 auto& running = *static_cast<Loop*>(arg);
@@ -334,8 +353,11 @@ int GameWindow::Run(bool startGame) {
         return 0;
     }
 #endif
-    Session session(*this, offscreen);
-    Start(session, startGame, std::move(files), offscreen);
+    // The earth's pictures take longer to decode than the game's files take
+    // to read, and the storm's frames long too: they start before the
+    // window opens, beside the load.
+    Session session(*this, offscreen, StartPictures(_resources, startGame));
+    Start(session, std::move(files), offscreen);
     int exitCode = 0;
     while (!_device.QuitRequested() && Frame(session, exitCode)) {
     }
@@ -367,9 +389,9 @@ void GameWindow::BuildView(Session& session) {
         &session.turnButtons.Bind<platform::ui::Button>("TurnRight"),
         &session.turnButtons.Bind<platform::ui::Image>("TurnLeft/Fill"),
         &session.turnButtons.Bind<platform::ui::Image>("TurnRight/Fill"));
-    session.renderer =
-        std::make_unique<GameRenderer>(session.window.Renderer(), _resources, _log, session.fonts,
-                                       presentation, session.warmWater, &session.earth);
+    session.renderer = std::make_unique<GameRenderer>(
+        session.window.Renderer(), _resources, _log, session.fonts, presentation, session.warmWater,
+        session.earth.get(), session.storm.get());
     if (_options.zoom) {
         auto& controller = presentation.CameraController();
         controller.startOrthoSize = *_options.zoom;
@@ -400,7 +422,7 @@ bool GameWindow::Frame(Session& session, int& exitCode) {
     session.director.Frame();
     // A game on its way from the menu: its earth decodes while it loads.
     if (session.director.LoadProgress()) {
-        session.earth.Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
+        session.earth->Preload(EarthPictures::TexturePathOf(core::PlayerGameData::GameScenario));
     }
 
     auto* game = dynamic_cast<scenes::GameScene*>(session.director.Current());

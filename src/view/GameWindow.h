@@ -107,9 +107,9 @@ class GameWindow {
 
     // One frame: input, the scenes' step, the view and the drawing. Returns
     // false when the run ends with this frame.
-    // Opens the first scene of a session (the menu, or the game asked for).
-    void Start(Session& session, bool startGame, std::future<scenes::GameSceneData> files,
-               bool offscreen);
+    // Opens the first scene of a session: the game whose files are being
+    // read when given, else the menu.
+    void Start(Session& session, std::future<scenes::GameSceneData> files, bool offscreen);
     bool Frame(Session& session, int& exitCode);
     // Builds the presentation and renderer of a newly swapped-in game scene.
     void BuildView(Session& session);

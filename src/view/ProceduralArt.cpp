@@ -3,6 +3,7 @@
 #include "platform/Concurrency.h"
 #include "platform/sdl/TextureCache.h"
 #include "view/IconArt.h"
+#include "view/StormPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -82,18 +83,23 @@ SdlPtr<SDL_Texture> ProceduralArt::ToTexture(SDL_Renderer* renderer,
     return texture;
 }
 
+struct ProceduralArt::StormShape {
+    // What every frame of the storm shares at one pixel: everything but the turn.
+    struct Texel {
+        float angle = 0.0f;   // of the pixel about the centre
+        float windup = 0.0f;  // the spiral's inward winding at this radius
+        float edge = 0.0f;
+        float core = 0.0f;
+        float eye = 0.0f;
+        float wall = 0.0f;
+        bool outside = true;  // beyond the storm's rim: clear in every frame
+    };
+    std::vector<Texel> texels;
+};
+
 namespace {
 
-// What every frame of the storm shares at one pixel: everything but the turn.
-struct StormTexel {
-    float angle = 0.0f;   // of the pixel about the centre
-    float windup = 0.0f;  // the spiral's inward winding at this radius
-    float edge = 0.0f;
-    float core = 0.0f;
-    float eye = 0.0f;
-    float wall = 0.0f;
-    bool outside = true;  // beyond the storm's rim: clear in every frame
-};
+constexpr int kStormArms = 3;
 
 }  // namespace
 
@@ -107,11 +113,12 @@ std::vector<SdlPtr<SDL_Texture>> ProceduralArt::StormFrames(SDL_Renderer* render
     return frames;
 }
 
-std::vector<SdlPtr<SDL_Surface>> ProceduralArt::StormFramePictures(int frameCount) {
-    constexpr int kArms = 3;
+std::shared_ptr<const ProceduralArt::StormShape> ProceduralArt::MakeStormShape() {
     // The radial shape and the spiral's winding are the same in every frame;
     // worked out once, each frame only turns the bands and the grain.
-    std::vector<StormTexel> texels(static_cast<std::size_t>(kStormSize) * kStormSize);
+    auto shape = std::make_shared<StormShape>();
+    auto& texels = shape->texels;
+    texels.resize(static_cast<std::size_t>(kStormSize) * kStormSize);
     std::size_t index = 0;
     for (int y = 0; y < kStormSize; ++y) {
         for (int x = 0; x < kStormSize; ++x, ++index) {
@@ -120,7 +127,7 @@ std::vector<SdlPtr<SDL_Surface>> ProceduralArt::StormFramePictures(int frameCoun
             const float v =
                 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(kStormSize) * 2.0f;
             const float r = std::sqrt(u * u + v * v);
-            StormTexel& t = texels[index];
+            StormShape::Texel& t = texels[index];
             if (r >= 1.0f) continue;
             t.outside = false;
             t.angle = std::atan2(v, u);
@@ -132,40 +139,50 @@ std::vector<SdlPtr<SDL_Surface>> ProceduralArt::StormFramePictures(int frameCoun
             t.wall = std::exp(-std::pow((r - 0.1f) / 0.035f, 2.0f));
         }
     }
+    return shape;
+}
+
+SdlPtr<SDL_Surface> ProceduralArt::PaintStormFrame(const StormShape& shape, int frame,
+                                                   int frameCount) {
+    const auto& texels = shape.texels;
+    // Three arms repeat every third of a turn: that is one full cycle.
+    const float turn =
+        2.0f * kPi / kStormArms * static_cast<float>(frame) / static_cast<float>(frameCount);
+    // The texture turns with the storm, so sample it in the storm's frame.
+    const float ct = std::cos(-turn);
+    const float st = std::sin(-turn);
+    return PaintSurface(kStormSize, [&](float u, float v, std::size_t at) {
+        const StormShape::Texel& t = texels[at];
+        if (t.outside) return std::array<float, 4>{0, 0, 0, 0};
+        const float theta = t.angle - turn;
+        // Bands wind inward anticlockwise, as a storm of the north does.
+        const float spiral = theta * kStormArms + t.windup;
+        const float band = 0.5f + 0.5f * std::cos(spiral);
+        const float nu = u * ct - v * st;
+        const float nv = u * st + v * ct;
+        const float grain = 0.65f + 0.35f * Noise(nu * 9.0f + 20.0f, nv * 9.0f + 20.0f);
+        // Broad bands over a thin haze, and the dense overcast at the centre.
+        float density = std::max(std::pow(band, 0.9f) * t.edge * grain, t.core * 0.97f);
+        density = std::min(1.0f, density + 0.12f * t.edge);
+        density = std::max(density * (1.0f - t.eye), t.wall);
+        const float shade = 0.78f + 0.22f * std::min(1.0f, density + t.wall * 0.3f);
+        return std::array<float, 4>{shade, shade + 0.02f, std::min(1.0f, shade + 0.06f),
+                                    std::min(1.0f, density * 0.95f)};
+    });
+}
+
+std::vector<SdlPtr<SDL_Surface>> ProceduralArt::StormFramePictures(int frameCount) {
+    const std::shared_ptr<const StormShape> shape = MakeStormShape();
     // Each frame is painted on a thread of its own: made one after another
-    // they would hold up the frame that opens a game several times over.
-    const auto paintFrame = [&texels, frameCount](int f) {
-        // Three arms repeat every third of a turn: that is one full cycle.
-        const float turn =
-            2.0f * kPi / kArms * static_cast<float>(f) / static_cast<float>(frameCount);
-        // The texture turns with the storm, so sample it in the storm's frame.
-        const float ct = std::cos(-turn);
-        const float st = std::sin(-turn);
-        return PaintSurface(kStormSize, [&](float u, float v, std::size_t at) {
-            const StormTexel& t = texels[at];
-            if (t.outside) return std::array<float, 4>{0, 0, 0, 0};
-            const float theta = t.angle - turn;
-            // Bands wind inward anticlockwise, as a storm of the north does.
-            const float spiral = theta * kArms + t.windup;
-            const float band = 0.5f + 0.5f * std::cos(spiral);
-            const float nu = u * ct - v * st;
-            const float nv = u * st + v * ct;
-            const float grain = 0.65f + 0.35f * Noise(nu * 9.0f + 20.0f, nv * 9.0f + 20.0f);
-            // Broad bands over a thin haze, and the dense overcast at the centre.
-            float density = std::max(std::pow(band, 0.9f) * t.edge * grain, t.core * 0.97f);
-            density = std::min(1.0f, density + 0.12f * t.edge);
-            density = std::max(density * (1.0f - t.eye), t.wall);
-            const float shade = 0.78f + 0.22f * std::min(1.0f, density + t.wall * 0.3f);
-            return std::array<float, 4>{shade, shade + 0.02f, std::min(1.0f, shade + 0.06f),
-                                        std::min(1.0f, density * 0.95f)};
-        });
-    };
+    // they would take several times as long.
     std::vector<std::future<SdlPtr<SDL_Surface>>> painting;
     for (int f = 1; f < frameCount; ++f) {
-        painting.push_back(std::async(platform::kOwnThread, paintFrame, f));
+        painting.push_back(std::async(platform::kOwnThread, [&shape, f, frameCount] {
+            return PaintStormFrame(*shape, f, frameCount);
+        }));
     }
     std::vector<SdlPtr<SDL_Surface>> frames;
-    if (frameCount > 0) frames.push_back(paintFrame(0));
+    if (frameCount > 0) frames.push_back(PaintStormFrame(*shape, 0, frameCount));
     for (auto& frame : painting) frames.push_back(frame.get());
     return frames;
 }
@@ -219,10 +236,14 @@ SdlPtr<SDL_Surface> ProceduralArt::DiscPicture(int size) {
 }
 
 void ProceduralArt::AddInterfaceSprites(SDL_Renderer* renderer,
-                                        platform::sdl::TextureCache& textures) {
+                                        platform::sdl::TextureCache& textures,
+                                        StormPictures* storm) {
     const auto disc = DiscPicture(128);
     textures.Put("Sprites/Generated/Disc", ToTexture(renderer, disc), disc.get());
-    textures.Put("Sprites/Generated/Storm", std::move(StormFrames(renderer, 1).front()));
+    // The menu's storm is the game's first frame: every frame turns it from there.
+    textures.Put("Sprites/Generated/Storm", storm != nullptr
+                                                ? ToTexture(renderer, storm->Get(0).picture)
+                                                : std::move(StormFrames(renderer, 1).front()));
     textures.Put("Sprites/Inline/BulletPoint", Disc(renderer, 32));
     if (const std::string problem = IconArt::AddIcons(renderer, textures, textures.Assets());
         !problem.empty()) {
