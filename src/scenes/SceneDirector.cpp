@@ -25,6 +25,7 @@ void SceneDirector::LoadSceneAsync(std::string_view sceneName) {
     if (_loading && _loading->data.valid()) _loading->data.wait();
     _loading.reset();
     _pending = std::string(sceneName);
+    _barDrawn = false;
     if (!_background || sceneName != core::kGameSceneName) return;
     // The scenario is settled before the load is asked for; the loader gets
     // its own copy and reads nothing the main thread changes.
@@ -119,6 +120,10 @@ void SceneDirector::Frame() {
                 _loading->data.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
             return;
         }
+    } else if (_barBeforeLoad && !_barDrawn && _pending == core::kGameSceneName) {
+        // This frame draws the bar; the next reads the files.
+        _barDrawn = true;
+        return;
     }
     ApplyPendingLoad();
 }

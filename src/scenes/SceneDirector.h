@@ -45,6 +45,11 @@ class SceneDirector final : public platform::ISceneLoader {
     // Reads game scenes' files on a loader thread (the window) instead of at
     // the next ApplyPendingLoad (tests and the headless runner).
     void SetBackgroundLoading(bool background) { _background = background; }
+    // Where a game's files are read on the thread that draws (a browser's
+    // page has no other), lets the current scene draw its loading bar once
+    // before the read holds the frames, instead of leaving the page that was
+    // tapped on screen while nothing moves.
+    void SetBarBeforeLoad(bool bar) { _barBeforeLoad = bar; }
 
     // Discards the current scene and builds the pending one, if any, waiting
     // for a loader thread that is still reading. Returns false, and keeps the
@@ -79,6 +84,9 @@ class SceneDirector final : public platform::ISceneLoader {
 
     AppServices& _app;
     bool _background = false;
+    bool _barBeforeLoad = false;
+    // The frame that drew the bar for the pending game has run.
+    bool _barDrawn = false;
     std::unique_ptr<IScene> _current;
     std::optional<std::string> _pending;
     std::optional<Loading> _loading;

@@ -310,6 +310,7 @@ void GameWindow::Start(Session& session, std::future<scenes::GameSceneData> file
     // offscreen runs (and a browser's one thread) load at once, so their
     // frames repeat.
     session.director.SetBackgroundLoading(!offscreen && platform::kHasThreads);
+    session.director.SetBarBeforeLoad(!offscreen && !platform::kHasThreads);
     if (files.valid()) {
         session.director.LoadGameScene(std::move(files));
     } else {

@@ -305,6 +305,21 @@ TEST_F(MenuSceneTest, AGameLoadsBehindTheBarWhileTheMenuKeepsDrawing) {
     EXPECT_EQ(PlayerGameData::CurrentQuest->id, 1);
 }
 
+// With no loader thread the files are read on the drawing one: the menu
+// first draws its bar (and the quest's name) for a frame, then the read holds
+// the next one and the game comes.
+TEST_F(MenuSceneTest, WithoutALoaderThreadTheBarIsDrawnOnceBeforeTheFilesAreRead) {
+    director.SetBarBeforeLoad(true);
+    OpenMenu();
+    Of(*Controller().RealisticQuestUI()->Pages()[0]->Buttons()[0]).Click();
+    Frame();
+    ASSERT_EQ(director.Current()->Name(), core::kMenuSceneName);
+    EXPECT_TRUE(Controller().loadingBar.ActiveInHierarchy());
+    EXPECT_EQ(director.LoadProgress(), 0.0f);
+    Frame();
+    EXPECT_EQ(director.Current()->Name(), core::kGameSceneName);
+}
+
 // The quest browsers as the saved progress shapes them.
 class QuestBrowserTest : public MenuSceneTest {};
 
