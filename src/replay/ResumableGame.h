@@ -28,7 +28,17 @@ struct ResumeSearch {
     std::string problem;
 };
 
-// Looks at the newest recording (*.gwr, by name) in the folder.
+// A recording's name is the time its game began (YYYYmmdd-HHMMSS), a dash, the
+// scenario, and "-N" for the N-th game begun within the same second.
+
+// The N of a recording's name: 1 when it has none.
+int RecordingNumber(const std::filesystem::path& file);
+
+// True when recording a's game began before b's: by the time in the names,
+// then the number within that second, then the whole name.
+bool RecordedBefore(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Looks at the newest recording (*.gwr, by RecordedBefore) in the folder.
 ResumeSearch FindResumableGame(const std::filesystem::path& folder, std::string_view dataVersion);
 
 }  // namespace galewright::replay

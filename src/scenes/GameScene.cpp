@@ -111,8 +111,7 @@ std::filesystem::path NewReplayFile(AppServices& app, std::string_view scenario)
     for (fs::directory_iterator it(folder, ec), end; it != end && !ec; it.increment(ec)) {
         if (it->path().extension() == ".gwr") old.push_back(it->path());
     }
-    // The names begin with the time, so they sort oldest first.
-    std::sort(old.begin(), old.end());
+    std::sort(old.begin(), old.end(), replay::RecordedBefore);
     for (std::size_t i = 0; i + kKeptReplays <= old.size(); ++i) fs::remove(old[i], ec);
     const std::time_t now = std::chrono::system_clock::to_time_t(
         std::chrono::time_point_cast<std::chrono::system_clock::duration>(app.Clock().UtcNow()));
@@ -121,9 +120,21 @@ std::filesystem::path NewReplayFile(AppServices& app, std::string_view scenario)
     std::array<char, 32> stamp{};
     std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &utc);
     const std::string base = std::string(stamp.data()) + "-" + std::string(scenario);
+    // A game begun within the same second as another, of any scenario, takes
+    // the next number, so the newest is always the last in order.
+    int number = 0;  // the highest number among this second's games; 0 when none
+    for (const fs::path& p : old) {
+        if (p.filename().string().starts_with(stamp.data())) {
+            number = std::max(number, replay::RecordingNumber(p));
+        }
+    }
     fs::path file = folder / (base + ".gwr");
-    for (int n = 2; fs::exists(file, ec); ++n)
-        file = folder / (base + "-" + std::to_string(n) + ".gwr");
+    if (number > 0 || fs::exists(file, ec)) {
+        for (int n = std::max(number + 1, 2);; ++n) {
+            file = folder / (base + "-" + std::to_string(n) + ".gwr");
+            if (!fs::exists(file, ec)) break;
+        }
+    }
     return file;
 }
 

@@ -72,6 +72,31 @@ TEST(ResumableGame, OnlyTheNewestGameLeftBeforeItsEndIsOffered) {
     }
 }
 
+TEST(ResumableGame, RecordingsOfTheSameSecondGoByTheirNumber) {
+    // Each pair is in the order its games began.
+    const std::vector<std::pair<const char*, const char*>> ordered{
+        {"20260102-000000-Realistic.gwr", "20260102-000000-Realistic-2.gwr"},
+        {"20260102-000000-Realistic-9.gwr", "20260102-000000-Realistic-10.gwr"},
+        {"20260102-000000-Realistic-3.gwr", "20260102-000000-GlobalWarming-4.gwr"},
+        {"20260101-235959-Realistic-7.gwr", "20260102-000000-Realistic.gwr"},
+    };
+    for (const auto& [first, second] : ordered) {
+        EXPECT_TRUE(RecordedBefore(first, second)) << first << " before " << second;
+        EXPECT_FALSE(RecordedBefore(second, first)) << first << " before " << second;
+    }
+    EXPECT_EQ(RecordingNumber("20260102-000000-Realistic.gwr"), 1);
+    EXPECT_EQ(RecordingNumber("20260102-000000-Realistic-12.gwr"), 12);
+
+    // The second game of a second is the one left mid-way; the first ended.
+    testing::TempDir dir;
+    const auto tick = ReplayRecord::Tick(platform::UtcTime(std::chrono::milliseconds(33)));
+    Write(dir.Path() / "20260102-000000-Realistic.gwr", {"over", {tick, ReplayRecord::Over()}});
+    Write(dir.Path() / "20260102-000000-Realistic-2.gwr", {"left", {tick, tick}});
+    const ResumeSearch found = FindResumableGame(dir.Path(), kData);
+    ASSERT_TRUE(found.game) << found.problem;
+    EXPECT_EQ(found.game->file.filename(), "20260102-000000-Realistic-2.gwr");
+}
+
 TEST(ResumableGame, ADamagedRecordingIsNotOfferedAndSaysWhy) {
     testing::TempDir dir;
     std::ofstream(dir.Path() / "20260101-000000-Realistic.gwr", std::ios::binary)
