@@ -433,6 +433,7 @@ nlohmann::ordered_json RunHeadless(const HeadlessOptions& given) {
     constexpr std::int64_t kTrackEvery = 250;
     std::int64_t frames = 0;
     replay::ReplayPlayer* player = scene.ReplayPlayer();
+    if (options.beforeFirstTick) options.beforeFirstTick();
     while (player ? !player->Finished()
                   : game.SimulationTicks() < options.ticks && game.Playing()) {
         // A replay's inputs come from its recording, in the scene's frame.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,9 @@ struct HeadlessOptions {
     // Where the game's story goes as CSV, a row a second of game time and one
     // for the last tick; nothing is written without it.
     std::filesystem::path seriesFile;
+    // Called once the scene is loaded and the steering made, just before the
+    // first tick: lets a benchmark time the play apart from the load.
+    std::function<void()> beforeFirstTick;
 };
 
 // A recording that cannot be played: not a replay, damaged, from a newer

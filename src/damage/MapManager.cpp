@@ -74,6 +74,7 @@ void MapManager::ClearAreas() {
     _areaByProvince.clear();
     _areaByName.clear();
     _cityById.clear();
+    _cityIdsUnique = true;
     _areaList.clear();
 }
 
@@ -142,7 +143,9 @@ void MapManager::GenerateMapDataFromFile() {
                                                    city.Id, record.Name));
                 }
             }
-            for (PlayerCity* city : area->Cities()) _cityById.emplace(city->Id(), city);
+            for (PlayerCity* city : area->Cities()) {
+                if (!_cityById.emplace(city->Id(), city).second) _cityIdsUnique = false;
+            }
             _areaList.push_back(std::move(area));
         }
     } catch (...) {

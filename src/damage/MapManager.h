@@ -66,6 +66,9 @@ class MapManager {
 
     // The city with the id in the first area that has it, or null.
     [[nodiscard]] PlayerCity* FindPlayerCity(std::int32_t id) const;
+    // Whether no two cities of the map share an id, so that FindPlayerCity
+    // gives back every city from its own id.
+    [[nodiscard]] bool CityIdsUnique() const { return _cityIdsUnique; }
     // The area under a world position (its country's area, else its
     // province's), or null over the sea and over countries without an area.
     [[nodiscard]] PlayerArea* GetCurrentArea(float x, float y, float z = 0.0f) const;
@@ -153,6 +156,7 @@ class MapManager {
     std::unordered_map<std::string, PlayerArea*> _areaByName;
     // Each city id's city in the first area that has it.
     std::unordered_map<std::int32_t, PlayerCity*> _cityById;
+    bool _cityIdsUnique = true;
     // The area named like each of the kit's countries and provinces (or
     // null), so that the lookup under the storm compares no strings.
     std::vector<PlayerArea*> _areaByCountry;

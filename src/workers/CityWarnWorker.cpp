@@ -46,8 +46,15 @@ std::vector<std::int32_t> CityWarnWorker::WarnedCities() const {
 void CityWarnWorker::Work() {
     if (!_pathVerts || _pathVerts->PathVerts.empty()) return;
     _warnedCitiesThread.clear();
-    _warnedCitySetThread.clear();
+    _warnedCityObjectsThread.clear();
     _warnedAreasThread.clear();
+    _warnedAreaObjectsThread.clear();
+    // A map whose city ids are all different cannot find one id twice in a
+    // pass (each area in play is listed once), so the set of ids found is
+    // kept only for a map that repeats some.
+    _passIdsUnique = _mapManager.CityIdsUnique();
+    _passGeneration = _mapManager.Generation();
+    _warnedCitySetThread.clear();
 
     const std::vector<map::Position2>& polygon = _pathVerts->PathVerts;
     // Prepared once a pass: most cities in the extent are tested against a
@@ -74,29 +81,49 @@ void CityWarnWorker::Work() {
         for (std::size_t i = 0; i < positions.size(); ++i) {
             const map::Position2 p = positions[i];
             if (p.X < minX || p.X > maxX || p.Y < minY || p.Y > maxY) continue;
-            const damage::PlayerCity* city = area->Cities()[i];
+            damage::PlayerCity* city = area->Cities()[i];
             if (!banded.Contains(p)) continue;
-            if (!_warnedCitySetThread.insert(city->Id()).second) continue;
+            if (!_passIdsUnique && !_warnedCitySetThread.insert(city->Id()).second) continue;
             _warnedCitiesThread.push_back(city->Id());
-            if (!areaWarned && std::find(_warnedAreasThread.begin(), _warnedAreasThread.end(),
-                                         area->Name()) == _warnedAreasThread.end()) {
+            _warnedCityObjectsThread.push_back(city);
+            // Area names are unique within a map, so the area stands for its
+            // name.
+            if (!areaWarned &&
+                std::find(_warnedAreaObjectsThread.begin(), _warnedAreaObjectsThread.end(), area) ==
+                    _warnedAreaObjectsThread.end()) {
                 _warnedAreasThread.push_back(area->Name());
+                _warnedAreaObjectsThread.push_back(area);
             }
             areaWarned = true;
         }
     }
 }
 
+bool CityWarnWorker::FoundInLastPass(std::int32_t id) {
+    if (!_passIdsUnique) return _warnedCitySetThread.contains(id);
+    if (!_passIdsSorted) {
+        _sortedPassIds.assign(_warnedCitiesThread.begin(), _warnedCitiesThread.end());
+        std::sort(_sortedPassIds.begin(), _sortedPassIds.end());
+        _passIdsSorted = true;
+    }
+    return std::binary_search(_sortedPassIds.begin(), _sortedPassIds.end(), id);
+}
+
 void CityWarnWorker::Complete() {
     _pathVerts = _hurricanePathWorker.Prediction();
     if (_mapManager.Generation() != _mapGeneration) DropReplacedCities();
+    _passIdsSorted = false;
 
     // Newly warned cities. A city of the map is warned exactly when its flag
     // is set, so the flag says whether it is new; every city found is warned
-    // once the loop is done.
+    // once the loop is done. On the map the pass looked at, with every id its
+    // own city's, the city found is the one its id names; after a reload the
+    // ids name the new map's cities.
+    const bool sameMap = _passIdsUnique && _passGeneration == _mapManager.Generation();
     std::size_t found = 0;
-    for (const std::int32_t id : _warnedCitiesThread) {
-        damage::PlayerCity* city = _mapManager.FindPlayerCity(id);
+    for (std::size_t k = 0; k < _warnedCitiesThread.size(); ++k) {
+        damage::PlayerCity* city = sameMap ? _warnedCityObjectsThread[k]
+                                           : _mapManager.FindPlayerCity(_warnedCitiesThread[k]);
         if (city == nullptr) continue;
         ++found;
         if (!city->Warned) WarnCity(*city);
@@ -108,7 +135,7 @@ void CityWarnWorker::Complete() {
     const std::vector<std::int32_t> warned =
         citiesWithdrawn ? _warnedCities : std::vector<std::int32_t>{};
     for (const std::int32_t id : warned) {
-        if (_warnedCitySetThread.contains(id)) continue;
+        if (FoundInLastPass(id)) continue;
         if (const auto icon = _warnedCityIcons.find(id); icon != _warnedCityIcons.end()) {
             _warnedCityIconPool.Despawn(*icon->second);
             _warnedCityIcons.erase(icon);

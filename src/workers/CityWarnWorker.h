@@ -62,6 +62,8 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
 
   private:
     void WarnCity(damage::PlayerCity& city);
+    // Whether the last pass found the city with the id; in Complete.
+    [[nodiscard]] bool FoundInLastPass(std::int32_t id);
     // Forgets the cities of a map that a reload has thrown away.
     void DropReplacedCities();
     void WarnArea(const damage::PlayerArea& area);
@@ -82,10 +84,20 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
     std::uint64_t _mapGeneration = 0;
     std::vector<std::string> _warnedAreas;
 
-    // What the last pass found.
+    // What the last pass found: the cities' ids and the cities themselves,
+    // the areas' names and the areas, and the map they were found on.
     std::vector<std::int32_t> _warnedCitiesThread;
-    std::unordered_set<std::int32_t> _warnedCitySetThread;
+    std::vector<damage::PlayerCity*> _warnedCityObjectsThread;
     std::vector<std::string> _warnedAreasThread;
+    std::vector<const damage::PlayerArea*> _warnedAreaObjectsThread;
+    std::uint64_t _passGeneration = 0;
+    // Whether the map's city ids were all different; else the ids found so
+    // far, to find each once.
+    bool _passIdsUnique = true;
+    std::unordered_set<std::int32_t> _warnedCitySetThread;
+    // The pass's ids sorted, made in Complete when a withdrawal asks.
+    std::vector<std::int32_t> _sortedPassIds;
+    bool _passIdsSorted = false;
 
     std::unordered_map<std::int32_t, WarnedCityIcon*> _warnedCityIcons;
     std::unordered_map<std::string, WarnedAreaIcon*> _warnedAreaIcons;

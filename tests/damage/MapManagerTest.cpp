@@ -338,6 +338,29 @@ TEST_F(MapFileFixtureTest, AnAreaIdUsedTwiceStopsTheLoadNamingTheIdAndTheFile) {
     EXPECT_EQ(manager.Areas().size(), 2u);
 }
 
+// The city warnings take a city found in a pass for the one its id names
+// only while the map says no id is shared.
+TEST_F(MapFileFixtureTest, ACityIdSharedByTwoAreasIsFoundInTheFirstAndTheIdsAreNotUnique) {
+    AreaFileData first;
+    first.Id = 7;
+    first.Name = "Northshore";
+    first.Cities.push_back({41, "Harbour", 900, {1.0f, 1.0f}, 0.5f, 10, 10});
+    AreaFileData second = first;
+    second.Id = 8;
+    second.Name = "Southshore";
+    second.Cities.front().Name = "Quay";
+    manager.UsePreloadedMap({first, second});
+    manager.LoadMap();
+    EXPECT_FALSE(manager.CityIdsUnique());
+    ASSERT_NE(manager.FindPlayerCity(41), nullptr);
+    EXPECT_EQ(manager.FindPlayerCity(41)->Area().Name(), "Northshore");
+
+    second.Cities.front().Id = 42;
+    manager.UsePreloadedMap({first, second});
+    manager.LoadMap();
+    EXPECT_TRUE(manager.CityIdsUnique());
+}
+
 TEST_F(MapFileFixtureTest, GeneratorSkipsCitiesWithoutProvinceAndDefaultsMissingGdp) {
     platform::WorldMapKit kit;
     platform::MapRegion land;
