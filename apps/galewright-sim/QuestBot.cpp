@@ -204,6 +204,19 @@ QuestBot::PathCost QuestBot::Path(Vector2 from, Vector2 to, std::string_view des
     return cost;
 }
 
+bool QuestBot::ClearWay(Vector2 from, Vector2 to) const {
+    // The points Path samples, worked out as Path works them out; the warm
+    // pool's grid answers faster than the map, so it is asked first.
+    const float length = Distance(from, to);
+    const int steps = static_cast<int>(length / kPathStep);
+    for (int i = 1; i <= steps; ++i) {
+        const Vector2 p = from + (to - from) * (static_cast<float>(i) * kPathStep / length);
+        if (!_warmPool.empty() && !_warmPoolRaster.Contains(p)) return false;
+        if (_areaAt && !_areaAt(p).empty()) return false;
+    }
+    return true;
+}
+
 Vector2 QuestBot::AimAt(const BotPlace& place, const BotView& view, bool forPeople) const {
     if (place.cities.empty()) return place.position;
     const auto cheap = [&](const BotCity& city) {
@@ -562,9 +575,7 @@ BotTurn QuestBot::Steer(const BotView& view) {
         // While growing it keeps clear of land and cold water: of the headings
         // whose next stretch is clear, the one nearest the target's bearing.
         const auto clear = [&](float heading) {
-            const PathCost path =
-                Path(view.position, view.position + Direction(heading) * kLookAhead, {});
-            return path.land <= 0.0f && path.cold <= 0.0f;
+            return ClearWay(view.position, view.position + Direction(heading) * kLookAhead);
         };
         const bool clearAhead = clear(view.heading);
         urgent = !clearAhead;

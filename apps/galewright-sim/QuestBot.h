@@ -106,6 +106,10 @@ class QuestBot {
     };
     [[nodiscard]] PathCost Path(platform::Vector2 from, platform::Vector2 to,
                                 std::string_view destination) const;
+    // Whether the straight path crosses neither land nor water outside the
+    // warm pool: Path's answer with no land and no cold, given at the first
+    // point that spoils it.
+    [[nodiscard]] bool ClearWay(platform::Vector2 from, platform::Vector2 to) const;
 
     // World units of land on the straight way to a place, not counting the
     // last stretch of land (the place itself).

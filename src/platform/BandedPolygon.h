@@ -35,8 +35,18 @@ class BandedPolygon {
     // An empty polygon: nothing is inside.
     BandedPolygon() = default;
     // Prepares the polygon given by its corners in order.
-    explicit BandedPolygon(std::span<const Point> polygon)
-        : _corners(polygon.begin(), polygon.end()) {
+    explicit BandedPolygon(std::span<const Point> polygon) { Prepare(polygon); }
+
+    // Prepares another polygon in place of this one, keeping the storage: for
+    // an owner that tests a new polygon every pass. Not while another thread
+    // tests this one.
+    void Prepare(std::span<const Point> polygon) {
+        _corners.assign(polygon.begin(), polygon.end());
+        _bandStart.clear();
+        _edges.clear();
+        _minY = 0.0f;
+        _bandsPerUnit = 0.0f;
+        _bands = 0;
         if (_corners.empty()) return;
         float maxY = Rule::Y(_corners.front());
         _minY = maxY;
@@ -68,9 +78,8 @@ class BandedPolygon {
             _bandStart[band + 1] += _bandStart[band];
         }
         _edges.resize(_bandStart[_bands]);
-        std::vector<std::uint32_t> next(_bandStart.begin(), _bandStart.end() - 1);
-        eachEdge(
-            [this, &next](std::uint32_t band, std::uint32_t edge) { _edges[next[band]++] = edge; });
+        _next.assign(_bandStart.begin(), _bandStart.end() - 1);
+        eachEdge([this](std::uint32_t band, std::uint32_t edge) { _edges[_next[band]++] = edge; });
     }
 
     // Even-odd test of the point, with the plain test's answer.
@@ -96,10 +105,15 @@ class BandedPolygon {
         return _corners[i == 0 ? _corners.size() - 1 : i - 1];
     }
 
+    // The band of a height: the floor of its scaled distance from the
+    // bottom, clamped to the bands. A scaled distance from 1 up is truncated,
+    // which is its floor there, so no rounding call is made; below 1 (and
+    // not a number) it is band 0, from the number of bands up the last band.
     [[nodiscard]] std::uint32_t BandOf(float y) const {
-        const float band = std::floor((y - _minY) * _bandsPerUnit);
-        if (!(band > 0.0f)) return 0;
-        return std::min(static_cast<std::uint32_t>(band), _bands - 1);
+        const float band = (y - _minY) * _bandsPerUnit;
+        if (!(band >= 1.0f)) return 0;
+        if (band >= static_cast<float>(_bands)) return _bands - 1;
+        return static_cast<std::uint32_t>(band);
     }
 
     std::vector<Point> _corners;
@@ -109,6 +123,8 @@ class BandedPolygon {
     // The edges of band b are _edges[_bandStart[b]] up to _edges[_bandStart[b + 1]].
     std::vector<std::uint32_t> _bandStart;
     std::vector<std::uint32_t> _edges;
+    // Where Prepare places the next edge of each band.
+    std::vector<std::uint32_t> _next;
 };
 
 }  // namespace galewright::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "damage/AreaDamage.h"
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "workers/HurricanePathWorker.h"
@@ -54,13 +55,31 @@ void ActiveAreaWorker::Work() {
     if (_mapManager.Generation() != _mapGeneration) {
         ClearActiveSet();
         _mapGeneration = _mapManager.Generation();
+        _places.clear();
     }
     if (_inActiveSet.size() != areas.size()) _inActiveSet.assign(areas.size(), 0);
+    if (_places.size() != areas.size()) GatherPlaces();
     for (std::size_t i = 0; i < areas.size(); ++i) {
+        Place& place = _places[i];
+        const bool active = place.floodDamage->Load() > 0 || Overlaps(bounds, place.rect) ||
+                            Overlaps(bounds, place.farRect);
+        // The area's flag and its place in the set change only with the
+        // answer, so an area the answer leaves alone is not reached.
+        if (active == place.active && active == (_inActiveSet[i] != 0)) continue;
         damage::PlayerArea& area = *areas[i];
-        area.Active = area.AreaDamageTotal().FloodDamage > 0 || Overlaps(bounds, area.AreaRect()) ||
-                      Overlaps(bounds, area.FarAreaRect());
+        area.Active = active;
+        place.active = active;
         AddActiveAreas(area, i);
+    }
+}
+
+void ActiveAreaWorker::GatherPlaces() {
+    const auto& areas = _mapManager.Areas();
+    _places.clear();
+    _places.reserve(areas.size());
+    for (const auto& area : areas) {
+        _places.push_back({area->AreaRect(), area->FarAreaRect(),
+                           &area->AreaDamageTotal().FloodDamage, area->Active});
     }
 }
 

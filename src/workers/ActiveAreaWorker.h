@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "map/AreaRect.h"
+#include "platform/RelaxedAtomic.h"
 #include "workers/BaseWorker.h"
 #include "workers/Published.h"
 
@@ -59,6 +60,8 @@ class ActiveAreaWorker final : public BaseWorker {
     void AddActiveAreas(damage::PlayerArea& pa, std::size_t index);
     // Forgets the active set, published list aside.
     void ClearActiveSet();
+    // Copies what the pass tests of every area of the map into _places.
+    void GatherPlaces();
 
     const damage::MapManager& _mapManager;
     const HurricanePathWorker& _hurricanePathWorker;
@@ -67,6 +70,15 @@ class ActiveAreaWorker final : public BaseWorker {
     // in _activeOrder. The map's area ids are unique, so this is the set of
     // active ids.
     std::vector<std::uint8_t> _inActiveSet;
+    // What the pass tests of each area, in the map's order, side by side:
+    // its rectangles, its flood total, and its Active flag as last set.
+    struct Place {
+        map::AreaRect rect;
+        map::AreaRect farRect;
+        const platform::RelaxedAtomic<std::int64_t>* floodDamage;
+        bool active;
+    };
+    std::vector<Place> _places;
     // The map generation the flags are for.
     std::uint64_t _mapGeneration = 0;
     ActiveAreaList _activeOrder;

@@ -5,7 +5,6 @@
 #include "damage/MapManager.h"
 #include "damage/PlayerArea.h"
 #include "damage/PlayerCity.h"
-#include "map/BandedPolygon.h"
 #include "workers/ActiveAreaWorker.h"
 #include "workers/HurricanePathWorker.h"
 #include "workers/IWarnedIconPools.h"
@@ -57,9 +56,11 @@ void CityWarnWorker::Work() {
     _warnedCitySetThread.clear();
 
     const std::vector<map::Position2>& polygon = _pathVerts->PathVerts;
-    // Prepared once a pass: most cities in the extent are tested against a
-    // few edges of their band instead of the whole outline.
-    const map::BandedPolygon banded(polygon);
+    // Prepared once a pass, in the storage of the last: most cities in the
+    // extent are tested against a few edges of their band instead of the
+    // whole outline.
+    _banded.Prepare(polygon);
+    const map::BandedPolygon& banded = _banded;
     // The polygon's extent rejects most cities before the full test.
     float minX = polygon.front().X;
     float maxX = minX;

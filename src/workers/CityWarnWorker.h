@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "damage/ICityWarnings.h"
+#include "map/BandedPolygon.h"
 #include "workers/BaseWorker.h"
 
 namespace galewright::damage {
@@ -84,6 +85,8 @@ class CityWarnWorker final : public BaseWorker, public damage::ICityWarnings {
     std::uint64_t _mapGeneration = 0;
     std::vector<std::string> _warnedAreas;
 
+    // The forecast polygon of the pass; the worker thread's.
+    map::BandedPolygon _banded;
     // What the last pass found: the cities' ids and the cities themselves,
     // the areas' names and the areas, and the map they were found on.
     std::vector<std::int32_t> _warnedCitiesThread;

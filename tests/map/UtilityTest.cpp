@@ -66,8 +66,12 @@ TEST(BandedPolygonTest, AnswersAsTheFullTestDoesEverywhere) {
         {{0, 0}, {3, 0}, {3, 0.001f}},
     };
     int inside = 0;
+    // One polygon prepared again for each, in the storage of the one before,
+    // as a warning pass prepares each forecast.
+    BandedPolygon reused;
     for (const auto& polygon : polygons) {
         const BandedPolygon banded(polygon);
+        reused.Prepare(polygon);
         float minX = polygon[0].X, maxX = minX, minY = polygon[0].Y, maxY = minY;
         for (const auto& v : polygon) {
             minX = std::min(minX, v.X);
@@ -89,11 +93,14 @@ TEST(BandedPolygonTest, AnswersAsTheFullTestDoesEverywhere) {
         for (const auto& p : points) {
             const bool expected = Utility::IsPointInPolygon(p, polygon);
             ASSERT_EQ(banded.Contains(p), expected) << p.X << ", " << p.Y;
+            ASSERT_EQ(reused.Contains(p), expected) << "prepared again: " << p.X << ", " << p.Y;
             inside += expected ? 1 : 0;
         }
     }
     EXPECT_GT(inside, 10000);
     EXPECT_FALSE(BandedPolygon().Contains({0, 0}));
+    reused.Prepare({});
+    EXPECT_FALSE(reused.Contains({0, 0}));
 }
 
 }  // namespace

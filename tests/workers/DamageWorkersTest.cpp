@@ -472,6 +472,22 @@ TEST_F(WorkersTest, AnAreaTheForecastLeavesIsOutOfPlayUntilTheForecastReturns) {
     EXPECT_TRUE(playing(florida));
 }
 
+// The active set forgotten while the map stays (a reload that kept it): the
+// areas still under the forecast come back into play at the next pass.
+TEST_F(WorkersTest, AreasStillUnderTheForecastReturnAfterTheActiveSetIsForgotten) {
+    StormOffMiami();
+    const damage::PlayerArea* florida = world.FindArea("Florida");
+    ASSERT_NE(florida, nullptr);
+    Ticks(3);
+    const auto before = active.ActiveAreas();
+    ASSERT_NE(std::find(before->begin(), before->end(), florida), before->end());
+    active.OnMapReload();
+    EXPECT_TRUE(active.ActiveAreas()->empty());
+    Ticks(2);
+    const auto after = active.ActiveAreas();
+    EXPECT_NE(std::find(after->begin(), after->end(), florida), after->end());
+}
+
 // An area on both sides of the date line is in play with the storm over either
 // side: Fiji's eastern islands lie at the map's western edge, a whole map's
 // width from the rectangle of its main islands.
