@@ -9,25 +9,21 @@
 #include <unordered_set>
 #include <utility>
 
+#include "map/CompactMapDataReader.h"
 #include "map/MapDataError.h"
+#include "map/MapDataLimits.h"
 #include "platform/Concurrency.h"
 
 namespace galewright::map {
 
 namespace {
 
-// The map spans 400 by 200 world units around the origin.
-constexpr double kHalfWidth = 200.0;
-constexpr double kHalfHeight = 100.0;
-// Per-capita GDP: far above any country's.
-constexpr double kMostGdp = 10'000'000.0;
-// The top of the map's height scale.
-constexpr double kHighest = 10.0;
-// More than any city holds; the area and game totals of a whole map of such
-// cities still fit their 64-bit counters, and a city's float counters stay
-// finite.
-constexpr std::int64_t kMostPeople = 1'000'000'000;
-constexpr std::int64_t kMostHealth = 1'000'000'000;
+constexpr double kHalfWidth = MapDataLimits::kHalfWidth;
+constexpr double kHalfHeight = MapDataLimits::kHalfHeight;
+constexpr double kMostGdp = MapDataLimits::kMostGdp;
+constexpr double kHighest = MapDataLimits::kHighest;
+constexpr std::int64_t kMostPeople = MapDataLimits::kMostPeople;
+constexpr std::int64_t kMostHealth = MapDataLimits::kMostHealth;
 
 constexpr std::array<std::string_view, 8> kAreaKeys = {
     "Id", "Name", "Country", "PerCapitaGDP", "Position", "AreaType", "AreaRect", "Cities"};
@@ -69,6 +65,7 @@ std::vector<AreaFileData> MapDataReader::ReadWhole(std::string_view text,
 }
 
 std::vector<AreaFileData> MapDataReader::Read(std::string_view text, std::string_view fileName) {
+    if (auto areas = CompactMapDataReader::Read(text)) return std::move(*areas);
     if (auto areas = ReadPieces(text)) return std::move(*areas);
     return ReadWhole(text, fileName);
 }

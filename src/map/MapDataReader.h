@@ -20,11 +20,15 @@ namespace galewright::map {
 // JSON pointer of the value as a MapDataError.
 class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
   public:
-    // Parses the whole text; fileName names it in errors. A well-formed file's
-    // areas are read in pieces on threads of their own; a file that does not
-    // cut cleanly into whole areas, or whose pieces do not read, is read again
-    // from the start, which reports its first problem.
+    // Parses the whole text; fileName names it in errors. A file laid out as
+    // the game writes it is read by CompactMapDataReader; another well-formed
+    // file's areas are read in pieces on threads of their own; a file that
+    // does not cut cleanly into whole areas, or whose pieces do not read, is
+    // read again from the start, which reports its first problem.
     static std::vector<AreaFileData> Read(std::string_view text, std::string_view fileName);
+    // The text in one pass on this thread: the plain reader that the faster
+    // ways are shown to agree with, and the one that names a problem.
+    static std::vector<AreaFileData> ReadWhole(std::string_view text, std::string_view fileName);
 
     bool null() override;
     bool boolean(bool value) override;
@@ -65,8 +69,6 @@ class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
     explicit MapDataReader(std::string_view fileName) : _fileName(fileName) {}
     // How many pieces a file's areas are read in.
     static constexpr std::size_t kPieces = 4;
-    // The text in one pass on this thread.
-    static std::vector<AreaFileData> ReadWhole(std::string_view text, std::string_view fileName);
     // The areas of a file read in pieces; nothing when they could not be.
     static std::optional<std::vector<AreaFileData>> ReadPieces(std::string_view text);
     // The text of a JSON array cut into runs of whole elements (with the
