@@ -1,7 +1,6 @@
 #include "platform/worldmap/RegionGrid.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <future>
 #include <limits>
@@ -17,14 +16,17 @@ namespace {
 constexpr float kCellWidth = 1.0f / static_cast<float>(RegionGrid::kColumns);
 constexpr float kCellHeight = 1.0f / static_cast<float>(RegionGrid::kRows);
 
+// The column and row of a position, clamped to the map. Truncation is the
+// floor wherever the scaled value is at least 0, and below 0 both give a
+// number that the clamp makes 0, so no floor (a call of its own on this
+// target) is needed: these run for every edge of every region.
 int ColumnOf(float x) {
-    return std::clamp(static_cast<int>(std::floor((x + 0.5f) * RegionGrid::kColumns)), 0,
+    return std::clamp(static_cast<int>((x + 0.5f) * RegionGrid::kColumns), 0,
                       RegionGrid::kColumns - 1);
 }
 
 int RowOf(float y) {
-    return std::clamp(static_cast<int>(std::floor((y + 0.5f) * RegionGrid::kRows)), 0,
-                      RegionGrid::kRows - 1);
+    return std::clamp(static_cast<int>((y + 0.5f) * RegionGrid::kRows), 0, RegionGrid::kRows - 1);
 }
 
 float CenterX(int column) {
@@ -140,10 +142,13 @@ Band Pack(const std::vector<Record>& records, const std::vector<Edge>& edges,
 }
 
 // Rows per band: nothing that a cell holds depends on another row, so the
-// bands are built apart (on threads of their own) and laid end to end.
-constexpr int kBandRows = 64;
+// bands are built apart and laid end to end. They are many and small, and a
+// few threads take them one after another, so that the rows crowded with
+// coastline (the north, the south's ice) spread over every thread instead of
+// leaving one thread with all of them.
+constexpr int kBandRows = 16;
+constexpr std::size_t kBuilders = 8;
 
-// The first and last row that each region's rings reach.
 using RowSpans = std::vector<std::pair<int, int>>;
 
 RowSpans RowSpansOf(std::span<const MapRegion> regions) {
@@ -225,32 +230,36 @@ Band BuildBand(std::span<const MapRegion> regions, const RowSpans& spans, int ba
 }  // namespace
 
 RegionGrid::RegionGrid(std::span<const MapRegion> regions, RecordOrder order) {
-    // The comparison sort is the plain reference: one band, this thread.
-    std::vector<Band> bands;
     const RowSpans spans = RowSpansOf(regions);
-    if (order == RecordOrder::Comparison) {
-        bands.push_back(BuildBand(regions, spans, 0, kRows, order));
-    } else {
-        std::vector<std::future<Band>> pending;
-        for (int first = kBandRows; first < kRows; first += kBandRows) {
-            pending.push_back(std::async(platform::kOwnThread, BuildBand, regions, std::cref(spans),
-                                         first, std::min(first + kBandRows, kRows), order));
-        }
-        bands.push_back(BuildBand(regions, spans, 0, std::min(kBandRows, kRows), order));
-        for (auto& band : pending) bands.push_back(band.get());
-    }
-    std::size_t blobSize = 0;
-    for (const Band& band : bands) blobSize += band.blob.size();
-    _cells.reserve(kCellCount);
-    _blob.reserve(blobSize);
+    // The comparison sort is the plain reference: one band, this thread.
+    const bool plain = order == RecordOrder::Comparison;
+    const int bandRows = plain ? kRows : kBandRows;
+    const std::size_t threads = plain ? 1 : kBuilders;
+    std::vector<Band> bands(static_cast<std::size_t>((kRows + bandRows - 1) / bandRows));
+    platform::ParallelFor(bands.size(), threads, [&](std::size_t b) {
+        const int first = static_cast<int>(b) * bandRows;
+        bands[b] = BuildBand(regions, spans, first, std::min(first + bandRows, kRows), order);
+    });
+    // Each band's cells and entries go to their place in the whole grid, on
+    // the same threads: the copy touches megabytes of new memory.
+    std::vector<std::size_t> cellBase{0};
+    std::vector<std::size_t> blobBase{0};
     for (const Band& band : bands) {
-        const auto base = static_cast<std::uint32_t>(_blob.size());
-        for (const std::uint32_t word : band.cells) {
-            const bool entries = word != kEmptyCell && (word & kWholeCell) == 0;
-            _cells.push_back(entries ? word + base : word);
-        }
-        _blob.insert(_blob.end(), band.blob.begin(), band.blob.end());
+        cellBase.push_back(cellBase.back() + band.cells.size());
+        blobBase.push_back(blobBase.back() + band.blob.size());
     }
+    _cells.resize(cellBase.back());
+    _blob.resize(blobBase.back());
+    platform::ParallelFor(bands.size(), threads, [&](std::size_t b) {
+        const auto base = static_cast<std::uint32_t>(blobBase[b]);
+        std::uint32_t* cells = _cells.data() + cellBase[b];
+        for (const std::uint32_t word : bands[b].cells) {
+            const bool entries = word != kEmptyCell && (word & kWholeCell) == 0;
+            *cells++ = entries ? word + base : word;
+        }
+        std::copy(bands[b].blob.begin(), bands[b].blob.end(), _blob.data() + blobBase[b]);
+        bands[b] = {};
+    });
 }
 
 int RegionGrid::WholeCellRegion(std::size_t cell) const {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/worldmap/MapRegion.h"
@@ -100,8 +102,31 @@ class RegionGrid {
         return std::min(static_cast<int>((y + 0.5f) * kRows), kRows - 1);
     }
 
-    std::vector<std::uint32_t> _cells;
-    std::vector<std::uint32_t> _blob;
+    // Leaves the words of a resized table unwritten: the construction writes
+    // every one, on several threads, and zeroing megabytes first would take
+    // as long again on one.
+    template <typename T>
+    struct UnwrittenAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnwrittenAllocator<U>;
+        };
+        UnwrittenAllocator() = default;
+        template <typename U>
+        UnwrittenAllocator(const UnwrittenAllocator<U>& /*other*/) {}  // NOLINT: as std::allocator
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Words = std::vector<std::uint32_t, UnwrittenAllocator<std::uint32_t>>;
+
+    Words _cells;
+    Words _blob;
 };
 
 }  // namespace galewright::platform
