@@ -13,6 +13,7 @@
 #include "map/MapDataFile.h"
 #include "map/MapHelper.h"
 #include "platform/AtomicFile.h"
+#include "platform/Concurrency.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SignalBus.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr std::string_view kRealisticMapData = "Maps/Realistic/Realistic";
 constexpr std::string_view kGlobalWarmingMapData = "Maps/GlobalWarming/GlobalWarming";
 constexpr std::string_view kMapDataExtension = ".json";
+// Threads that index the map's cells.
+constexpr std::size_t kIndexThreads = 8;
 
 std::int64_t ElapsedMilliseconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
@@ -214,36 +217,59 @@ void MapManager::IndexAreasByCell() {
     const platform::RegionGrid& provinces = _map.ProvinceGrid();
     constexpr std::uint32_t kEmptyWord = platform::RegionGrid::kEmptyCell;
     _areaByCell.resize(platform::RegionGrid::kCellCount);
-    // The same choice as GetCurrentArea makes, for a cell whose answer is
-    // the same all over it; the other cells keep both grids' words.
-    for (std::size_t cell = 0; cell < _areaByCell.size(); ++cell) {
-        const int country = countries.WholeCellRegion(cell);
-        if (country >= 0) {
-            const std::uint32_t area = byCountry[static_cast<std::size_t>(country)];
-            if (area != kNoAreaInCell) {
-                _areaByCell[cell] = area;
+    // A cell's word depends on that cell alone, so runs of rows are indexed
+    // on threads of their own, each numbering its mixed cells from 0 until
+    // the runs before it are counted.
+    constexpr std::size_t kRunCells = std::size_t{16} * platform::RegionGrid::kColumns;
+    constexpr std::size_t kRuns = platform::RegionGrid::kCellCount / kRunCells;
+    std::vector<std::vector<MixedCell>> mixed(kRuns);
+    platform::ParallelFor(kRuns, kIndexThreads, [&](std::size_t run) {
+        std::vector<MixedCell>& own = mixed[run];
+        // The same choice as GetCurrentArea makes, for a cell whose answer is
+        // the same all over it; the other cells keep both grids' words.
+        for (std::size_t cell = run * kRunCells; cell < (run + 1) * kRunCells; ++cell) {
+            const int country = countries.WholeCellRegion(cell);
+            if (country >= 0) {
+                const std::uint32_t area = byCountry[static_cast<std::size_t>(country)];
+                if (area != kNoAreaInCell) {
+                    _areaByCell[cell] = area;
+                    continue;
+                }
+            }
+            // Whether the country test can give the answer here: only where one
+            // of the cell's countries has an area.
+            bool countryMatters = false;
+            if (country == platform::RegionGrid::kMixedCell) {
+                countries.ForEachRegionInCell(cell, [&](int region) {
+                    countryMatters = countryMatters ||
+                                     byCountry[static_cast<std::size_t>(region)] != kNoAreaInCell;
+                });
+            }
+            const int province = provinces.WholeCellRegion(cell);
+            if (!countryMatters && province != platform::RegionGrid::kMixedCell) {
+                _areaByCell[cell] =
+                    province < 0 ? kNoAreaInCell : byProvince[static_cast<std::size_t>(province)];
                 continue;
             }
+            _areaByCell[cell] = kMixedCell | static_cast<std::uint32_t>(own.size());
+            own.push_back(
+                {countryMatters ? countries.CellWord(cell) : kEmptyWord, provinces.CellWord(cell)});
         }
-        // Whether the country test can give the answer here: only where one
-        // of the cell's countries has an area.
-        bool countryMatters = false;
-        if (country == platform::RegionGrid::kMixedCell) {
-            countries.ForEachRegionInCell(cell, [&](int region) {
-                countryMatters =
-                    countryMatters || byCountry[static_cast<std::size_t>(region)] != kNoAreaInCell;
-            });
+    });
+    std::vector<std::size_t> base{0};
+    for (const auto& own : mixed) base.push_back(base.back() + own.size());
+    _mixedCells.resize(base.back());
+    platform::ParallelFor(kRuns, kIndexThreads, [&](std::size_t run) {
+        const auto offset = static_cast<std::uint32_t>(base[run]);
+        if (offset != 0) {
+            for (std::size_t cell = run * kRunCells; cell < (run + 1) * kRunCells; ++cell) {
+                const std::uint32_t word = _areaByCell[cell];
+                if (word != kNoAreaInCell && (word & kMixedCell) != 0) _areaByCell[cell] += offset;
+            }
         }
-        const int province = provinces.WholeCellRegion(cell);
-        if (!countryMatters && province != platform::RegionGrid::kMixedCell) {
-            _areaByCell[cell] =
-                province < 0 ? kNoAreaInCell : byProvince[static_cast<std::size_t>(province)];
-            continue;
-        }
-        _areaByCell[cell] = kMixedCell | static_cast<std::uint32_t>(_mixedCells.size());
-        _mixedCells.push_back(
-            {countryMatters ? countries.CellWord(cell) : kEmptyWord, provinces.CellWord(cell)});
-    }
+        std::copy(mixed[run].begin(), mixed[run].end(),
+                  _mixedCells.begin() + static_cast<std::ptrdiff_t>(base[run]));
+    });
 }
 
 PlayerCity* MapManager::FindPlayerCity(std::int32_t id) const {
