@@ -44,7 +44,7 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
     };
     const auto index = [&load](std::string_view file) {
         const auto [text, name] = load(file);
-        IndexedRegions indexed{MapKitFormat::ReadRegions(text, name), {}};
+        IndexedRegions indexed{MapKitFormat::ReadRegions(text, name), {}, {}};
         indexed.grid = RegionGrid(indexed.regions);
         return indexed;
     };
@@ -53,7 +53,11 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
     // each is pure work on its own file, and the kit changes only once they
     // are done. Problems are reported in the order of the files, as when
     // they were read one after the other: a broken countries file first.
-    auto provinces = std::async(platform::kOwnThread, index, kProvincesFile);
+    auto provinces = std::async(platform::kOwnThread, [&index] {
+        IndexedRegions indexed = index(kProvincesFile);
+        KeyProvinces(indexed);
+        return indexed;
+    });
     auto cities = std::async(platform::kOwnThread, [&load] {
         const auto [text, name] = load(kCitiesFile);
         return MapKitFormat::ReadCities(text, name);
@@ -76,14 +80,15 @@ void WorldMapKit::LoadWorld(const Resources& resources, std::string_view folder,
 }
 
 void WorldMapKit::SetCountriesText(std::string_view text, std::string_view fileName) {
-    IndexedRegions countries{MapKitFormat::ReadRegions(text, fileName), {}};
+    IndexedRegions countries{MapKitFormat::ReadRegions(text, fileName), {}, {}};
     countries.grid = RegionGrid(countries.regions);
     AdoptCountries(std::move(countries));
 }
 
 void WorldMapKit::SetProvincesText(std::string_view text, std::string_view fileName) {
-    IndexedRegions provinces{MapKitFormat::ReadRegions(text, fileName), {}};
+    IndexedRegions provinces{MapKitFormat::ReadRegions(text, fileName), {}, {}};
     provinces.grid = RegionGrid(provinces.regions);
+    KeyProvinces(provinces);
     AdoptProvinces(std::move(provinces));
 }
 
@@ -93,14 +98,19 @@ void WorldMapKit::AdoptCountries(IndexedRegions countries) {
     ++_worldVersion;
 }
 
-void WorldMapKit::AdoptProvinces(IndexedRegions provinces) {
-    std::unordered_map<std::string, std::size_t> byKey;
+void WorldMapKit::KeyProvinces(IndexedRegions& provinces) {
+    provinces.byKey.clear();
+    provinces.byKey.reserve(provinces.regions.size());
     for (std::size_t i = 0; i < provinces.regions.size(); ++i) {
-        byKey.emplace(ProvinceKey(provinces.regions[i].name, provinces.regions[i].country), i);
+        provinces.byKey.emplace(
+            ProvinceKey(provinces.regions[i].name, provinces.regions[i].country), i);
     }
+}
+
+void WorldMapKit::AdoptProvinces(IndexedRegions provinces) {
     _provinceGrid = std::move(provinces.grid);
     _provinces = std::move(provinces.regions);
-    _provinceByKey = std::move(byKey);
+    _provinceByKey = std::move(provinces.byKey);
     ++_worldVersion;
 }
 

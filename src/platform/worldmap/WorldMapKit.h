@@ -107,11 +107,15 @@ class WorldMapKit {
                                                               std::string_view key) const;
 
   private:
-    // Regions read from a file with their grid, built before the kit takes them.
+    // Regions read from a file with their grid (and, for provinces, their
+    // places by country and name), built before the kit takes them.
     struct IndexedRegions {
         std::vector<MapRegion> regions;
         RegionGrid grid;
+        std::unordered_map<std::string, std::size_t> byKey;
     };
+    // Fills the provinces' places by country and name, beside their reading.
+    static void KeyProvinces(IndexedRegions& provinces);
     void AdoptCountries(IndexedRegions countries);
     void AdoptProvinces(IndexedRegions provinces);
 
