@@ -161,6 +161,14 @@ TEST(MapKitFormatTest, AMalformedFileNamesTheFileTheLineAndTheProblem) {
          "-600000"},
         {"galewright-map-regions 1\n1\n5\tA\tA\t0\t-500001\t0\t0\n",
          "line 3: expected the centre y from -500000 to 500000, found -500001"},
+        // Triangles: an index of no vertex, fewer indices than the count, a
+        // ring's trailing space.
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t3\n3 0 0 1 0 0 1\n0 1 3\n",
+         "line 5: expected a triangle index of a vertex"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t3\n3 0 0 1 0 0 1\n0 1\n",
+         "line 5: expected 3 triangle indices"},
+        {"galewright-map-regions 1\n1\n5\tA\tA\t0\t0\t1\t0\n3 0 0 1 0 0 1 \n",
+         "line 4: expected a ring of at least 3 vertices with 6 numbers"},
     };
     for (const auto& c : cases) {
         try {

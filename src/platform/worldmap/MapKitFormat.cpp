@@ -217,6 +217,66 @@ void ComputeBounds(MapRegion& region) {
     region.farBounds = (centreWest ? east : west).Rect();
 }
 
+// The ring and triangle lines are most of a region file, and most of its
+// reading went on cutting them into fields. These read one such line number
+// by number instead, each checked as the field-by-field reading checks it,
+// and say false for anything that reading would refuse: that reading then
+// goes over the line again and names the problem.
+
+// A space and a whole number (from_chars' kind: no plus sign) up to the next
+// space or the end of the line.
+template <typename T>
+bool NextNumber(const char*& p, const char* end, bool spaceFirst, T& value) {
+    if (spaceFirst) {
+        if (p == end || *p != ' ') return false;
+        ++p;
+    }
+    const auto [next, ec] = std::from_chars(p, end, value);
+    if (ec != std::errc() || next == p || (next != end && *next != ' ')) return false;
+    p = next;
+    return true;
+}
+
+bool ReadRingLine(std::string_view line, std::vector<MapPoint>& ring) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    std::uint32_t n = 0;
+    // Each vertex takes at least four characters (" 0 0"), which bounds the
+    // count before it reserves anything.
+    if (!NextNumber(p, end, false, n) || n < 3 || n > line.size() / 4) return false;
+    ring.resize(n);
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::int64_t dx = 0;
+        std::int64_t dy = 0;
+        if (!NextNumber(p, end, true, dx) || !NextNumber(p, end, true, dy)) return false;
+        if (dx < -2 * kHalfMap || dx > 2 * kHalfMap || dy < -2 * kHalfMap || dy > 2 * kHalfMap) {
+            return false;
+        }
+        x += dx;
+        y += dy;
+        if (x < -kHalfMap || x > kHalfMap || y < -kHalfMap || y > kHalfMap) return false;
+        ring[i] = {Dequantize(x), Dequantize(y)};
+    }
+    return p == end;
+}
+
+bool ReadTriangleLine(std::string_view line, std::uint32_t count, std::size_t vertexCount,
+                      std::vector<std::uint32_t>& triangles) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    // Each index takes at least two characters but the first.
+    if (count % 3 != 0 || count > line.size() / 2 + 1) return false;
+    triangles.resize(count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        std::uint32_t index = 0;
+        if (!NextNumber(p, end, k > 0, index) || index >= vertexCount) return false;
+        triangles[k] = index;
+    }
+    return p == end;
+}
+
 // One region: its line, its rings' lines and its triangles' line. values is
 // room for a line's fields, kept by the caller from region to region.
 MapRegion ReadRegion(LineReader& reader, std::vector<std::string_view>& values) {
@@ -233,7 +293,13 @@ MapRegion ReadRegion(LineReader& reader, std::vector<std::string_view>& values) 
     const auto triangleCount = reader.Number<std::uint32_t>(fields[6], "the triangle count");
     std::size_t vertexCount = 0;
     for (std::uint32_t k = 0; k < ringCount; ++k) {
-        SplitInto(reader.Next("a ring line"), ' ', values);
+        const std::string_view line = reader.Next("a ring line");
+        if (std::vector<MapPoint> ring; ReadRingLine(line, ring)) {
+            vertexCount += ring.size();
+            region.rings.push_back(std::move(ring));
+            continue;
+        }
+        SplitInto(line, ' ', values);
         const auto n = reader.Number<std::uint32_t>(values[0], "the vertex count");
         if (values.size() != 1 + 2 * static_cast<std::size_t>(n) || n < 3) {
             reader.Fail(fmt::format("expected a ring of at least 3 vertices with {} numbers",
@@ -261,7 +327,13 @@ MapRegion ReadRegion(LineReader& reader, std::vector<std::string_view>& values) 
         region.rings.push_back(std::move(ring));
     }
     if (triangleCount > 0) {
-        SplitInto(reader.Next("a triangle line"), ' ', values);
+        const std::string_view line = reader.Next("a triangle line");
+        if (ReadTriangleLine(line, triangleCount, vertexCount, region.triangles)) {
+            ComputeBounds(region);
+            return region;
+        }
+        region.triangles.clear();
+        SplitInto(line, ' ', values);
         if (values.size() != triangleCount || triangleCount % 3 != 0) {
             reader.Fail(fmt::format("expected {} triangle indices", triangleCount));
         }
