@@ -1,16 +1,17 @@
 #include "map/CompactMapDataReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <future>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "map/MapDataLimits.h"
 #include "platform/Concurrency.h"
+#include "platform/Numbers.h"
 
 namespace galewright::map {
 
@@ -87,10 +88,10 @@ class Cursor {
             if (!WholeValue(start, whole)) return false;
             value = static_cast<double>(whole);
         } else {
-            const char* first = _text.data() + start;
-            const char* last = _text.data() + _pos;
-            const auto [ptr, ec] = std::from_chars(first, last, value);
-            if (ec != std::errc() || ptr != last) return false;
+            const std::optional<double> read =
+                platform::ReadDouble(_text.substr(start, _pos - start));
+            if (!read) return false;
+            value = *read;
         }
         if (!(value >= min && value <= max)) return false;
         out = static_cast<float>(value);
