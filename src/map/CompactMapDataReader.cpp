@@ -7,9 +7,9 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <unordered_set>
 
 #include "map/MapDataLimits.h"
+#include "map/MapDataReader.h"
 #include "platform/Concurrency.h"
 #include "platform/Numbers.h"
 
@@ -299,13 +299,7 @@ std::optional<std::vector<AreaFileData>> CompactMapDataReader::Read(std::string_
     }
     if (!areas) return std::nullopt;
     // Names and ids are unique across the whole file, which no piece sees alone.
-    std::unordered_set<std::string_view> names;
-    std::unordered_set<std::int32_t> ids;
-    names.reserve(areas->size());
-    ids.reserve(areas->size());
-    for (const AreaFileData& area : *areas) {
-        if (!names.insert(area.Name).second || !ids.insert(area.Id).second) return std::nullopt;
-    }
+    if (!MapDataReader::NamesAndIdsUnique(*areas)) return std::nullopt;
     return areas;
 }
 

@@ -101,14 +101,19 @@ std::optional<std::vector<AreaFileData>> MapDataReader::ReadPieces(std::string_v
     }
     if (!areas) return std::nullopt;
     // Names and ids are unique across the whole file, which no piece sees alone.
+    if (!NamesAndIdsUnique(*areas)) return std::nullopt;
+    return areas;
+}
+
+bool MapDataReader::NamesAndIdsUnique(const std::vector<AreaFileData>& areas) {
     std::unordered_set<std::string_view> names;
     std::unordered_set<std::int32_t> ids;
-    names.reserve(areas->size());
-    ids.reserve(areas->size());
-    for (const AreaFileData& area : *areas) {
-        if (!names.insert(area.Name).second || !ids.insert(area.Id).second) return std::nullopt;
+    names.reserve(areas.size());
+    ids.reserve(areas.size());
+    for (const AreaFileData& area : areas) {
+        if (!names.insert(area.Name).second || !ids.insert(area.Id).second) return false;
     }
-    return areas;
+    return true;
 }
 
 std::vector<std::string_view> MapDataReader::SplitArray(std::string_view text) {

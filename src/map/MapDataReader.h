@@ -29,6 +29,9 @@ class MapDataReader final : public nlohmann::json_sax<nlohmann::json> {
     // The text in one pass on this thread: the plain reader that the faster
     // ways are shown to agree with, and the one that names a problem.
     static std::vector<AreaFileData> ReadWhole(std::string_view text, std::string_view fileName);
+    // True when no two areas share a name or an id: a rule of the whole file,
+    // which a reader working in pieces checks once they are joined.
+    static bool NamesAndIdsUnique(const std::vector<AreaFileData>& areas);
 
     bool null() override;
     bool boolean(bool value) override;
